@@ -1,0 +1,63 @@
+// Drawing onto a bitmap with pen, brush and copy mode, clipped to the bitmap.
+#pragma once
+
+#include <functional>
+
+#include "platform/bitmap.h"
+#include "platform/types.h"
+
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+enum TBrushStyle { bsSolid, bsClear };
+
+using TCopyMode = int;
+constexpr TCopyMode SRCCOPY = 13369376;   // 0x00CC0020
+constexpr TCopyMode SRCPAINT = 15597702;  // 0x00EE0086
+constexpr TCopyMode cmSrcCopy = SRCCOPY;
+constexpr TCopyMode cmSrcPaint = SRCPAINT;
+
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenStyle Style = psSolid;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+};
+
+class TCanvas {
+public:
+    explicit TCanvas(TBitmap* bitmap) : bitmap_(bitmap) {}
+
+    TPen Pen;
+    TBrush Brush;
+    TCopyMode CopyMode = cmSrcCopy;
+    TPoint PenPos;
+
+    // Fills [Left, Right) x [Top, Bottom) with the brush.
+    void FillRect(const TRect& rect);
+    // Outlined with the pen, filled with the brush; column x2 and row y2 excluded.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    // Inscribed in the box [x1, x2) x [y1, y2); outline with the pen, inside with the brush.
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void MoveTo(int x, int y) { PenPos = TPoint{x, y}; }
+    // A line from the pen position that excludes its end point.
+    void LineTo(int x, int y);
+    // Cubic Bezier curves through 1 + 3k points, stroked with the pen.
+    void PolyBezier(const TPoint* points, int count);
+    // Copies source pixels, combined by this canvas's copy mode.
+    void CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect);
+
+    // Restores the state of a freshly made canvas.
+    void ResetState();
+
+    TBitmap* Bitmap() const { return bitmap_; }
+    std::function<void()> OnChange;
+
+private:
+    void Notify() {
+        if (OnChange) OnChange();
+    }
+    TBitmap* bitmap_;
+};
