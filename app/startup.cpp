@@ -1,0 +1,38 @@
+#include "app/startup.h"
+
+#include "app/start_mode.h"
+#include "platform/application.h"
+#include "platform/winapi.h"
+#include "saver/lumaris_window.h"
+#include "settings/lumaris_set.h"
+
+namespace lumaris::app {
+
+int RunLumaris(const std::vector<std::string>& args) {
+    try {
+        Application.Initialize();
+        Application.Title = kApplicationTitle;
+        switch (ChooseStartMode(args)) {
+            case StartMode::Settings:
+                Application.CreateForm(LumarisSet);
+                break;
+            case StartMode::Saver:
+                if (FindWindowA(kSaverWindowClass, nullptr)) return 0;
+                Application.CreateForm(LumarisWindow);
+                break;
+            case StartMode::None:
+                break;
+        }
+        Application.Run();
+    } catch (const std::exception& error) {
+        Application.ShowException(error);
+    } catch (...) {
+        Application.ShowException(std::string("Unknown exception"));
+    }
+    Application.FreeForms();
+    LumarisSet = nullptr;
+    LumarisWindow = nullptr;
+    return 0;
+}
+
+}  // namespace lumaris::app

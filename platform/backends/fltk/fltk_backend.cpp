@@ -1,0 +1,268 @@
+#include "platform/backends/fltk/fltk_backend.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/application.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "platform/timer.h"
+
+namespace lumaris::platform {
+namespace {
+
+WORD VirtualKey(int flKey) {
+    if (flKey >= 'a' && flKey <= 'z') return WORD(flKey - 'a' + 'A');
+    if (flKey >= 0x20 && flKey < 0x7F) return WORD(flKey);
+    switch (flKey) {
+        case FL_Tab: return VK_TAB;
+        case FL_Enter: case FL_KP_Enter: return VK_RETURN;
+        case FL_Escape: return VK_ESCAPE;
+        default: return WORD(flKey & 0xFF);
+    }
+}
+
+TShiftState Shift() {
+    TShiftState s = 0;
+    const int state = Fl::event_state();
+    if (state & FL_SHIFT) s |= ssShift;
+    if (state & FL_ALT) s |= ssAlt;
+    if (state & FL_CTRL) s |= ssCtrl;
+    if (state & FL_BUTTON1) s |= ssLeft;
+    if (state & FL_BUTTON3) s |= ssRight;
+    if (state & FL_BUTTON2) s |= ssMiddle;
+    return s;
+}
+
+// A form's native window: paints its visible pictures and feeds input back.
+class FormWindow : public Fl_Window {
+public:
+    FormWindow(TForm& form, int x, int y, int w, int h) : Fl_Window(x, y, w, h), form_(form) {
+        end();
+        callback([](Fl_Widget*, void* f) { static_cast<TForm*>(f)->Perform(WM_SYSCOMMAND, SC_CLOSE, 0); }, &form_);
+    }
+
+    void draw() override {
+        fl_rectf(0, 0, w(), h(), RedOf(form_.Color), GreenOf(form_.Color), BlueOf(form_.Color));
+        for (TControl* child : form_.Controls()) {
+            auto* image = dynamic_cast<TImage*>(child);
+            if (!image || !image->Visible() || !image->Picture()) continue;
+            const TBitmap& bmp = *image->Picture();
+            const int w = std::min(bmp.Width, image->Width()), h = std::min(bmp.Height, image->Height());
+            if (w > 0 && h > 0)
+                fl_draw_image(reinterpret_cast<const uchar*>(bmp.Pixels.data()), image->Left(), image->Top(), w, h, 4,
+                              bmp.Width * 4);
+        }
+    }
+
+    int handle(int event) override {
+        switch (event) {
+            case FL_FOCUS:
+            case FL_UNFOCUS:
+            case FL_ENTER:
+            case FL_LEAVE:
+                return 1;
+            case FL_KEYDOWN:
+            case FL_SHORTCUT:
+                form_.DeliverKeyDown(VirtualKey(Fl::event_key()), Shift());
+                return 1;
+            case FL_PUSH: {
+                const int b = Fl::event_button();
+                form_.DeliverMouseDown(b == FL_RIGHT_MOUSE ? mbRight : b == FL_MIDDLE_MOUSE ? mbMiddle : mbLeft, Shift(),
+                                       Fl::event_x(), Fl::event_y());
+                return 1;
+            }
+            case FL_MOVE:
+            case FL_DRAG:
+                form_.DeliverMouseMove(Shift(), Fl::event_x(), Fl::event_y());
+                return 1;
+            default:
+                return Fl_Window::handle(event);
+        }
+    }
+
+private:
+    TForm& form_;
+};
+
+FormWindow* WindowOf(TControl& control) { return static_cast<FormWindow*>(control.Peer); }
+
+void SendNetWmState(Window xid, const char* stateName) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = xid;
+    ev.xclient.message_type = XInternAtom(fl_display, "_NET_WM_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 1;  // add
+    ev.xclient.data.l[1] = long(XInternAtom(fl_display, stateName, False));
+    ev.xclient.data.l[3] = 1;
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+}
+
+bool HasClass(Window w, const std::string& className) {
+    XClassHint hint{};
+    if (!XGetClassHint(fl_display, w, &hint)) return false;
+    const bool match = (hint.res_class && className == hint.res_class) || (hint.res_name && className == hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    if (hint.res_name) XFree(hint.res_name);
+    return match;
+}
+
+// Top-level windows and, below window-manager frames, their first level.
+bool FindClass(Window parent, const std::string& className, int depth) {
+    Window root, parentOut, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(fl_display, parent, &root, &parentOut, &children, &count)) return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = HasClass(children[i], className) || (depth > 0 && FindClass(children[i], className, depth - 1));
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+FltkBackend::FltkBackend() = default;
+FltkBackend::~FltkBackend() = default;
+
+void FltkBackend::EnsureDisplay() {
+    if (fl_display) return;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr, "lumaris: cannot open the X display \"%s\"; the saver and its settings need a desktop\n",
+                     name ? name : "");
+        std::exit(1);
+    }
+    fl_open_display(display);
+}
+
+int FltkBackend::ScreenWidth() {
+    EnsureDisplay();
+    int x, y, w, h;
+    Fl::screen_xywh(x, y, w, h, 0);
+    return w;
+}
+
+int FltkBackend::ScreenHeight() {
+    EnsureDisplay();
+    int x, y, w, h;
+    Fl::screen_xywh(x, y, w, h, 0);
+    return h;
+}
+
+std::uint64_t FltkBackend::NowMs() {
+    using namespace std::chrono;
+    return std::uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void FltkBackend::Pump() {
+    const std::uint64_t now = NowMs();
+    while (!Application.Terminated() && TimerSchedule::FireOneDue(now)) {
+    }
+    if (Application.Terminated()) return;
+    double wait = 1.0;
+    if (auto due = TimerSchedule::NextDue()) {
+        const std::uint64_t t = NowMs();
+        wait = *due > t ? std::min(1.0, double(*due - t) / 1000.0) : 0.0;
+    }
+    Fl::wait(wait);
+}
+
+void FltkBackend::RunMessageLoop() {
+    while (!Application.Terminated()) Pump();
+}
+
+void FltkBackend::RunModalLoop(TForm& form) {
+    while (form.ModalResult == mrNone && !Application.Terminated()) Pump();
+}
+
+void FltkBackend::FormShown(TForm& form) {
+    EnsureDisplay();
+    FormWindow* win = WindowOf(form);
+    if (!win) {
+        int x, y, w, h;
+        Fl::screen_xywh(x, y, w, h, 0);
+        const bool full = form.WindowState() == wsMaximized;
+        win = full ? new FormWindow(form, x, y, w, h) : new FormWindow(form, 0, 0, form.Width(), form.Height());
+        form.Peer = win;
+        win->copy_label(form.Caption().c_str());
+        win->xclass(form.ClassName());
+        if (form.BorderStyle == bsNone) win->border(0);
+        if (full) win->fullscreen();
+        if (form.Modal()) win->set_modal();
+        win->cursor(cursorVisible_ ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
+    }
+    win->show();
+    if (form.FormStyle == fsStayOnTop) {
+        SendNetWmState(fl_xid(win), "_NET_WM_STATE_ABOVE");
+        XRaiseWindow(fl_display, fl_xid(win));
+    }
+    XFlush(fl_display);
+}
+
+void FltkBackend::FormHidden(TForm& form) {
+    if (FormWindow* win = WindowOf(form)) win->hide();
+}
+
+void FltkBackend::ControlChanged(TControl& control) {
+    auto* form = dynamic_cast<TForm*>(&control);
+    FormWindow* win = WindowOf(control);
+    if (!form || !win) return;
+    win->copy_label(form->Caption().c_str());
+    if (form->WindowState() == wsMaximized && !win->fullscreen_active()) win->fullscreen();
+}
+
+void FltkBackend::ControlDestroyed(TControl& control) {
+    if (FormWindow* win = WindowOf(control)) {
+        control.Peer = nullptr;
+        win->hide();
+        delete win;
+    }
+}
+
+void FltkBackend::ImageChanged(TImage& image) {
+    TControl* parent = image.Parent();
+    if (image.Visible() && parent && parent->Peer) WindowOf(*parent)->redraw();
+}
+
+int FltkBackend::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    EnsureDisplay();
+    fl_message_title(caption.c_str());
+    if (flags & MB_ICONERROR)
+        fl_alert("%s", text.c_str());
+    else
+        fl_message("%s", text.c_str());
+    return IDOK;
+}
+
+bool FltkBackend::WindowOfClassExists(const std::string& className) {
+    EnsureDisplay();
+    return FindClass(RootWindow(fl_display, fl_screen), className, 1);
+}
+
+void FltkBackend::SetCursorVisible(bool visible) {
+    cursorVisible_ = visible;
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+        w->cursor(visible ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
+}
+
+bool FltkBackend::SetIdlePriority() {
+    sched_param param{};
+    return sched_setscheduler(0, SCHED_IDLE, &param) == 0;
+}
+
+}  // namespace lumaris::platform

@@ -1,0 +1,65 @@
+#include "platform/backends/headless/headless_backend.h"
+
+#include <algorithm>
+
+#include "platform/application.h"
+#include "platform/form.h"
+#include "platform/timer.h"
+
+namespace lumaris::platform {
+
+void HeadlessBackend::Advance(std::uint64_t ms) {
+    const std::uint64_t target = now_ + ms;
+    while (true) {
+        auto due = TimerSchedule::NextDue();
+        if (!due || *due > target) break;
+        if (*due > now_) now_ = *due;
+        TimerSchedule::FireOneDue(now_);
+    }
+    now_ = target;
+}
+
+bool HeadlessBackend::RunStep() {
+    if (script_.empty()) return false;
+    auto step = std::move(script_.front());
+    script_.pop_front();
+    Application.Guard(step);
+    return true;
+}
+
+void HeadlessBackend::RunMessageLoop() {
+    while (!Application.Terminated() && RunStep()) {
+    }
+}
+
+void HeadlessBackend::RunModalLoop(TForm& form) {
+    while (form.ModalResult == mrNone && !Application.Terminated() && RunStep()) {
+    }
+    // Nobody left to answer the box: it is closed as by its close box.
+    if (form.ModalResult == mrNone) form.ModalResult = mrCancel;
+}
+
+int HeadlessBackend::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    messageBoxes.push_back({text, caption, flags});
+    return IDOK;
+}
+
+bool HeadlessBackend::WindowOfClassExists(const std::string& className) {
+    if (foreignWindowClasses.count(className)) return true;
+    return std::any_of(shownForms.begin(), shownForms.end(),
+                       [&](TForm* f) { return className == f->ClassName(); });
+}
+
+void HeadlessBackend::FormShown(TForm& form) {
+    if (std::find(shownForms.begin(), shownForms.end(), &form) == shownForms.end()) shownForms.push_back(&form);
+}
+
+void HeadlessBackend::FormHidden(TForm& form) {
+    shownForms.erase(std::remove(shownForms.begin(), shownForms.end(), &form), shownForms.end());
+}
+
+void HeadlessBackend::ControlDestroyed(TControl& control) {
+    shownForms.erase(std::remove(shownForms.begin(), shownForms.end(), &control), shownForms.end());
+}
+
+}  // namespace lumaris::platform

@@ -1,0 +1,70 @@
+// A complete platform without a display: settable screen, a virtual clock that
+// fires timers when advanced, scripted input, and message boxes recorded
+// instead of shown.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace lumaris::platform {
+
+struct RecordedMessageBox {
+    std::string text;
+    std::string caption;
+    UINT flags = 0;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    int screenWidth = 1024;
+    int screenHeight = 768;
+
+    int ScreenWidth() override { return screenWidth; }
+    int ScreenHeight() override { return screenHeight; }
+    std::uint64_t NowMs() override { return now_; }
+
+    // Moves the virtual clock forward, firing every timer that falls due, in
+    // due-time order.
+    void Advance(std::uint64_t ms);
+
+    // Steps run one after another by the message loops; a loop returns when
+    // the application terminates (or its modal form closes) or no step is left.
+    void Post(std::function<void()> step) { script_.push_back(std::move(step)); }
+    void PostAdvance(std::uint64_t ms) {
+        Post([this, ms] { Advance(ms); });
+    }
+    bool HasPendingSteps() const { return !script_.empty(); }
+
+    void RunMessageLoop() override;
+    void RunModalLoop(TForm& form) override;
+
+    int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;
+    bool WindowOfClassExists(const std::string& className) override;
+    void SetCursorVisible(bool visible) override { cursorVisible = visible; }
+    bool SetIdlePriority() override {
+        idlePriority = true;
+        return true;
+    }
+    void FormShown(TForm& form) override;
+    void FormHidden(TForm& form) override;
+    void ControlDestroyed(TControl& control) override;
+
+    std::vector<RecordedMessageBox> messageBoxes;
+    std::set<std::string> foreignWindowClasses;  // windows of other processes
+    bool cursorVisible = true;
+    bool idlePriority = false;
+    std::vector<TForm*> shownForms;  // visible forms, in showing order
+
+private:
+    bool RunStep();
+
+    std::uint64_t now_ = 0;
+    std::deque<std::function<void()>> script_;
+};
+
+}  // namespace lumaris::platform

@@ -1,0 +1,255 @@
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using i64 = long long;
+
+// Floor division for a positive divisor.
+i64 FloorDiv(i64 a, i64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+std::uint32_t Pixel(TColor c) { return std::uint32_t(c) & 0xFFFFFFu; }
+
+// Fills the clipped rectangle [x0, x1) x [y0, y1) with one value: whole runs per row.
+void FillSpans(TBitmap& bmp, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t value) {
+    x0 = std::max<i64>(x0, 0);
+    y0 = std::max<i64>(y0, 0);
+    x1 = std::min<i64>(x1, bmp.Width);
+    y1 = std::min<i64>(y1, bmp.Height);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (i64 y = y0; y < y1; ++y) std::fill(bmp.Row(int(y)) + x0, bmp.Row(int(y)) + x1, value);
+}
+
+// The inclusive span [left, right] of row y inside the ellipse inscribed in
+// [x1, x2) x [y1, y2): pixel centres (x + 1/2, y + 1/2) on or inside it.
+bool EllipseSpan(i64 x1, i64 y1, i64 x2, i64 y2, i64 y, i64& left, i64& right) {
+    if (y < y1 || y >= y2) return false;
+    const i64 a = x2 - x1, b = y2 - y1;
+    const i64 v = 2 * y + 1 - (y1 + y2);  // doubled offset from the centre row
+    i64 umax;
+    if (a <= (i64(1) << 24) && b <= (i64(1) << 24)) {
+        using u128 = unsigned __int128;
+        const u128 rhs = u128(a) * u128(a) * u128(b * b - v * v);
+        const u128 q = rhs / (u128(b) * u128(b));
+        i64 r = i64(std::sqrt(double(q)));
+        while (r > 0 && u128(r) * u128(r) > q) --r;
+        while (u128(r + 1) * u128(r + 1) <= q) ++r;
+        umax = r;
+    } else {
+        const long double t = (long double)v / (long double)b;
+        umax = i64(std::floor((long double)a * std::sqrt(std::max(0.0L, 1.0L - t * t))));
+    }
+    left = -FloorDiv(-(x1 + x2 - 1 - umax), 2);  // ceil
+    right = FloorDiv(x1 + x2 - 1 + umax, 2);
+    return left <= right;
+}
+
+void Normalise(int& a, int& b) {
+    if (a > b) std::swap(a, b);
+}
+
+}  // namespace
+
+void TCanvas::ResetState() {
+    Pen = TPen{};
+    Brush = TBrush{};
+    CopyMode = cmSrcCopy;
+    PenPos = TPoint{};
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    if (Brush.Style != bsClear) FillSpans(*bitmap_, rect.Left, rect.Top, rect.Right, rect.Bottom, Pixel(Brush.Color));
+    Notify();
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    Normalise(x1, x2);
+    Normalise(y1, y2);
+    const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
+    if (Brush.Style != bsClear)
+        FillSpans(*bitmap_, x1 + w, y1 + w, i64(x2) - w, i64(y2) - w, Pixel(Brush.Color));
+    if (w > 0) {
+        const std::uint32_t pen = Pixel(Pen.Color);
+        const i64 inner = std::max<i64>(y1 + w, i64(y2) - w);
+        FillSpans(*bitmap_, x1, y1, x2, std::min<i64>(y1 + w, y2), pen);
+        FillSpans(*bitmap_, x1, inner, x2, y2, pen);
+        FillSpans(*bitmap_, x1, y1 + w, std::min<i64>(i64(x1) + w, x2), i64(y2) - w, pen);
+        FillSpans(*bitmap_, std::max<i64>(i64(x2) - w, x1), y1 + w, x2, i64(y2) - w, pen);
+    }
+    Notify();
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    Normalise(x1, x2);
+    Normalise(y1, y2);
+    TBitmap& bmp = *bitmap_;
+    const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
+    const i64 rowFrom = std::max<i64>(y1, 0), rowTo = std::min<i64>(y2, bmp.Height);
+    const std::uint32_t pen = Pixel(Pen.Color), brush = Pixel(Brush.Color);
+    const bool fill = Brush.Style != bsClear;
+    for (i64 y = rowFrom; y < rowTo; ++y) {
+        i64 l, r;
+        if (!EllipseSpan(x1, y1, x2, y2, y, l, r)) continue;
+        // Interior: pixels at least w away from the span's ends whose column is
+        // also covered by the rows within w above and below.
+        i64 il = l + w, ir = r - w;
+        for (i64 k = -w; k <= w && il <= ir; ++k) {
+            if (k == 0) continue;
+            i64 nl, nr;
+            if (!EllipseSpan(x1, y1, x2, y2, y + k, nl, nr)) {
+                il = 1;
+                ir = 0;
+                break;
+            }
+            il = std::max(il, nl);
+            ir = std::min(ir, nr);
+        }
+        if (il > ir) {
+            il = r + 1;
+            ir = r;
+        }
+        if (fill) FillSpans(bmp, il, y, ir + 1, y + 1, brush);
+        if (w > 0) {
+            FillSpans(bmp, l, y, il, y + 1, pen);
+            FillSpans(bmp, ir + 1, y, r + 1, y + 1, pen);
+        } else if (fill) {
+            FillSpans(bmp, l, y, r + 1, y + 1, brush);
+        }
+    }
+    Notify();
+}
+
+namespace {
+
+// Plots the points of a line from (x0, y0) towards (x1, y1), end point
+// excluded: along the major axis one pixel per step, the minor coordinate
+// rounded half up. Each point is a w x w block.
+void StrokeLine(TBitmap& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::uint32_t value) {
+    const i64 dx = x1 - x0, dy = y1 - y0;
+    if (dx == 0 && dy == 0) return;
+    const i64 half = w / 2;
+    if (dy == 0) {
+        const i64 a = dx > 0 ? x0 : x1 + 1, b = dx > 0 ? x1 : x0 + 1;
+        FillSpans(bmp, a - half, y0 - half, b - half + w - 1, y0 - half + w, value);
+        return;
+    }
+    if (dx == 0) {
+        const i64 a = dy > 0 ? y0 : y1 + 1, b = dy > 0 ? y1 : y0 + 1;
+        FillSpans(bmp, x0 - half, a - half, x0 - half + w, b - half + w - 1, value);
+        return;
+    }
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const i64 major = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const i64 minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const i64 sMajor = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const i64 sMinor = (xMajor ? dy : dx) > 0 ? 1 : -1;
+    const i64 start = xMajor ? x0 : y0, startMinor = xMajor ? y0 : x0;
+    const i64 limit = xMajor ? bmp.Width : bmp.Height;
+    // Steps whose major coordinate (widened by the pen) can touch the picture.
+    i64 lo = 0, hi = major - 1;
+    if (sMajor > 0) {
+        lo = std::max(lo, -start - (w - 1 - half));
+        hi = std::min(hi, limit - 1 - start + half);
+    } else {
+        lo = std::max(lo, start - (limit - 1) - half);
+        hi = std::min(hi, start + (w - 1 - half));
+    }
+    for (i64 i = lo; i <= hi; ++i) {
+        const i64 m = start + sMajor * i;
+        const i64 n = startMinor + sMinor * i64((__int128(2 * i) * minor + major) / (2 * major));
+        const i64 px = xMajor ? m : n, py = xMajor ? n : m;
+        if (w == 1) {
+            if (px >= 0 && py >= 0 && px < bmp.Width && py < bmp.Height) bmp.Row(int(py))[px] = value;
+        } else {
+            FillSpans(bmp, px - half, py - half, px - half + w, py - half + w, value);
+        }
+    }
+}
+
+}  // namespace
+
+void TCanvas::LineTo(int x, int y) {
+    if (Pen.Style != psClear)
+        StrokeLine(*bitmap_, PenPos.x, PenPos.y, x, y, std::max(Pen.Width, 1), Pixel(Pen.Color));
+    PenPos = TPoint{x, y};
+    Notify();
+}
+
+void TCanvas::PolyBezier(const TPoint* points, int count) {
+    if (!points || count < 4 || Pen.Style == psClear) {
+        Notify();
+        return;
+    }
+    TBitmap& bmp = *bitmap_;
+    const i64 w = std::max(Pen.Width, 1);
+    const std::uint32_t value = Pixel(Pen.Color);
+    i64 lastX = points[0].x, lastY = points[0].y;
+    for (int s = 0; s + 3 < count; s += 3) {
+        const TPoint* p = points + s;
+        // Segments in proportion to the control polygon's length, at most 256.
+        i64 len = 0;
+        for (int k = 0; k < 3; ++k)
+            len += std::max(std::llabs(i64(p[k + 1].x) - p[k].x), std::llabs(i64(p[k + 1].y) - p[k].y));
+        const i64 n = std::clamp<i64>(len / 2 + 1, 1, 256);
+        const i64 n3 = n * n * n;
+        for (i64 i = 1; i <= n; ++i) {
+            const i64 t = i, u = n - i;
+            auto at = [&](i64 a, i64 b, i64 c, i64 d) {
+                const i64 num = a * u * u * u + 3 * b * u * u * t + 3 * c * u * t * t + d * t * t * t;
+                return FloorDiv(num + n3 / 2, n3);
+            };
+            const i64 x = at(p[0].x, p[1].x, p[2].x, p[3].x), y = at(p[0].y, p[1].y, p[2].y, p[3].y);
+            StrokeLine(bmp, lastX, lastY, x, y, w, value);
+            lastX = x;
+            lastY = y;
+        }
+    }
+    StrokeLine(bmp, lastX, lastY, lastX + 1, lastY, w, value);  // the final point itself
+    Notify();
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
+    if (!source) return;
+    TBitmap& dst = *bitmap_;
+    const TBitmap& src = *source->bitmap_;
+    const bool paint = CopyMode == SRCPAINT;
+    const i64 dw = i64(dest.Right) - dest.Left, dh = i64(dest.Bottom) - dest.Top;
+    const i64 sw = i64(sourceRect.Right) - sourceRect.Left, sh = i64(sourceRect.Bottom) - sourceRect.Top;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) {
+        Notify();
+        return;
+    }
+    if (dw == sw && dh == sh) {
+        // 1:1: clip against both pictures, then whole rows.
+        const i64 ox = i64(sourceRect.Left) - dest.Left, oy = i64(sourceRect.Top) - dest.Top;
+        const i64 x0 = std::max<i64>({dest.Left, 0, -ox}), x1 = std::min<i64>({dest.Right, dst.Width, src.Width - ox});
+        const i64 y0 = std::max<i64>({dest.Top, 0, -oy}), y1 = std::min<i64>({dest.Bottom, dst.Height, src.Height - oy});
+        for (i64 y = y0; y < y1 && x0 < x1; ++y) {
+            std::uint32_t* d = dst.Row(int(y)) + x0;
+            const std::uint32_t* s = src.Row(int(y + oy)) + (x0 + ox);
+            if (paint)
+                for (i64 i = 0; i < x1 - x0; ++i) d[i] |= s[i];
+            else
+                std::memmove(d, s, std::size_t(x1 - x0) * sizeof(std::uint32_t));
+        }
+    } else {
+        // Scaled: nearest source pixel for each destination pixel.
+        const i64 x0 = std::max<i64>(dest.Left, 0), x1 = std::min<i64>(dest.Right, dst.Width);
+        const i64 y0 = std::max<i64>(dest.Top, 0), y1 = std::min<i64>(dest.Bottom, dst.Height);
+        for (i64 y = y0; y < y1; ++y) {
+            const i64 sy = sourceRect.Top + (y - dest.Top) * sh / dh;
+            if (sy < 0 || sy >= src.Height) continue;
+            std::uint32_t* d = dst.Row(int(y));
+            const std::uint32_t* s = src.Row(int(sy));
+            for (i64 x = x0; x < x1; ++x) {
+                const i64 sx = sourceRect.Left + (x - dest.Left) * sw / dw;
+                if (sx < 0 || sx >= src.Width) continue;
+                d[x] = paint ? (d[x] | s[sx]) : s[sx];
+            }
+        }
+    }
+    Notify();
+}

@@ -1,0 +1,100 @@
+#include "platform/form.h"
+
+#include "platform/application.h"
+#include "platform/backend.h"
+#include "platform/screen.h"
+
+using lumaris::platform::CurrentBackend;
+
+TForm::TForm(TComponent* owner) : TControl(owner) { SetVisible(false); }
+
+TForm::~TForm() { CurrentBackend().ControlDestroyed(*this); }
+
+void TForm::SetWindowState(TWindowState state) {
+    if (state == windowState_) return;
+    windowState_ = state;
+    Changed();
+}
+
+int TForm::ClientWidth() const { return windowState_ == wsMaximized ? Screen.Width() : Width(); }
+int TForm::ClientHeight() const { return windowState_ == wsMaximized ? Screen.Height() : Height(); }
+
+void TForm::Show() {
+    SetVisible(true);
+    CurrentBackend().FormShown(*this);
+}
+
+void TForm::Close() {
+    if (modal_) {
+        if (ModalResult == mrNone) ModalResult = mrCancel;
+        CurrentBackend().WakeUp();
+        return;
+    }
+    if (Application.MainForm() == this) {
+        Application.Terminate();
+        return;
+    }
+    SetVisible(false);
+    CurrentBackend().FormHidden(*this);
+}
+
+int TForm::ShowModal() {
+    ModalResult = mrNone;
+    modal_ = true;
+    Show();
+    CurrentBackend().RunModalLoop(*this);
+    modal_ = false;
+    SetVisible(false);
+    CurrentBackend().FormHidden(*this);
+    return ModalResult;
+}
+
+void TForm::Dispatch(TMessage& message) {
+    bool closes = message.Msg == WM_CLOSE ||
+                  (message.Msg == WM_SYSCOMMAND && (message.WParam & 0xFFF0) == SC_CLOSE);
+    if (closes) Close();
+    message.Result = 0;
+}
+
+LRESULT TForm::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+    TMessage message{msg, wParam, lParam, 0};
+    Dispatch(message);
+    return message.Result;
+}
+
+void TForm::DoCreate() {
+    if (OnCreate) OnCreate(this);
+}
+
+void TForm::BeforeDestruction() {
+    if (!destroyed_ && OnDestroy) OnDestroy(this);
+    destroyed_ = true;
+}
+
+void TForm::DeliverKeyDown(WORD key, TShiftState shift) {
+    Application.Guard([&] {
+        if (OnKeyDown) OnKeyDown(this, key, shift);
+    });
+}
+
+void TForm::DeliverMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    Application.Guard([&] {
+        int lx = x, ly = y;
+        TControl* target = ControlAt(x, y, lx, ly);
+        if (target != this && target->OnMouseDown)
+            target->OnMouseDown(target, button, shift, lx, ly);
+        else if (OnMouseDown)
+            OnMouseDown(this, button, shift, x, y);
+    });
+}
+
+void TForm::DeliverMouseMove(TShiftState shift, int x, int y) {
+    Application.Guard([&] {
+        int lx = x, ly = y;
+        TControl* target = ControlAt(x, y, lx, ly);
+        if (target != this && target->OnMouseMove)
+            target->OnMouseMove(target, shift, lx, ly);
+        else if (OnMouseMove)
+            OnMouseMove(this, shift, x, y);
+    });
+}

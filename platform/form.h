@@ -1,0 +1,65 @@
+// TForm: a top-level window with its events, window state and message dispatcher.
+#pragma once
+
+#include <functional>
+
+#include "platform/control.h"
+
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TFormStyle { fsNormal, fsStayOnTop };
+
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+
+class TForm : public TControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+    const char* ClassName() const override { return "TForm"; }
+
+    TWindowState WindowState() const { return windowState_; }
+    void SetWindowState(TWindowState state);
+    // The client area: the screen when maximised, else the form's own size.
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
+
+    TFormBorderStyle BorderStyle = bsSizeable;
+    TFormStyle FormStyle = fsNormal;
+    bool KeyPreview = false;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TKeyEvent OnKeyDown;
+
+    void Show();
+    // Closes the form: ends the application for the main form, ends the modal
+    // loop for a modal form, otherwise hides it.
+    void Close();
+    int ShowModal();
+    bool Modal() const { return modal_; }
+    int ModalResult = mrNone;
+
+    // The message dispatcher; forms override it to filter messages.
+    virtual void Dispatch(TMessage& message);
+    LRESULT Perform(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Called by Application.CreateForm once the form is fully constructed.
+    void DoCreate();
+    void BeforeDestruction() override;
+
+    // Input from the backend, in client coordinates. Mouse events go to the
+    // topmost control under the pointer that handles them, else to the form.
+    void DeliverKeyDown(WORD key, TShiftState shift);
+    void DeliverMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void DeliverMouseMove(TShiftState shift, int x, int y);
+
+private:
+    TWindowState windowState_ = wsNormal;
+    bool modal_ = false;
+    bool destroyed_ = false;
+};

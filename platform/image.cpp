@@ -1,0 +1,22 @@
+#include "platform/image.h"
+
+#include "platform/backend.h"
+
+TImage::TImage(TComponent* owner) : TControl(owner) {}
+
+TImage::~TImage() { lumaris::platform::CurrentBackend().ControlDestroyed(*this); }
+
+TCanvas* TImage::Canvas() {
+    if (!canvas_) {
+        bitmap_ = std::make_unique<TBitmap>(Width(), Height());
+        canvas_ = std::make_unique<TCanvas>(bitmap_.get());
+        canvas_->OnChange = [this] { lumaris::platform::CurrentBackend().ImageChanged(*this); };
+    }
+    return canvas_.get();
+}
+
+void TImage::SetPicture(const TBitmap& bitmap) {
+    Canvas();
+    *bitmap_ = bitmap;
+    lumaris::platform::CurrentBackend().ImageChanged(*this);
+}

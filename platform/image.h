@@ -1,0 +1,27 @@
+// TImage: a control showing a bitmap. The bitmap is made at the first use of
+// the canvas, at the dimensions of that moment, and keeps its size afterwards.
+#pragma once
+
+#include <memory>
+
+#include "platform/canvas.h"
+#include "platform/control.h"
+
+class TImage : public TControl {
+public:
+    explicit TImage(TComponent* owner);
+    ~TImage() override;
+    const char* ClassName() const override { return "TImage"; }
+
+    TCanvas* Canvas();
+    // The bitmap, or nullptr before the canvas was first used.
+    const TBitmap* Picture() const { return bitmap_.get(); }
+    // Loads a bitmap to show (for pictures made elsewhere, such as an icon).
+    void SetPicture(const TBitmap& bitmap);
+
+    bool Stretch = false;
+
+private:
+    std::unique_ptr<TBitmap> bitmap_;
+    std::unique_ptr<TCanvas> canvas_;
+};

@@ -1,0 +1,84 @@
+// RegCreateKeyExA and friends over the registry text of the current storage.
+// Opening a key locks and reads the store; closing it saves (when something
+// changed) and unlocks.
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/registry/reg_document.h"
+#include "platform/registry/registry_storage.h"
+#include "platform/winapi.h"
+
+using namespace lumaris::platform;
+
+struct HKEY__ {
+    std::unique_ptr<RegistrySession> session;
+    RegDocument document;
+    std::string path;
+    bool dirty = false;
+};
+
+namespace {
+
+bool IsOpenKey(HKEY key) { return key && key != HKEY_CURRENT_USER; }
+
+}  // namespace
+
+LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD /*reserved*/, char* /*keyClass*/, DWORD /*options*/,
+                     REGSAM /*desired*/, const void* /*security*/, HKEY* result, DWORD* disposition) {
+    if (!result || !subKey) return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    if (key != HKEY_CURRENT_USER) return ERROR_INVALID_HANDLE;
+    auto open = std::make_unique<HKEY__>();
+    std::string text;
+    if (LONG status = CurrentRegistryStorage().Begin(open->session, text); status != ERROR_SUCCESS) return status;
+    auto document = RegDocument::Parse(text);
+    if (!document) return ERROR_BADDB;  // the file is left as it is
+    open->document = std::move(*document);
+    open->path = std::string("HKEY_CURRENT_USER\\") + subKey;
+    const bool exists = open->document.FindSection(open->path) != nullptr;
+    if (!exists) {
+        open->document.AddSection(open->path);
+        open->dirty = true;
+    }
+    if (disposition) *disposition = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+    *result = open.release();
+    return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueExA(HKEY key, const char* name, DWORD* /*reserved*/, DWORD* type, BYTE* data, DWORD* dataSize) {
+    if (!IsOpenKey(key)) return ERROR_INVALID_HANDLE;
+    RegSection* section = key->document.FindSection(key->path);
+    RegLine* line = section ? RegDocument::FindValue(*section, name ? name : "") : nullptr;
+    if (!line) return ERROR_FILE_NOT_FOUND;
+    if (line->malformed) return ERROR_BADDB;
+    const DWORD size = DWORD(line->data.size());
+    if (type) *type = line->type;
+    if (data) {
+        if (!dataSize) return ERROR_INVALID_PARAMETER;
+        if (*dataSize < size) {
+            *dataSize = size;
+            return ERROR_MORE_DATA;
+        }
+        if (size) std::memcpy(data, line->data.data(), size);
+    }
+    if (dataSize) *dataSize = size;
+    return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExA(HKEY key, const char* name, DWORD /*reserved*/, DWORD type, const BYTE* data, DWORD dataSize) {
+    if (!IsOpenKey(key)) return ERROR_INVALID_HANDLE;
+    if (!data && dataSize) return ERROR_INVALID_PARAMETER;
+    RegSection* section = key->document.FindSection(key->path);
+    if (!section) return ERROR_INVALID_HANDLE;
+    RegDocument::SetValue(*section, name ? name : "", type, data, dataSize);
+    key->dirty = true;
+    return ERROR_SUCCESS;
+}
+
+LONG RegCloseKey(HKEY key) {
+    if (!IsOpenKey(key)) return ERROR_INVALID_HANDLE;
+    std::unique_ptr<HKEY__> open(key);
+    if (open->dirty) open->session->Save(open->document.Serialize());  // a failed save goes unnoticed
+    return ERROR_SUCCESS;
+}

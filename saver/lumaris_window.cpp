@@ -1,0 +1,146 @@
+#include "saver/lumaris_window.h"
+
+#include <algorithm>
+
+#include "platform/screen.h"
+#include "platform/winapi.h"
+#include "saver/saver_reading.h"
+#include "scene/random_sources.h"
+
+TLumarisWindow* LumarisWindow = nullptr;
+
+namespace {
+constexpr int kMoveThreshold = 50;
+constexpr std::int32_t kTickWrap = 1000000;
+}  // namespace
+
+TLumarisWindow::TLumarisWindow(TComponent* owner) : TForm(owner) {
+    Name = "LumarisWindow";
+    SetCaption("LumarisWindow");
+    BorderStyle = bsNone;
+    FormStyle = fsStayOnTop;
+    Color = clBlack;
+    KeyPreview = true;
+    SetClientSize(427, 273);
+
+    auto mouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    auto mouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+
+    Image1 = new TImage(this);
+    Image1->Name = "Image1";
+    Image1->SetParent(this);
+    Image1->OnMouseDown = mouseDown;
+    Image1->OnMouseMove = mouseMove;
+
+    Timer1 = new TTimer(this);
+    Timer1->Name = "Timer1";
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(500);
+    Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+
+    Image2 = new TImage(this);
+    Image2->Name = "Image2";
+    Image2->SetVisible(false);
+    Image2->SetParent(this);
+    Image2->OnMouseDown = mouseDown;
+    Image2->OnMouseMove = mouseMove;
+
+    RandTimer = new TTimer(this);
+    RandTimer->Name = "RandTimer";
+    RandTimer->SetEnabled(false);
+    RandTimer->SetInterval(1);
+    RandTimer->Tag = 1;
+    RandTimer->OnTimer = [this](TObject* s) { RandTimerTimer(s); };
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+    OnKeyDown = [this](TObject* s, WORD& key, TShiftState sh) { FormKeyDown(s, key, sh); };
+    OnMouseDown = mouseDown;
+    OnMouseMove = mouseMove;
+}
+
+void TLumarisWindow::FormCreate(TObject*) {
+    ShowCursor(false);
+    SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS);
+
+    PlaneX = PlaneY = PlaneDX = PlaneDY = 0;
+    PlaneDir = 0;
+    PlaneActive = false;
+    std::fill(std::begin(Glints), std::end(Glints), TGlint{});
+    std::fill(std::begin(Stars), std::end(Stars), TStar{});
+    std::fill(std::begin(Gulls), std::end(Gulls), TGull{});
+
+    LoadSaverSettings(*this);
+
+    SetWindowState(wsMaximized);
+
+    LastMouseX = 0;
+    LastMouseY = 0;
+    MouseSeen = false;
+    WaveDensity = 0;
+
+    lumaris::scene::SeedRealSourceFromSystemTime();
+
+    Image1->SetWidth(Screen.Width());
+    Image1->SetHeight(Screen.Height());
+    Image2->SetWidth(Image1->Width());
+    Image2->SetHeight(Image1->Height());
+
+    Timer1->SetEnabled(true);
+    RandTimer->SetEnabled(true);
+}
+
+void TLumarisWindow::FormDestroy(TObject*) {
+    ShowCursor(true);
+    RandTimer->SetEnabled(false);
+    if (LumarisWindow) LumarisWindow->SetWindowState(wsNormal);
+}
+
+void TLumarisWindow::StopSaver() {
+    LumarisWindow->SetWindowState(wsNormal);
+    Application.Terminate();
+}
+
+void TLumarisWindow::FormKeyDown(TObject*, WORD&, TShiftState) {
+    if (StopOnKey) StopSaver();
+}
+
+void TLumarisWindow::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    if (StopOnClick) StopSaver();
+}
+
+void TLumarisWindow::FormMouseMove(TObject*, TShiftState, int X, int Y) {
+    if (!StopOnMove) return;
+    // Distances in 64 bits: any two int positions subtract without overflow.
+    const std::int64_t lastX = LastMouseX, lastY = LastMouseY;
+    if (!MouseSeen) {
+        MouseSeen = true;
+    } else if (lastX > X) {
+        if (lastX - X > kMoveThreshold) StopSaver();
+    } else if (lastX < X) {
+        if (X - lastX > kMoveThreshold) StopSaver();
+    } else if (lastY > Y) {
+        if (lastY - Y > kMoveThreshold) StopSaver();
+    } else if (lastY < Y) {
+        if (Y - lastY > kMoveThreshold) StopSaver();
+    }
+    LastMouseX = X;
+    LastMouseY = Y;
+}
+
+void TLumarisWindow::Timer1Timer(TObject*) { RenderFrame(); }
+
+void TLumarisWindow::RandTimerTimer(TObject*) {
+    if (RandTimer->Tag >= kTickWrap)
+        RandTimer->Tag = 1;
+    else
+        RandTimer->Tag = RandTimer->Tag + 1;
+}
+
+void TLumarisWindow::Dispatch(TMessage& message) {
+    if (message.Msg == WM_SYSCOMMAND && (message.WParam & 0xFFF0) == SC_SCREENSAVE) {
+        message.Result = 0;
+        return;
+    }
+    TForm::Dispatch(message);
+}

@@ -1,0 +1,44 @@
+// The per-user key "Software\Corvanta\lumaris" and its eleven DWORD values.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/winapi.h"
+
+namespace lumaris::settings {
+
+constexpr const char* kSettingsKeyPath = "Software\\Corvanta\\lumaris";
+constexpr const char* kRegistryErrorText = "レジストリアクセスエラー";
+constexpr const char* kRegistryErrorCaption = "Error";
+
+enum ValueIndex {
+    kSpeed, kStopKey, kStopMove, kStopClick, kTime, kHour, kMinute, kDontMoveStar, kSeagull, kMoonPhase, kAirplane,
+    kValueCount
+};
+
+struct StoredValue {
+    const char* name;
+    std::int32_t defaultValue;
+};
+
+// In the order both readings visit them.
+constexpr StoredValue kStoredValues[kValueCount] = {
+    {"speed", 500}, {"stopkey", 1}, {"stopmove", 1}, {"stopclick", 1}, {"time", 0},     {"hour", 0},
+    {"minute", 0},  {"dontmovestar", 0}, {"seagull", 0}, {"moonphase", 0}, {"airplane", 0},
+};
+
+// Opens the key for reading and writing, creating it when missing. On failure
+// shows the registry error box and returns nullptr.
+HKEY OpenSettingsKey();
+std::optional<std::int32_t> QuerySetting(HKEY key, const char* name);
+void WriteSetting(HKEY key, const char* name, std::int32_t value);
+
+// The loop shared by both readings: every value in table order is queried;
+// a missing one first gets its default written back. `apply` receives the
+// value read, or nullopt when it was missing. Returns false (after the error
+// box) when the key could not be opened.
+bool ReadSettings(const std::function<void(ValueIndex, std::optional<std::int32_t>)>& apply);
+
+}  // namespace lumaris::settings

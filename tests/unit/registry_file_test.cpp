@@ -1,0 +1,176 @@
+// The HKEY_CURRENT_USER file under hostile conditions.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "headless_fixture.h"
+#include "platform/winapi.h"
+#include "settings/settings_store.h"
+
+namespace fs = std::filesystem;
+using lumaris::platform::FileRegistryStorage;
+using lumaris::platform::SetRegistryStorage;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+LONG OpenKey(HKEY& key) {
+    char keyClass[] = "";
+    return RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Corvanta\\lumaris", 0, keyClass, REG_OPTION_NON_VOLATILE,
+                           KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, nullptr, &key, nullptr);
+}
+
+// Runs `body` in a child process without root's power to ignore permissions;
+// as root the tree is handed to the user nobody first.
+int RunUnprivileged(const fs::path& tree, const std::function<bool()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            bool ok = chown(tree.c_str(), 65534, 65534) == 0;
+            for (const auto& entry : fs::recursive_directory_iterator(tree))
+                ok = ok && chown(entry.path().c_str(), 65534, 65534) == 0;
+            if (!ok || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        }
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+}  // namespace
+
+class RegistryFileTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        SetRegistryStorage(&storage);
+    }
+    fs::path File() const { return dir / "registry.reg"; }
+
+    TempDir temp;
+    fs::path dir = temp.path / "config" / "lumaris";
+    FileRegistryStorage storage{dir.string()};
+};
+
+TEST_F(RegistryFileTest, FirstUseCreatesTheDirectoryAndAnExportFile) {
+    HKEY key;
+    ASSERT_EQ(OpenKey(key), ERROR_SUCCESS);
+    lumaris::settings::WriteSetting(key, "speed", 500);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadFile(File()),
+              "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"
+              "\"speed\"=dword:000001f4\r\n");
+    EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(RegistryFileTest, ForeignTypesAndGarbageReadAsMissingAndEverythingElseIsKept) {
+    fs::create_directories(dir);
+    const std::string other = "[HKEY_CURRENT_USER\\Software\\Someone]\r\n\"keep\"=hex(b):01,02,03,04,05,06,07,08\r\n\r\n";
+    WriteFile(File(), "Windows Registry Editor Version 5.00\r\n\r\n" + other +
+                          "[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"
+                          "\"speed\"=\"fast\"\r\n"
+                          "# not a registry line\r\n"
+                          "\"stopkey\"=hex(b):01,00,00,00,00,00,00,00\r\n"
+                          "\"stopmove\"=dword:00000000\r\n"
+                          "\"hour\"=hex:07,00\r\n");
+    std::vector<std::optional<std::int32_t>> seen;
+    ASSERT_TRUE(lumaris::settings::ReadSettings([&](auto, auto v) { seen.push_back(v); }));
+    EXPECT_EQ(seen[0], std::nullopt);        // REG_SZ of 5 bytes
+    EXPECT_EQ(seen[1], std::nullopt);        // 8 bytes
+    EXPECT_EQ(seen[2], std::optional(0));    // a real DWORD
+    EXPECT_EQ(seen[5], std::optional(7));    // 2 bytes fit the buffer: taken as they are
+    const std::string after = ReadFile(File());
+    EXPECT_NE(after.find(other), std::string::npos);
+    EXPECT_NE(after.find("# not a registry line\r\n"), std::string::npos);
+    EXPECT_NE(after.find("\"speed\"=dword:000001f4\r\n"), std::string::npos);
+    EXPECT_NE(after.find("\"stopkey\"=dword:00000001\r\n"), std::string::npos);
+    EXPECT_NE(after.find("\"airplane\"=dword:00000000\r\n"), std::string::npos);
+}
+
+TEST_F(RegistryFileTest, AFileThatIsNotAnExportFailsTheOpenAndStaysUntouched) {
+    fs::create_directories(dir);
+    const std::string contents[] = {std::string("\0\x01\x02binary\0", 10), "speed=500\n",
+                                    "Windows Registry Editor Version 5.00\r\n\"x\"=\"\xC0\xAF\"\r\n"};
+    for (const auto& content : contents) {
+        WriteFile(File(), content);
+        HKEY key = nullptr;
+        EXPECT_NE(OpenKey(key), ERROR_SUCCESS);
+        EXPECT_EQ(key, nullptr);
+        EXPECT_EQ(ReadFile(File()), content);
+    }
+}
+
+TEST_F(RegistryFileTest, AnUncreatableDirectoryFailsTheOpen) {
+    WriteFile(temp.path / "config", "a file where the directory should be");
+    HKEY key = nullptr;
+    EXPECT_NE(OpenKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(ReadFile(temp.path / "config"), "a file where the directory should be");
+}
+
+TEST_F(RegistryFileTest, InAReadOnlyDirectoryValuesAreReadAndWritesFailQuietly) {
+    fs::create_directories(dir);
+    const std::string content = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\"
+                                "lumaris]\r\n\"speed\"=dword:00000064\r\n";
+    WriteFile(File(), content);
+    chmod(File().c_str(), 0644);
+    int rc = RunUnprivileged(temp.path, [&] {
+        chmod(dir.c_str(), 0555);
+        HKEY key;
+        if (OpenKey(key) != ERROR_SUCCESS) return false;
+        bool ok = lumaris::settings::QuerySetting(key, "speed") == std::optional(100);
+        lumaris::settings::WriteSetting(key, "stopkey", 1);
+        return RegCloseKey(key) == ERROR_SUCCESS && ok;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadFile(File()), content);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // no temp file left
+}
+
+TEST_F(RegistryFileTest, ProcessesSavingAtOnceLoseNoUpdate) {
+    constexpr int kProcesses = 4, kRounds = 40;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            for (int i = 0; i < kRounds; ++i) {
+                HKEY key;
+                if (OpenKey(key) != ERROR_SUCCESS) _exit(1);
+                auto total = lumaris::settings::QuerySetting(key, "total").value_or(0);
+                lumaris::settings::WriteSetting(key, "total", total + 1);
+                const std::string own = "p" + std::to_string(p);
+                lumaris::settings::WriteSetting(key, own.c_str(),
+                                                lumaris::settings::QuerySetting(key, own.c_str()).value_or(0) + 1);
+                RegCloseKey(key);
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    HKEY key;
+    ASSERT_EQ(OpenKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(lumaris::settings::QuerySetting(key, "total"), std::optional(kProcesses * kRounds));
+    for (int p = 0; p < kProcesses; ++p)
+        EXPECT_EQ(lumaris::settings::QuerySetting(key, ("p" + std::to_string(p)).c_str()), std::optional(kRounds));
+    RegCloseKey(key);
+}

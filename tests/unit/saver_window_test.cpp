@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "headless_fixture.h"
+#include "saver/lumaris_window.h"
+
+class SaverWindowTest : public HeadlessTest {
+protected:
+    TLumarisWindow& Create(const std::string& valueLines = "") {
+        registry = lumaris::platform::MemoryRegistryStorage(SettingsFile(valueLines));
+        Application.CreateForm(LumarisWindow);
+        return *LumarisWindow;
+    }
+    void TearDown() override {
+        HeadlessTest::TearDown();
+        LumarisWindow = nullptr;
+    }
+};
+
+TEST_F(SaverWindowTest, CreationHidesTheCursorSetsIdlePriorityAndSizesBothPicturesToTheScreen) {
+    backend.screenWidth = 1024;
+    backend.screenHeight = 768;
+    TLumarisWindow& w = Create();
+    EXPECT_FALSE(backend.cursorVisible);
+    EXPECT_TRUE(backend.idlePriority);
+    EXPECT_EQ(w.WindowState(), wsMaximized);
+    EXPECT_EQ(w.ClientWidth(), 1024);
+    for (TImage* image : {w.Image1, w.Image2}) {
+        EXPECT_EQ(image->Width(), 1024);
+        EXPECT_EQ(image->Height(), 768);
+        EXPECT_EQ(image->Picture(), nullptr);  // made at the first frame
+    }
+    EXPECT_TRUE(w.Timer1->Enabled());
+    EXPECT_TRUE(w.RandTimer->Enabled());
+    EXPECT_EQ(w.RandTimer->Tag, 1);
+
+    backend.Advance(500);  // the first frame makes the bitmaps at creation size
+    ASSERT_NE(w.Image1->Picture(), nullptr);
+    EXPECT_EQ(w.Image1->Picture()->Width, 1024);
+    EXPECT_EQ(w.Image2->Picture()->Height, 768);
+    EXPECT_EQ(w.Image1->Picture()->At(1023, 767), 0u);  // black until the scene paints
+
+    Application.FreeForms();
+    EXPECT_TRUE(backend.cursorVisible);  // FormDestroy shows it again
+}
+
+TEST_F(SaverWindowTest, MovementRuleComparesSuccessiveEvents) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> moves;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"first event never stops", {{900, 700}}, false},
+        {"50 px across", {{100, 100}, {150, 100}}, false},
+        {"51 px across", {{100, 100}, {151, 100}}, true},
+        {"51 px back", {{151, 100}, {100, 100}}, true},
+        {"30 across and 200 down", {{100, 100}, {130, 300}}, false},
+        {"0 across and 51 down", {{100, 100}, {100, 151}}, true},
+        {"0 across and 51 up", {{100, 151}, {100, 100}}, true},
+        {"0 across and 50 down", {{100, 100}, {100, 150}}, false},
+        {"slow drift", {{0, 0}, {40, 0}, {80, 0}, {120, 0}, {160, 0}}, false},
+    };
+    for (const auto& c : cases) {
+        TLumarisWindow& w = Create();
+        for (auto [x, y] : c.moves) w.DeliverMouseMove(0, x, y);
+        EXPECT_EQ(Application.Terminated(), c.stops) << c.what;
+        if (c.stops) {
+            EXPECT_EQ(w.WindowState(), wsNormal) << c.what;
+        }
+        Application.FreeForms();
+        Application.Initialize();
+    }
+}
+
+TEST_F(SaverWindowTest, WithStopMoveOffMovementIsNotEvenRecorded) {
+    TLumarisWindow& w = Create("\"stopmove\"=dword:00000000\r\n");
+    w.DeliverMouseMove(0, 10, 10);
+    w.DeliverMouseMove(0, 900, 900);
+    EXPECT_FALSE(w.MouseSeen);
+    EXPECT_EQ(w.LastMouseX, 0);
+    EXPECT_FALSE(Application.Terminated());
+}
+
+TEST_F(SaverWindowTest, KeysAndButtonsStopOnlyWhenTheirRuleIsOn) {
+    struct Case {
+        const char* flags;
+        bool keyStops, clickStops;
+    };
+    const Case cases[] = {
+        {"\"stopkey\"=dword:00000001\r\n\"stopclick\"=dword:00000001\r\n", true, true},
+        {"\"stopkey\"=dword:00000000\r\n\"stopclick\"=dword:00000001\r\n", false, true},
+        {"\"stopkey\"=dword:00000001\r\n\"stopclick\"=dword:00000000\r\n", true, false},
+    };
+    for (const auto& c : cases) {
+        for (TMouseButton button : {mbLeft, mbRight, mbMiddle}) {
+            TLumarisWindow& w = Create(c.flags);
+            w.DeliverMouseDown(button, 0, 5, 5);
+            EXPECT_EQ(Application.Terminated(), c.clickStops) << c.flags << " button " << button;
+            Application.FreeForms();
+            Application.Initialize();
+        }
+        TLumarisWindow& w = Create(c.flags);
+        w.DeliverKeyDown('Q', ssShift);
+        EXPECT_EQ(Application.Terminated(), c.keyStops) << c.flags;
+        Application.FreeForms();
+        Application.Initialize();
+    }
+}
+
+TEST_F(SaverWindowTest, TickCounterRunsFromOneToAMillionAndWrapsToOne) {
+    TLumarisWindow& w = Create();
+    backend.Advance(30);
+    EXPECT_EQ(w.RandTimer->Tag, 4);  // 1 ms asks for 10 ms ticks
+    w.RandTimer->Tag = 999999;
+    w.RandTimerTimer(w.RandTimer);
+    EXPECT_EQ(w.RandTimer->Tag, 1000000);
+    w.RandTimerTimer(w.RandTimer);
+    EXPECT_EQ(w.RandTimer->Tag, 1);
+    w.RandTimer->Tag = 2000000;  // beyond the range also restarts at 1
+    w.RandTimerTimer(w.RandTimer);
+    EXPECT_EQ(w.RandTimer->Tag, 1);
+}
+
+TEST_F(SaverWindowTest, ScreenSaveCommandIsAnsweredWithZeroAndCloseIsPassedOn) {
+    TLumarisWindow& w = Create();
+    for (WPARAM command : {SC_SCREENSAVE, SC_SCREENSAVE | 0xF}) {
+        TMessage message{WM_SYSCOMMAND, command, 0, 12345};
+        w.Dispatch(message);
+        EXPECT_EQ(message.Result, 0);
+        EXPECT_FALSE(Application.Terminated());
+    }
+    w.Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(Application.Terminated());  // closing the main form ends the loop
+}
+
+TEST_F(SaverWindowTest, SpeedZeroLeavesTheWindowWithoutFrames) {
+    TLumarisWindow& w = Create("\"speed\"=dword:00000000\r\n");
+    backend.Advance(10000);
+    EXPECT_EQ(w.Image1->Picture(), nullptr);
+    EXPECT_GT(w.RandTimer->Tag, 900);
+}
