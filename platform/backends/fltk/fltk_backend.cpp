@@ -207,6 +207,11 @@ void FltkBackend::FormShown(TForm& form) {
         win->cursor(cursorVisible_ ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
     }
     win->show();
+    // FLTK leaves class and name off override-redirect windows (full screen
+    // without a window manager); the single-instance test needs the class.
+    XClassHint hint{const_cast<char*>(form.ClassName()), const_cast<char*>(form.ClassName())};
+    XSetClassHint(fl_display, fl_xid(win), &hint);
+    XStoreName(fl_display, fl_xid(win), form.Caption().c_str());
     if (form.FormStyle == fsStayOnTop) {
         SendNetWmState(fl_xid(win), "_NET_WM_STATE_ABOVE");
         XRaiseWindow(fl_display, fl_xid(win));

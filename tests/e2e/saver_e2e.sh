@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The real saver under an Xvfb of its own: window, settings file, single
+# instance, the modes that open nothing, and the input rules.
+# Usage: saver_e2e.sh PATH/TO/lumaris
+LUMARIS=$1
+source "$(dirname "$0")/xvfb_lib.sh"
+start_xvfb 1024x768
+
+# Starts a saver; POINTER_X/POINTER_Y tell where the pointer stands. The window
+# appearing under the pointer gives its first movement event, which only
+# records that place.
+start_saver() {
+  "$LUMARIS" /s &
+  SAVER_PID=$!
+  SAVER_WIN=$(wait_for_window TLumarisWindow) || SAVER_WIN=""
+  sleep 0.3
+  eval "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | sed 's/^/POINTER_/')"
+}
+
+fresh_settings first
+start_saver
+check "/s opens a window of class TLumarisWindow" test -n "$SAVER_WIN"
+geometry=$(xwininfo -id "${SAVER_WIN:-0}" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x","y","w","h}')
+check "the saver window covers the 1024x768 screen ($geometry)" test "$geometry" = "0,0,1024,768"
+check "WM_CLASS is TLumarisWindow" bash -c "xprop -id $SAVER_WIN WM_CLASS | grep -q '\"TLumarisWindow\"'"
+expected_values='"speed"=dword:000001f4
+"stopkey"=dword:00000001
+"stopmove"=dword:00000001
+"stopclick"=dword:00000001
+"time"=dword:00000000
+"hour"=dword:00000000
+"minute"=dword:00000000
+"dontmovestar"=dword:00000000
+"seagull"=dword:00000000
+"moonphase"=dword:00000000
+"airplane"=dword:00000000'
+stored=$(grep '^"' "$(settings_file)" 2>/dev/null | tr -d '\r' || true)
+check "the settings file holds the eleven defaults in order" test "$stored" = "$expected_values"
+
+"$LUMARIS" /s &
+second=$!
+check "a second /s exits 0 at once" exited_with $second 5 0
+check "a second /s opens no window" test "$(windows_of_class TLumarisWindow | wc -l)" = 1
+
+xdotool key a
+check "a key press ends the saver with exit code 0" exited_with $SAVER_PID 5 0
+check "the window is gone" test -z "$(windows_of_class TLumarisWindow)"
+
+for args in "/p 1234" "/a" "x"; do
+  fresh_settings "other-$RANDOM"
+  before=$(xwininfo -root -children | grep -c '^ *0x' || true)
+  # shellcheck disable=SC2086
+  "$LUMARIS" $args &
+  pid=$!
+  check "'$args' exits 0 at once" exited_with $pid 5 0
+  after=$(xwininfo -root -children | grep -c '^ *0x' || true)
+  check "'$args' opened no window and stored nothing" test "$before" = "$after" -a ! -e "$(settings_file)"
+done
+
+fresh_settings moves
+start_saver
+xdotool mousemove $((POINTER_X - 50)) "$POINTER_Y"
+sleep 0.5
+check "a jump of 50 px does not end the saver" exited_with $SAVER_PID 0 running
+xdotool mousemove $((POINTER_X + 1)) "$POINTER_Y"
+check "a jump of 51 px ends it with exit code 0" exited_with $SAVER_PID 5 0
+
+start_saver
+xdotool click 3
+check "a click ends it with exit code 0" exited_with $SAVER_PID 5 0
+
+kill "$SAVER_PID" 2>/dev/null || true
+finish
