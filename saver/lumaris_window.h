@@ -50,8 +50,15 @@ public:
 
     void Dispatch(TMessage& message) override;
 
-    // The frame renderer.
+    // The frame renderer and the scene stages it runs, in this order.
     void RenderFrame();
+    void UpdateSceneClock();
+    void SetTimeColor(bool ForSky);
+    void DrawSky();
+    void DrawSunAndMoon();
+    void DrawAirplane();
+    void DrawSea();
+    void DrawSeagulls();
 
     // Fields; all start at zero.
     std::int32_t ColorR = 0, ColorG = 0, ColorB = 0;
@@ -78,6 +85,15 @@ public:
 
 private:
     void StopSaver();
+    void DrawMoon(int r);
+    void GlintStep(TGlint& glint, int band, int spread, bool slant, TColor first, TColor second);
+    void MoveGull(TGull& gull, int halfW, int halfH, int u);
+    void DrawGull(const TGull& gull, int u);
+
+    // The night frame's two D x D pictures, kept between frames at their size
+    // so that a night frame allocates nothing once they exist.
+    TImage* MoonSky = nullptr;
+    TImage* MoonGlow = nullptr;
 };
 
 extern TLumarisWindow* LumarisWindow;

@@ -1,0 +1,79 @@
+// The 15 sea bands and the wave glints under the sun or moon.
+#include "saver/lumaris_window.h"
+#include "scene/colour_steps.h"
+#include "scene/random_sources.h"
+
+using namespace lumaris::scene;
+
+namespace {
+
+struct GlintClass {
+    std::int32_t spread;
+    bool slant;
+    TColor first, second;
+};
+
+GlintClass ClassOf(std::uint8_t hour) {
+    if (hour >= 7 && hour <= 16) return {250, true, 16768240, 14145480};
+    if (hour == 6 || hour == 18) return {250, true, 16768240, 13162455};
+    return {140, false, 13172735, 13161170};
+}
+
+void DarkenBandChannel(std::int32_t& c) {
+    const std::int32_t next = c - c / 20;
+    if (next >= 0) c = next;
+}
+
+}  // namespace
+
+void TLumarisWindow::DrawSea() {
+    const std::int32_t W = Image2->Width(), H = Image2->Height();
+    const std::int32_t third = H / 3, h = third / 10;
+    ColorR = ColorR - 2 * (ColorR / 10);
+    ColorG = ColorG - 2 * (ColorG / 10);
+    ColorB = ColorB - ColorB / 30;
+    TCanvas& canvas = *Image2->Canvas();
+    canvas.Brush.Color = RunningColour(ColorR, ColorG, ColorB);
+
+    const GlintClass glints = ClassOf(SceneClock.ClockHour);
+    const bool night = !glints.slant;
+    // Pictures of 4800 pixels and more would need more slots than the table
+    // has; the glints beyond its end are left out.
+    std::int32_t slot = 0;
+    for (std::int32_t j = 0; j < 15; ++j) {
+        canvas.FillRect(Rect(0, 2 * third + (j - 1) * h, W, 2 * third + j * h));
+        DarkenBandChannel(ColorR);
+        DarkenBandChannel(ColorG);
+        DarkenBandChannel(ColorB);
+        canvas.Brush.Color = RunningColour(ColorR, ColorG, ColorB);
+        canvas.Pen.Width = 1;
+        const std::int64_t n = std::int64_t(W / 200) * (12 - j) * WaveDensity;
+        if (night) canvas.Pen.Style = psInsideFrame;
+        for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot)
+            GlintStep(Glints[slot], j, glints.spread, glints.slant, glints.first, glints.second);
+    }
+}
+
+void TLumarisWindow::GlintStep(TGlint& g, std::int32_t band, std::int32_t spread, bool slant, TColor first,
+                               TColor second) {
+    const std::int32_t W = Image2->Width(), H = Image2->Height();
+    const std::int32_t third = H / 3, h = third / 10;
+    if (RandomInt(3) < g.life) {
+        --g.life;
+    } else {
+        const std::int32_t mean = (W / 11) / 2 + BodyX;
+        // Coordinates wrap to 16 bits, as the table stores them.
+        g.x = std::int16_t(TruncToInt(GaussRandom(mean, spread)));
+        if (slant && SceneClock.ClockHour != 12) {
+            const std::int32_t shift = RandomInt((W / 11) / 5) * band;
+            g.x = std::int16_t(SceneClock.ClockHour < 12 ? g.x + shift : g.x - shift);
+        }
+        g.y = std::int16_t(2 * third + (band - 1) * h + RandomInt(h));
+        g.dir = RandomInt(2) == 0 ? -1 : 1;
+        g.life = std::uint8_t(5 + RandomInt(6));
+    }
+    TCanvas& canvas = *Image2->Canvas();
+    canvas.Pen.Color = RandomInt(2) == 0 ? first : second;
+    canvas.MoveTo(g.x, g.y);
+    canvas.LineTo(g.x + g.dir * g.life, g.y);
+}

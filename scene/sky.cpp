@@ -1,0 +1,43 @@
+// The 30 sky bands and, at night, the stars.
+#include "saver/lumaris_window.h"
+#include "scene/colour_steps.h"
+#include "scene/random_sources.h"
+
+using lumaris::scene::RandomInt;
+using lumaris::scene::RunningColour;
+
+void TLumarisWindow::DrawSky() {
+    const std::int32_t W = Image2->Width(), H = Image2->Height();
+    SetTimeColor(true);
+    TCanvas& canvas = *Image2->Canvas();
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = RunningColour(ColorR, ColorG, ColorB);
+    canvas.Pen.Width = 1;
+
+    const std::int32_t skyHeight = (H / 3) * 2;
+    const std::int32_t h = skyHeight / 30;
+    const bool night = lumaris::scene::IsNightHour(SceneClock.ClockHour);
+    const bool renew = !(StarsStill && PlaneOff);
+    for (std::int32_t i = 0; i < 30; ++i) {
+        canvas.FillRect(Rect(0, i * h, W, (i + 1) * h));
+        lumaris::scene::Brighten(ColorR, ColorG, ColorB, 30);
+        canvas.Brush.Color = RunningColour(ColorR, ColorG, ColorB);
+        if (!night) continue;
+        TStar* group = Stars + 10 * i;
+        if (renew) {
+            const std::int32_t n = RandomInt(10);
+            for (std::int32_t k = 0; k < n; ++k) {
+                group[k].x = RandomInt(W) + 1;
+                group[k].y = i * h + RandomInt(h);
+            }
+        }
+        for (std::int32_t k = 0; k < 10 && group[k].x > 0; ++k) {
+            canvas.MoveTo(group[k].x, group[k].y);
+            const std::int32_t red = 150 + RandomInt(105);
+            const std::int32_t green = 150 + RandomInt(105);
+            const std::int32_t blue = 150 + RandomInt(105);
+            canvas.Pen.Color = RGBColor(red, green, blue);
+            canvas.LineTo(canvas.PenPos.x + 1, canvas.PenPos.y);
+        }
+    }
+}

@@ -1,0 +1,97 @@
+// The sun's discs by day, the moon's glow and phase by night; the airplane
+// step runs inside; the sea's starting colour is handed on.
+#include "scene/sun_and_moon.h"
+
+#include <cmath>
+
+#include "platform/winapi.h"
+#include "saver/lumaris_window.h"
+#include "scene/colour_steps.h"
+#include "scene/random_sources.h"
+
+using lumaris::scene::RunningColour;
+
+static_assert(sizeof(long double) > sizeof(double), "the scene needs extended precision");
+
+namespace lumaris::scene {
+
+ShadowBox MoonShadowBox(std::int32_t D, std::int64_t d) {
+    const std::int32_t p = std::int32_t(d % 56) - 28;
+    const std::int32_t o = p * (D / 25);
+    const long double lowFactor = -0.2, highFactor = 1.2;  // the double constants, widened
+    return ShadowBox{o, TruncToInt(lowFactor * D), D + o, TruncToInt(highFactor * D)};
+}
+
+}  // namespace lumaris::scene
+
+void TLumarisWindow::DrawSunAndMoon() {
+    const std::int32_t sR = ColorR, sG = ColorG, sB = ColorB;
+    Image2->SetWidth(ClientWidth() + 1);
+    Image2->SetHeight(ClientHeight() + 1);
+    Image2->SetTop(0);
+    Image2->SetLeft(0);
+    SetTimeColor(false);
+
+    const std::int32_t W = Image2->Width();
+    const std::int32_t r = W / 25, m = W / 20;
+    const std::uint8_t hour = SceneClock.ClockHour;
+    if (hour >= 6 && hour <= 18) {
+        TCanvas& canvas = *Image2->Canvas();
+        const std::int32_t cx = BodyX + m, cy = BodyY + m;
+        for (std::int32_t j = 0, rho = r; j < rho; ++j, --rho) {
+            canvas.Pen.Color = RunningColour(ColorR, ColorG, ColorB);
+            canvas.Brush.Color = canvas.Pen.Color;
+            canvas.Ellipse(cx - rho, cy - rho, cx + rho, cy + rho);
+            lumaris::scene::Brighten(ColorR, ColorG, ColorB, 20);
+        }
+    } else {
+        DrawMoon(r);
+    }
+    DrawAirplane();
+    ColorR = sR - 10;
+    ColorG = sG - 10;
+    ColorB = sB - 10;
+}
+
+void TLumarisWindow::DrawMoon(std::int32_t r) {
+    const std::int32_t D = 2 * r, m = Image2->Width() / 20;
+    const TRect body = Rect(BodyX + m - r, BodyY + m - r, BodyX + m + r, BodyY + m + r);
+    const TRect whole = Rect(0, 0, D, D);
+    // Made once per size; each night frame starts them from a fresh canvas state.
+    for (TImage** picture : {&MoonSky, &MoonGlow}) {
+        if (*picture && (*picture)->Picture() && (*picture)->Picture()->Width == D) continue;
+        if (*picture) FreeComponent(*picture);
+        *picture = new TImage(this);
+        (*picture)->SetVisible(false);
+        (*picture)->SetWidth(D);
+        (*picture)->SetHeight(D);
+    }
+    TCanvas& sky = *MoonSky->Canvas();
+    TCanvas& glow = *MoonGlow->Canvas();
+    for (TCanvas* canvas : {&sky, &glow}) {
+        canvas->ResetState();
+        canvas->Brush.Color = 0;
+        canvas->Pen.Color = 0;
+        canvas->Rectangle(0, 0, D, D);
+    }
+    const std::int32_t n = (r + 1) / 2;
+    for (std::int32_t j = 0; j < n; ++j) {
+        glow.Pen.Color = RunningColour(ColorR, ColorG, ColorB);
+        glow.Brush.Color = glow.Pen.Color;
+        glow.Ellipse(j, j, D - j, D - j);
+        lumaris::scene::Brighten(ColorR, ColorG, ColorB, 10);
+    }
+    sky.CopyMode = SRCCOPY;
+    sky.CopyRect(whole, Image2->Canvas(), body);
+    if (MoonPhaseOn) {
+        const auto box = lumaris::scene::MoonShadowBox(D, std::int64_t(std::floor(Date())));
+        glow.Pen.Color = 0;
+        glow.Brush.Color = 0;
+        glow.Ellipse(box.left, box.top, box.right, box.bottom);
+    }
+    sky.CopyMode = SRCPAINT;
+    sky.CopyRect(whole, &glow, whole);
+    TCanvas& target = *Image2->Canvas();
+    target.CopyMode = SRCCOPY;
+    target.CopyRect(body, &sky, whole);
+}

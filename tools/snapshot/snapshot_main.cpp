@@ -1,0 +1,241 @@
+// lumaris-snapshot: runs the real saver window on the headless backend and
+// writes Image1 as PNG. The user's settings file is read, never written.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/startup.h"
+#include "platform/application.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/clock.h"
+#include "platform/registry/registry_storage.h"
+#include "saver/lumaris_window.h"
+#include "scene/random_sources.h"
+#include "settings/settings_store.h"
+#include "tools/snapshot/png_writer.h"
+
+using namespace lumaris;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lumaris-snapshot --out FILE.png [options]\n"
+    "  --size WxH          screen size (default 1024x768)\n"
+    "  --time HH:MM        scene time, stored as the fixed time (minute rounded down to 5)\n"
+    "  --local             with --time: use it as the local clock instead\n"
+    "  --date YYYY-MM-DD   local date for the moon phase (default today)\n"
+    "  --set NAME=VALUE    a stored setting by its registry name (repeatable)\n"
+    "  --frames N          frames to run before writing (default 1)\n"
+    "  --seed S            seed of the real random source\n"
+    "  --ticks C           tick counter value during the frames\n"
+    "  --out FILE.png      the last frame\n"
+    "  --out-dir DIR       with --every K: every K-th frame as DIR/frame-NNNNN.png\n"
+    "  --every K\n";
+
+struct Options {
+    int width = 1024, height = 768;
+    std::optional<std::pair<int, int>> time;
+    bool local = false;
+    std::optional<long> date;
+    std::vector<std::pair<std::string, std::int32_t>> sets;
+    long frames = 1;
+    std::optional<unsigned long long> seed;
+    std::optional<std::int32_t> ticks;
+    std::string out, outDir;
+    long every = 0;
+};
+
+bool ParseLong(const std::string& s, long long lo, long long hi, long long& value) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno || *end || v < lo || v > hi) return false;
+    value = v;
+    return true;
+}
+
+bool ParsePair(const std::string& s, char sep, long long lo1, long long hi1, long long lo2, long long hi2,
+               long long& a, long long& b) {
+    const auto pos = s.find(sep);
+    return pos != std::string::npos && ParseLong(s.substr(0, pos), lo1, hi1, a) &&
+           ParseLong(s.substr(pos + 1), lo2, hi2, b);
+}
+
+bool KnownSetting(const std::string& name) {
+    for (const auto& v : settings::kStoredValues)
+        if (name == v.name) return true;
+    return false;
+}
+
+std::optional<Options> Parse(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        long long a = 0, b = 0;
+        if (arg == "--local") {
+            o.local = true;
+            continue;
+        }
+        auto value = next();
+        if (!value) {
+            error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg;
+            return std::nullopt;
+        }
+        if (arg == "--size") {
+            if (!ParsePair(*value, 'x', 1, 16384, 1, 16384, a, b)) return error = "bad --size " + *value, std::nullopt;
+            o.width = int(a);
+            o.height = int(b);
+        } else if (arg == "--time") {
+            if (!ParsePair(*value, ':', 0, 23, 0, 59, a, b)) return error = "bad --time " + *value, std::nullopt;
+            o.time = std::pair{int(a), int(b)};
+        } else if (arg == "--date") {
+            long long y = 0, m = 0, d = 0;
+            const auto dash = value->find('-');
+            if (dash == std::string::npos || !ParseLong(value->substr(0, dash), 1900, 9999, y) ||
+                !ParsePair(value->substr(dash + 1), '-', 1, 12, 1, 31, m, d))
+                return error = "bad --date " + *value, std::nullopt;
+            o.date = platform::DaysSince1899(int(y), int(m), int(d));
+        } else if (arg == "--set") {
+            const auto eq = value->find('=');
+            const std::string name = eq == std::string::npos ? "" : value->substr(0, eq);
+            if (!KnownSetting(name) || !ParseLong(value->substr(eq + 1), INT32_MIN, UINT32_MAX, a))
+                return error = "bad --set " + *value + " (NAME is one of the stored settings)", std::nullopt;
+            o.sets.emplace_back(name, std::int32_t(std::uint32_t(std::uint64_t(a))));
+        } else if (arg == "--frames") {
+            if (!ParseLong(*value, 1, 1000000, a)) return error = "bad --frames " + *value, std::nullopt;
+            o.frames = long(a);
+        } else if (arg == "--seed") {
+            if (!ParseLong(*value, 0, INT64_MAX, a)) return error = "bad --seed " + *value, std::nullopt;
+            o.seed = (unsigned long long)a;
+        } else if (arg == "--ticks") {
+            if (!ParseLong(*value, INT32_MIN, INT32_MAX, a)) return error = "bad --ticks " + *value, std::nullopt;
+            o.ticks = std::int32_t(a);
+        } else if (arg == "--out") {
+            o.out = *value;
+        } else if (arg == "--out-dir") {
+            o.outDir = *value;
+        } else if (arg == "--every") {
+            if (!ParseLong(*value, 1, 1000000, a)) return error = "bad --every " + *value, std::nullopt;
+            o.every = long(a);
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    if (o.out.empty() && o.outDir.empty()) return error = "--out is required", std::nullopt;
+    if (!o.outDir.empty() && o.every == 0) return error = "--out-dir needs --every", std::nullopt;
+    if (o.local && !o.time) return error = "--local needs --time", std::nullopt;
+    return o;
+}
+
+// The system clock, with the local time of day and the date replaced where asked.
+class SnapshotClock : public platform::Clock {
+public:
+    SnapshotClock(std::optional<std::pair<int, int>> localTime, std::optional<long> date)
+        : localTime_(localTime), date_(date) {}
+    SYSTEMTIME LocalTime() override {
+        SYSTEMTIME st = platform::SystemClock().LocalTime();
+        if (localTime_) {
+            st.wHour = WORD(localTime_->first);
+            st.wMinute = WORD(localTime_->second);
+            st.wSecond = 0;
+            st.wMilliseconds = 0;
+        }
+        return st;
+    }
+    SYSTEMTIME SystemTime() override { return platform::SystemClock().SystemTime(); }
+    double LocalDate() override { return date_ ? double(*date_) : platform::SystemClock().LocalDate(); }
+
+private:
+    std::optional<std::pair<int, int>> localTime_;
+    std::optional<long> date_;
+};
+
+std::string UserSettingsText() {
+    platform::FileRegistryStorage file;
+    std::unique_ptr<platform::RegistrySession> session;
+    std::string text;
+    // Without a readable file the defaults apply; the saver would say the same.
+    if (file.Begin(session, text) != ERROR_SUCCESS) return "";
+    return text;
+}
+
+bool Write(const TBitmap& bitmap, const std::string& path) {
+    std::string error;
+    if (tools::WritePng(bitmap, path, error)) return true;
+    std::fprintf(stderr, "lumaris-snapshot: cannot write %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = Parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "lumaris-snapshot: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    const Options& o = *options;
+
+    platform::HeadlessBackend backend;
+    backend.screenWidth = o.width;
+    backend.screenHeight = o.height;
+    platform::SetBackend(&backend);
+    platform::MemoryRegistryStorage registry(UserSettingsText());
+    platform::SetRegistryStorage(&registry);
+    SnapshotClock clock(o.local ? o.time : std::nullopt, o.date);
+    platform::SetClock(&clock);
+
+    std::vector<std::pair<std::string, std::int32_t>> sets;
+    if (o.time) {
+        sets.emplace_back("time", o.local ? 0 : 1);
+        if (!o.local) {
+            sets.emplace_back("hour", o.time->first);
+            sets.emplace_back("minute", o.time->second / 5);
+        }
+    }
+    sets.insert(sets.end(), o.sets.begin(), o.sets.end());
+    if (!sets.empty()) {
+        if (HKEY key = settings::OpenSettingsKey()) {
+            for (const auto& [name, value] : sets) settings::WriteSetting(key, name.c_str(), value);
+            RegCloseKey(key);
+        }
+    }
+
+    Application.Initialize();
+    Application.Title = app::kApplicationTitle;
+    Application.CreateForm(LumarisWindow);
+    TLumarisWindow& window = *LumarisWindow;
+    if (o.seed) scene::SeedRealSource(*o.seed);
+    if (o.ticks) window.RandTimer->SetEnabled(false);
+
+    const std::uint64_t interval = std::max<std::uint32_t>(window.Timer1->Interval(), platform::kMinTimerInterval);
+    bool ok = true;
+    for (long frame = 1; frame <= o.frames; ++frame) {
+        if (o.ticks) window.RandTimer->Tag = *o.ticks;
+        backend.Advance(interval);
+        if (!o.outDir.empty() && frame % o.every == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame-%05ld.png", frame);
+            ok = Write(*window.Image1->Canvas()->Bitmap(), o.outDir + name) && ok;
+        }
+    }
+    for (const auto& box : backend.messageBoxes)
+        std::fprintf(stderr, "lumaris-snapshot: the saver said \"%s\" (%s)\n", box.text.c_str(), box.caption.c_str());
+    if (!o.out.empty()) ok = Write(*window.Image1->Canvas()->Bitmap(), o.out) && ok;
+    Application.FreeForms();
+    platform::SetClock(nullptr);
+    platform::SetRegistryStorage(nullptr);
+    platform::SetBackend(nullptr);
+    return ok ? 0 : 1;
+}
