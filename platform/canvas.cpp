@@ -24,11 +24,13 @@ void FillSpans(TBitmap& bmp, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t value
 }
 
 // The inclusive span [left, right] of row y inside the ellipse inscribed in
-// [x1, x2) x [y1, y2): pixel centres (x + 1/2, y + 1/2) on or inside it.
+// [x1, x2) x [y1, y2): the pixels whose centre column lies within the
+// ellipse's widest extent in that row (at the row's edge nearest the centre).
+// So every row and column of the box is touched, and the shape is symmetric.
 bool EllipseSpan(i64 x1, i64 y1, i64 x2, i64 y2, i64 y, i64& left, i64& right) {
     if (y < y1 || y >= y2) return false;
     const i64 a = x2 - x1, b = y2 - y1;
-    const i64 v = 2 * y + 1 - (y1 + y2);  // doubled offset from the centre row
+    const i64 v = std::max<i64>(std::llabs(2 * y + 1 - (y1 + y2)) - 1, 0);  // doubled offset from the centre
     i64 umax;
     if (a <= (i64(1) << 24) && b <= (i64(1) << 24)) {
         using u128 = unsigned __int128;

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "headless_fixture.h"
+
+namespace {
+
+constexpr TColor kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
+
+struct Picture {
+    TBitmap bitmap;
+    TCanvas canvas;
+    Picture(int w, int h) : bitmap(w, h), canvas(&bitmap) {}
+    std::uint32_t At(int x, int y) const { return bitmap.At(x, y); }
+    // The set pixels (not black) as points.
+    std::set<std::pair<int, int>> Painted() const {
+        std::set<std::pair<int, int>> out;
+        for (int y = 0; y < bitmap.Height; ++y)
+            for (int x = 0; x < bitmap.Width; ++x)
+                if (At(x, y)) out.insert({x, y});
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(Canvas, FillRectLeavesOutTheRightColumnAndBottomRowAndClips) {
+    Picture p(8, 6);
+    p.canvas.Brush.Color = kRed;
+    p.canvas.FillRect(Rect(2, 1, 5, 3));
+    std::set<std::pair<int, int>> expected;
+    for (int y = 1; y < 3; ++y)
+        for (int x = 2; x < 5; ++x) expected.insert({x, y});
+    EXPECT_EQ(p.Painted(), expected);
+
+    Picture q(8, 6);
+    q.canvas.Brush.Color = kRed;
+    q.canvas.FillRect(Rect(-2147483647, -40000, 2147483647, 40000));  // covers all, clipped
+    EXPECT_EQ(q.Painted().size(), 48u);
+    Picture r(8, 6);
+    r.canvas.FillRect(Rect(5, 5, 2, 2));  // inverted: nothing
+    r.canvas.FillRect(Rect(100, 0, 200, 6));
+    EXPECT_TRUE(r.Painted().empty());
+}
+
+TEST(Canvas, LinesIncludeTheirStartExcludeTheirEndAndMoveThePen) {
+    struct Case {
+        TPoint from, to;
+        std::set<std::pair<int, int>> pixels;
+    };
+    const Case cases[] = {
+        {{1, 1}, {4, 1}, {{1, 1}, {2, 1}, {3, 1}}},
+        {{4, 1}, {1, 1}, {{4, 1}, {3, 1}, {2, 1}}},
+        {{2, 0}, {2, 3}, {{2, 0}, {2, 1}, {2, 2}}},
+        {{0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
+        {{0, 0}, {4, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}}},  // minor axis rounds half up
+        {{3, 3}, {3, 3}, {}},
+        {{5, 2}, {6, 2}, {{5, 2}}},  // a one-pixel line sets exactly its start
+    };
+    for (const auto& c : cases) {
+        Picture p(8, 6);
+        p.canvas.Pen.Color = kGreen;
+        p.canvas.MoveTo(c.from.x, c.from.y);
+        p.canvas.LineTo(c.to.x, c.to.y);
+        EXPECT_EQ(p.Painted(), c.pixels) << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(p.canvas.PenPos, c.to);
+    }
+}
+
+TEST(Canvas, LinesFarOutsideOrWrappedAreClippedToTheirVisiblePart) {
+    Picture p(10, 10);
+    p.canvas.Pen.Color = kBlue;
+    p.canvas.MoveTo(-32768, 4);
+    p.canvas.LineTo(32767, 4);
+    p.canvas.MoveTo(-1000, -1000);
+    p.canvas.LineTo(1000, 1000);
+    p.canvas.MoveTo(2147483647, -2147483647 - 1);  // nowhere near: nothing, no fault
+    p.canvas.LineTo(-2147483647 - 1, 2147483647);
+    p.canvas.MoveTo(-5, 50);
+    p.canvas.LineTo(50, 60);
+    std::set<std::pair<int, int>> expected;
+    for (int x = 0; x < 10; ++x) expected.insert({x, 4});
+    for (int i = 0; i < 10; ++i) expected.insert({i, i});
+    EXPECT_EQ(p.Painted(), expected);
+}
+
+TEST(Canvas, PenWidthTwoPaintsATwoByTwoBlockPerPoint) {
+    Picture p(8, 8);
+    p.canvas.Pen.Width = 2;
+    p.canvas.Pen.Style = psInsideFrame;
+    p.canvas.Pen.Color = kRed;
+    p.canvas.MoveTo(3, 3);
+    p.canvas.LineTo(5, 3);
+    EXPECT_EQ(p.Painted(), (std::set<std::pair<int, int>>{{2, 2}, {3, 2}, {4, 2}, {2, 3}, {3, 3}, {4, 3}}));
+}
+
+TEST(Canvas, EllipseIsInscribedInItsBoxWithPenOutlineAndBrushInside) {
+    for (auto [w, h] : {std::pair{10, 10}, {7, 4}, {1, 1}, {2, 9}, {30, 11}}) {
+        Picture p(40, 20);
+        p.canvas.Pen.Color = kRed;
+        p.canvas.Brush.Color = kGreen;
+        p.canvas.Ellipse(3, 2, 3 + w, 2 + h);
+        int minX = 99, maxX = -1, minY = 99, maxY = -1;
+        for (auto [x, y] : p.Painted()) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+            // Symmetric about the box centre.
+            EXPECT_NE(p.At(3 + 3 + w - 1 - x, y), 0u) << w << "x" << h;
+            EXPECT_NE(p.At(x, 2 + 2 + h - 1 - y), 0u) << w << "x" << h;
+        }
+        EXPECT_EQ(std::tie(minX, maxX, minY, maxY), std::make_tuple(3, 3 + w - 1, 2, 2 + h - 1)) << w << "x" << h;
+    }
+    Picture p(12, 12);
+    p.canvas.Pen.Color = kRed;
+    p.canvas.Brush.Color = kGreen;
+    p.canvas.Ellipse(0, 0, 12, 12);
+    EXPECT_EQ(p.At(6, 6), std::uint32_t(kGreen));
+    EXPECT_EQ(p.At(6, 0), std::uint32_t(kRed));
+    EXPECT_EQ(p.At(0, 6), std::uint32_t(kRed));
+    EXPECT_EQ(p.At(0, 0), 0u);
+}
+
+TEST(Canvas, EllipsesOfAnySizeAndPlaceAreClipped) {
+    Picture p(16, 16);
+    p.canvas.Brush.Color = kGreen;
+    p.canvas.Pen.Color = kGreen;
+    p.canvas.Ellipse(-2147483647, -2147483647, 2147483647, 2147483647);  // covers everything
+    EXPECT_EQ(p.Painted().size(), 256u);
+    Picture q(16, 16);
+    q.canvas.Ellipse(20, 20, 40, 40);
+    q.canvas.Ellipse(-40, -10, -20, 10);
+    q.canvas.Ellipse(8, 8, 8, 30);  // empty box
+    EXPECT_TRUE(q.Painted().empty());
+    Picture r(16, 16);  // half outside: only its visible half, still round
+    r.canvas.Brush.Color = kGreen;
+    r.canvas.Pen.Color = kGreen;
+    r.canvas.Ellipse(-8, 0, 8, 16);
+    EXPECT_NE(r.At(0, 8), 0u);
+    EXPECT_NE(r.At(7, 8), 0u);
+    EXPECT_EQ(r.At(8, 8), 0u);
+    EXPECT_EQ(r.At(7, 0), 0u);
+}
+
+TEST(Canvas, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
+    Picture p(6, 6);
+    p.canvas.Pen.Color = kRed;
+    p.canvas.Brush.Color = kGreen;
+    p.canvas.Rectangle(1, 1, 5, 4);
+    const std::uint32_t R = kRed, G = kGreen;
+    const std::uint32_t rows[6][6] = {{0, 0, 0, 0, 0, 0}, {0, R, R, R, R, 0}, {0, R, G, G, R, 0},
+                                      {0, R, R, R, R, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(p.At(x, y), rows[y][x]) << x << "," << y;
+}
+
+TEST(Canvas, PolyBezierRunsFromTheFirstToTheFourthPoint) {
+    Picture p(40, 40);
+    p.canvas.Pen.Color = kBlue;
+    const TPoint curve[4] = {{2, 30}, {10, 0}, {30, 0}, {37, 30}};
+    p.canvas.PolyBezier(curve, 4);
+    EXPECT_NE(p.At(2, 30), 0u);
+    EXPECT_NE(p.At(37, 30), 0u);
+    const auto painted = p.Painted();
+    for (auto [x, y] : painted) EXPECT_TRUE(x >= 2 && x <= 37 && y <= 30 && y >= 7) << x << "," << y;
+    // A connected stroke: every column between the ends is touched.
+    for (int x = 2; x <= 37; ++x)
+        EXPECT_TRUE(std::any_of(painted.begin(), painted.end(), [x](auto pt) { return pt.first == x; })) << x;
+    EXPECT_EQ(p.canvas.PenPos, TPoint{});  // PolyBezier leaves the pen position alone
+
+    Picture q(10, 10);  // collinear points: a straight line
+    q.canvas.Pen.Color = kBlue;
+    const TPoint line[4] = {{1, 5}, {3, 5}, {6, 5}, {8, 5}};
+    q.canvas.PolyBezier(line, 4);
+    std::set<std::pair<int, int>> expected;
+    for (int x = 1; x <= 8; ++x) expected.insert({x, 5});
+    EXPECT_EQ(q.Painted(), expected);
+}
+
+TEST(Canvas, CopyRectReplacesOrOrsAndIgnoresWhatLiesOutsideEitherPicture) {
+    Picture src(4, 4), dst(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) src.bitmap.Row(y)[x] = std::uint32_t(0x010000 * x + 0x000100 * y + 1);
+    dst.canvas.Brush.Color = 0x808080;
+    dst.canvas.FillRect(Rect(0, 0, 4, 4));
+    dst.canvas.CopyMode = SRCPAINT;
+    dst.canvas.CopyRect(Rect(0, 0, 5, 5), &src.canvas, Rect(0, 0, 5, 5));  // one beyond each edge
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.At(x, y), (0x808080u | src.At(x, y))) << x << "," << y;
+    EXPECT_EQ(dst.canvas.CopyMode, SRCPAINT);  // the mode stays until set again
+
+    Picture shifted(4, 4);
+    shifted.canvas.CopyRect(Rect(-1, 2, 3, 6), &src.canvas, Rect(0, 0, 4, 4));  // SRCCOPY by default
+    EXPECT_EQ(shifted.At(0, 2), src.At(1, 0));
+    EXPECT_EQ(shifted.At(2, 3), src.At(3, 1));
+    EXPECT_EQ(shifted.At(3, 2), 0u);  // no source left for that column
+    EXPECT_EQ(shifted.At(0, 1), 0u);
+    shifted.canvas.CopyRect(Rect(0, 0, 4, 4), &src.canvas, Rect(-100, -100, -96, -96));  // source all outside
+    EXPECT_EQ(shifted.At(0, 0), 0u);
+}
+
+using ImageTest = HeadlessTest;
+
+TEST_F(ImageTest, BitmapIsMadeAtFirstCanvasUseAndKeepsItsSize) {
+    TImage image(nullptr);
+    image.SetWidth(30);
+    image.SetHeight(20);
+    EXPECT_EQ(image.Picture(), nullptr);
+    image.Canvas()->Brush.Color = kRed;
+    image.Canvas()->FillRect(Rect(0, 0, 100, 100));
+    image.SetWidth(31);
+    image.SetHeight(21);
+    ASSERT_NE(image.Picture(), nullptr);
+    EXPECT_EQ(image.Picture()->Width, 30);
+    EXPECT_EQ(image.Picture()->Height, 20);
+    EXPECT_EQ(image.Picture()->At(29, 19), std::uint32_t(kRed));
+    EXPECT_EQ(image.Canvas()->Brush.Color, kRed);  // canvas state persists
+}
