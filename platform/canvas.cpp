@@ -20,6 +20,10 @@ void FillSpans(TBitmap& bmp, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t value
     x1 = std::min<i64>(x1, bmp.Width);
     y1 = std::min<i64>(y1, bmp.Height);
     if (x0 >= x1 || y0 >= y1) return;
+    if (x0 == 0 && x1 == bmp.Width) {  // whole rows are one contiguous run
+        std::fill(bmp.Row(int(y0)), bmp.Row(int(y1 - 1)) + bmp.Width, value);
+        return;
+    }
     for (i64 y = y0; y < y1; ++y) std::fill(bmp.Row(int(y)) + x0, bmp.Row(int(y)) + x1, value);
 }
 
@@ -229,6 +233,13 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
         const i64 ox = i64(sourceRect.Left) - dest.Left, oy = i64(sourceRect.Top) - dest.Top;
         const i64 x0 = std::max<i64>({dest.Left, 0, -ox}), x1 = std::min<i64>({dest.Right, dst.Width, src.Width - ox});
         const i64 y0 = std::max<i64>({dest.Top, 0, -oy}), y1 = std::min<i64>({dest.Bottom, dst.Height, src.Height - oy});
+        if (!paint && x0 == 0 && ox == 0 && x1 == dst.Width && dst.Width == src.Width && y0 < y1) {
+            // Whole rows on both sides: one block copy.
+            std::memmove(dst.Row(int(y0)), src.Row(int(y0 + oy)),
+                         std::size_t(y1 - y0) * std::size_t(dst.Width) * sizeof(std::uint32_t));
+            Notify();
+            return;
+        }
         for (i64 y = y0; y < y1 && x0 < x1; ++y) {
             std::uint32_t* d = dst.Row(int(y)) + x0;
             const std::uint32_t* s = src.Row(int(y + oy)) + (x0 + ox);

@@ -37,8 +37,8 @@ std::uint64_t NextSplitMix64() {
 
 std::int32_t RandomInt(std::int32_t n) {
     if (n == 0) return 0;
-    const std::int64_t r = NextRaw31();
-    return std::int32_t(r % std::int64_t(n));
+    // r >= 0, so r % n never overflows, even for n = INT32_MIN.
+    return NextRaw31() % n;
 }
 
 std::int32_t Random15() { return NextRaw31() >> 16; }
