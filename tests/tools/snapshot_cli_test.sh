@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# lumaris-snapshot's command line: bad options give usage and a non-zero exit;
+# good ones write PNGs of the asked size, and the user's settings file is
+# read but never written.
+# Usage: snapshot_cli_test.sh PATH/TO/lumaris-snapshot
+set -uo pipefail
+SNAPSHOT=$1
+tmp=$(mktemp -d /tmp/lumaris-snapshot-XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+export XDG_CONFIG_HOME="$tmp/config"
+failures=0
+check() {
+  local what=$1
+  shift
+  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; failures=$((failures + 1)); fi
+}
+
+for bad in "" "--out" "--size 10 --out $tmp/x.png" "--size 0x5 --out $tmp/x.png" "--time 24:00 --out $tmp/x.png" \
+           "--time 7 --out $tmp/x.png" "--date 2026-13-01 --out $tmp/x.png" "--set speed --out $tmp/x.png" \
+           "--set nosuch=1 --out $tmp/x.png" "--frames 0 --out $tmp/x.png" "--out-dir $tmp" "--local --out $tmp/x.png" \
+           "--bogus 1 --out $tmp/x.png"; do
+  # shellcheck disable=SC2086
+  "$SNAPSHOT" $bad >"$tmp/out" 2>"$tmp/err"
+  rc=$?
+  check "'$bad' is refused with usage" test "$rc" -ne 0 -a -s "$tmp/err" -a ! -e "$tmp/x.png"
+  grep -q "usage:" "$tmp/err" || { echo "   no usage for '$bad'"; failures=$((failures + 1)); }
+done
+
+mkdir -p "$XDG_CONFIG_HOME/lumaris"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"seagull"=dword:00000001\r\n' \
+  > "$XDG_CONFIG_HOME/lumaris/registry.reg"
+before=$(md5sum < "$XDG_CONFIG_HOME/lumaris/registry.reg")
+check "a 320x200 noon picture is written" "$SNAPSHOT" --size 320x200 --time 12:25 --set airplane=1000 --out "$tmp/noon.png"
+check "it is 320x200" test "$(identify -format '%wx%h' "$tmp/noon.png")" = 320x200
+check "the user's settings file is unchanged" test "$(md5sum < "$XDG_CONFIG_HOME/lumaris/registry.reg")" = "$before"
+mkdir -p "$tmp/seq"
+check "--out-dir with --every writes a numbered sequence" "$SNAPSHOT" --size 64x48 --frames 6 --every 2 --out-dir "$tmp/seq"
+check "frames 2, 4 and 6" test "$(ls "$tmp/seq" | tr '\n' ' ')" = "frame-00002.png frame-00004.png frame-00006.png "
+check "--local --time and --date are taken" "$SNAPSHOT" --size 64x48 --local --time 23:10 --date 2000-01-01 --out "$tmp/n.png"
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
