@@ -20,6 +20,10 @@ int TForm::ClientWidth() const { return windowState_ == wsMaximized ? Screen.Wid
 int TForm::ClientHeight() const { return windowState_ == wsMaximized ? Screen.Height() : Height(); }
 
 void TForm::Show() {
+    if (!ActiveControl()) {
+        const auto stops = TabStops();
+        if (!stops.empty()) SetActiveControl(stops.front());
+    }
     SetVisible(true);
     CurrentBackend().FormShown(*this);
 }
@@ -74,6 +78,7 @@ void TForm::BeforeDestruction() {
 void TForm::DeliverKeyDown(WORD key, TShiftState shift) {
     Application.Guard([&] {
         if (OnKeyDown) OnKeyDown(this, key, shift);
+        if (key != 0) DialogKey(key, shift);
     });
 }
 

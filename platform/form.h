@@ -4,10 +4,12 @@
 #include <functional>
 
 #include "platform/control.h"
+#include "platform/font.h"
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TFormStyle { fsNormal, fsStayOnTop };
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poScreenCenter };
 
 constexpr int mrNone = 0;
 constexpr int mrOk = 1;
@@ -30,7 +32,21 @@ public:
 
     TFormBorderStyle BorderStyle = bsSizeable;
     TFormStyle FormStyle = fsNormal;
+    TPosition Position = poDesigned;
+    bool MinimizeIcon = false;
     bool KeyPreview = false;
+    TFont Font;
+
+    // Keyboard focus among the form's controls.
+    TControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TControl* control);
+    // Enabled, visible tab stops in tab order, depth first through containers.
+    std::vector<TControl*> TabStops() const;
+    void SelectNext(bool forward);
+    // The dialog keys: Tab, Enter (focused or default button), Esc (the first
+    // cancel button in creation order), Space, arrows, Alt+accelerator.
+    // Returns whether the key was used.
+    bool DialogKey(WORD key, TShiftState shift);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -59,6 +75,7 @@ public:
     void DeliverMouseMove(TShiftState shift, int x, int y);
 
 private:
+    TControl* activeControl_ = nullptr;
     TWindowState windowState_ = wsNormal;
     bool modal_ = false;
     bool destroyed_ = false;

@@ -59,6 +59,11 @@ TLumarisWindow::TLumarisWindow(TComponent* owner) : TForm(owner) {
     OnMouseMove = mouseMove;
 }
 
+// The global pointer never outlives its window.
+TLumarisWindow::~TLumarisWindow() {
+    if (LumarisWindow == this) LumarisWindow = nullptr;
+}
+
 void TLumarisWindow::FormCreate(TObject*) {
     ShowCursor(false);
     SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS);

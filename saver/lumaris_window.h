@@ -31,6 +31,7 @@ public:
     static constexpr int kGlintSlots = 45000;
 
     explicit TLumarisWindow(TComponent* owner);
+    ~TLumarisWindow() override;
     const char* ClassName() const override { return "TLumarisWindow"; }
 
     // Components, in declaration order.

@@ -1,0 +1,8 @@
+#pragma once
+
+class TLumarisSet;
+
+// The dialog's reading of the stored settings into its controls, and its
+// writing of the controls back (the OK button).
+void LoadDialogSettings(TLumarisSet& dialog);
+void SaveDialogSettings(TLumarisSet& dialog);
