@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "platform/application.h"
+#include "platform/backends/fltk/fltk_controls.h"
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/timer.h"
@@ -46,11 +47,12 @@ TShiftState Shift() {
     return s;
 }
 
-// A form's native window: paints its visible pictures and feeds input back.
+// A form's native window. A form with KeyPreview (the saver) takes all input
+// itself and paints its pictures; a dialog leaves input to its widgets and
+// handles only the dialog keys nobody used.
 class FormWindow : public Fl_Window {
 public:
     FormWindow(TForm& form, int x, int y, int w, int h) : Fl_Window(x, y, w, h), form_(form) {
-        end();
         callback([](Fl_Widget*, void* f) { static_cast<TForm*>(f)->Perform(WM_SYSCOMMAND, SC_CLOSE, 0); }, &form_);
     }
 
@@ -65,9 +67,13 @@ public:
                 fl_draw_image(reinterpret_cast<const uchar*>(bmp.Pixels.data()), image->Left(), image->Top(), w, h, 4,
                               bmp.Width * 4);
         }
+        draw_children();
     }
 
-    int handle(int event) override {
+    int handle(int event) override { return form_.KeyPreview ? HandleAll(event) : HandleDialog(event); }
+
+private:
+    int HandleAll(int event) {
         switch (event) {
             case FL_FOCUS:
             case FL_UNFOCUS:
@@ -93,7 +99,26 @@ public:
         }
     }
 
-private:
+    int HandleDialog(int event) {
+        // Enter and Esc that the focused widget left unused are the dialog's,
+        // before any widget's shortcut: Esc never closes a window by itself.
+        if (event == FL_SHORTCUT) {
+            const int key = Fl::event_key();
+            if (key == FL_F + 4 && (Fl::event_state() & FL_ALT)) {  // no window manager may be there to do it
+                form_.Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
+                return 1;
+            }
+            if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape) {
+                // The focused widget tells which button Enter presses.
+                if (TControl* focused = fltk::ControlOf(Fl::focus()); focused && Fl::focus()->window() == this)
+                    form_.SetActiveControl(focused);
+                form_.DeliverKeyDown(VirtualKey(key), Shift());
+                return 1;
+            }
+        }
+        return Fl_Window::handle(event);
+    }
+
     TForm& form_;
 };
 
@@ -135,6 +160,12 @@ bool FindClass(Window parent, const std::string& className, int depth) {
 
 }  // namespace
 
+// Controls outlive nothing of their window: clear their links before it goes.
+void ForgetPeers(TControl& control) {
+    control.Peer = nullptr;
+    for (TControl* child : control.Controls()) ForgetPeers(*child);
+}
+
 FltkBackend::FltkBackend() = default;
 FltkBackend::~FltkBackend() = default;
 
@@ -148,6 +179,8 @@ void FltkBackend::EnsureDisplay() {
         std::exit(1);
     }
     fl_open_display(display);
+    fltk::InstallFonts();
+    fl_message_font(fltk::FontFor(TFont{}), 12);
 }
 
 int FltkBackend::ScreenWidth() {
@@ -198,12 +231,24 @@ void FltkBackend::FormShown(TForm& form) {
         Fl::screen_xywh(x, y, w, h, 0);
         const bool full = form.WindowState() == wsMaximized;
         win = full ? new FormWindow(form, x, y, w, h) : new FormWindow(form, 0, 0, form.Width(), form.Height());
+        fltk::BuildWidgets(form);
+        win->end();
         form.Peer = win;
         win->copy_label(form.Caption().c_str());
         win->xclass(form.ClassName());
+        win->color(fl_rgb_color(uchar(RedOf(form.Color)), uchar(GreenOf(form.Color)), uchar(BlueOf(form.Color))));
         if (form.BorderStyle == bsNone) win->border(0);
         if (full) win->fullscreen();
-        if (form.Modal()) win->set_modal();
+        if (form.Modal()) {
+            win->set_modal();
+            // Over the window that opened it.
+            if (auto* owner = dynamic_cast<TControl*>(form.Owner()); owner && owner->Peer) {
+                auto* parent = static_cast<Fl_Window*>(owner->Peer);
+                win->position(parent->x() + (parent->w() - win->w()) / 2, parent->y() + (parent->h() - win->h()) / 2);
+            }
+        } else if (!full) {
+            win->position((w - win->w()) / 2 + x, (h - win->h()) / 3 + y);
+        }
         win->cursor(cursorVisible_ ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
     }
     win->show();
@@ -216,6 +261,7 @@ void FltkBackend::FormShown(TForm& form) {
         SendNetWmState(fl_xid(win), "_NET_WM_STATE_ABOVE");
         XRaiseWindow(fl_display, fl_xid(win));
     }
+    if (TControl* active = form.ActiveControl(); active && active->Peer) static_cast<Fl_Widget*>(active->Peer)->take_focus();
     XFlush(fl_display);
 }
 
@@ -224,19 +270,26 @@ void FltkBackend::FormHidden(TForm& form) {
 }
 
 void FltkBackend::ControlChanged(TControl& control) {
+    if (!control.Peer) return;
     auto* form = dynamic_cast<TForm*>(&control);
+    if (!form) {
+        fltk::SyncWidget(control);
+        return;
+    }
     FormWindow* win = WindowOf(control);
-    if (!form || !win) return;
     win->copy_label(form->Caption().c_str());
     if (form->WindowState() == wsMaximized && !win->fullscreen_active()) win->fullscreen();
+    if (TControl* active = form->ActiveControl(); active && active->Peer && Fl::focus() != active->Peer)
+        static_cast<Fl_Widget*>(active->Peer)->take_focus();
 }
 
 void FltkBackend::ControlDestroyed(TControl& control) {
-    if (FormWindow* win = WindowOf(control)) {
-        control.Peer = nullptr;
-        win->hide();
-        delete win;
-    }
+    // A form's window goes with its widgets; controls' widgets are the window's.
+    if (!dynamic_cast<TForm*>(&control) || !control.Peer) return;
+    FormWindow* win = WindowOf(control);
+    ForgetPeers(control);
+    win->hide();
+    delete win;
 }
 
 void FltkBackend::ImageChanged(TImage& image) {
