@@ -8,6 +8,16 @@
 
 TLumarisSet* LumarisSet = nullptr;
 
+// Both sliders sit at the same place in their group, in steps of 100.
+TScrollBar* TLumarisSet::MakeSlider(TGroupBox* group, const char* name, int min, int max, int position) {
+    TScrollBar* slider = MakeControl<TScrollBar>(this, group, name, 40, 36, 229, 16, "", 0);
+    slider->SetRange(min, max);
+    slider->SetPosition(position);
+    slider->SmallChange = 100;
+    slider->LargeChange = 100;
+    return slider;
+}
+
 TLumarisSet::TLumarisSet(TComponent* owner) : TForm(owner) {
     Name = "LumarisSet";
     SetCaption("Lumaris Settings");
@@ -26,11 +36,7 @@ TLumarisSet::TLumarisSet(TComponent* owner) : TForm(owner) {
     Label2 = MakeControl<TLabel>(this, GroupBox1, "Label2", 58, 56, 12, 12, "10");
     Label5 = MakeControl<TLabel>(this, GroupBox1, "Label5", 249, 56, 6, 12, "1");
     Label6 = MakeControl<TLabel>(this, GroupBox1, "Label6", 152, 56, 38, 12, "(回/秒)");
-    SpeedSet = MakeControl<TScrollBar>(this, GroupBox1, "SpeedSet", 40, 36, 229, 16, "", 0);
-    SpeedSet->SetRange(100, 1000);
-    SpeedSet->SetPosition(100);
-    SpeedSet->SmallChange = 100;
-    SpeedSet->LargeChange = 100;
+    SpeedSet = MakeSlider(GroupBox1, "SpeedSet", 100, 1000, 100);
     Label1->FocusControl = SpeedSet;
 
     GroupBox2 = MakeControl<TGroupBox>(this, this, "GroupBox2", 8, 96, 329, 41, "停止動作", 1);
@@ -77,11 +83,7 @@ TLumarisSet::TLumarisSet(TComponent* owner) : TForm(owner) {
     Label11 = MakeControl<TLabel>(this, GroupBox4, "Label11", 277, 36, 34, 12, "出ない");
     Label12 = MakeControl<TLabel>(this, GroupBox4, "Label12", 58, 56, 12, 12, "10");
     Label13 = MakeControl<TLabel>(this, GroupBox4, "Label13", 249, 56, 6, 12, "0");
-    AirPlaneCount = MakeControl<TScrollBar>(this, GroupBox4, "AirPlaneCount", 40, 36, 229, 16, "", 0);
-    AirPlaneCount->SetRange(0, 1000);
-    AirPlaneCount->SetPosition(500);
-    AirPlaneCount->SmallChange = 100;
-    AirPlaneCount->LargeChange = 100;
+    AirPlaneCount = MakeSlider(GroupBox4, "AirPlaneCount", 0, 1000, 500);
     Label9->FocusControl = AirPlaneCount;
 
     CheckMoonPhase = MakeControl<TCheckBox>(this, this, "CheckMoonPhase", 8, 340, 329, 17, "月の形が変わる", 6);

@@ -33,6 +33,9 @@ public:
     void Button3Click(TObject* Sender);
     void NowTimeClick(TObject* Sender);
     void EditTimeClick(TObject* Sender);
+
+private:
+    TScrollBar* MakeSlider(TGroupBox* group, const char* name, int min, int max, int position);
 };
 
 extern TLumarisSet* LumarisSet;
