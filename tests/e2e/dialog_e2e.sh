@@ -11,7 +11,7 @@ start_xvfb 1024x768
 
 # open_dialog ARGS...: starts the program, sets DIALOG_PID, WIN, X, Y.
 open_dialog() {
-  "$LUMARIS" "$@" &
+  "$LUMARIS" "$@" 2>>"$E2E_TMP/lumaris.err" &
   DIALOG_PID=$!
   WIN=""
   for _ in $(seq 200); do
@@ -26,7 +26,7 @@ open_dialog() {
   [ -n "$WIN" ] && xdotool windowfocus "$WIN" 2>/dev/null
   xdotool mousemove $((X + 200)) $((Y + 355))
 }
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.3; }
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
 stored() { grep -q "\"$1\"=dword:$2" "$(settings_file)"; }
 
 for args in "" "/c"; do
@@ -96,4 +96,5 @@ fi
 check "the dialog is still open" exited_with $DIALOG_PID 0 running
 click 385 58                  # Cancel
 check "Cancel exits 0" exited_with $DIALOG_PID 5 0
+[ "$FAILURES" -ne 0 ] && [ -s "$E2E_TMP/lumaris.err" ] && { echo "the program said:"; cat "$E2E_TMP/lumaris.err"; }
 finish
