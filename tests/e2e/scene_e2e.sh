@@ -25,7 +25,16 @@ compare_scene() {  # compare_scene NAME HOUR MINUTE-INDEX CROP...
   "$LUMARIS" /s &
   local pid=$!
   wait_for_window TLumarisWindow >/dev/null || true
-  sleep 1.5
+  # The saver runs at idle priority: wait until a whole frame is on the
+  # screen (neither the top-left sky pixel nor the bottom-left sea pixel is
+  # black any more), then take the picture of a later frame.
+  for _ in $(seq 60); do
+    sleep 0.25
+    import -window root "$E2E_TMP/$name-screen.png"
+    [ "$(pixels "$E2E_TMP/$name-screen.png" 1x1+0+0)" != "#000000" ] &&
+      [ "$(pixels "$E2E_TMP/$name-screen.png" 1x1+0+767)" != "#000000" ] && break
+  done
+  sleep 0.5
   import -window root "$E2E_TMP/$name-screen.png"
   xdotool key q
   wait_exit $pid 5
@@ -34,8 +43,10 @@ compare_scene() {  # compare_scene NAME HOUR MINUTE-INDEX CROP...
     local seen expected
     seen=$(pixels "$E2E_TMP/$name-screen.png" "$crop")
     expected=$(pixels "$E2E_TMP/$name-snapshot.png" "$crop")
-    check "$name: screen equals snapshot at $crop ($(echo "$expected" | sort -u | wc -l) colours)" \
-      test -n "$expected" -a "$seen" = "$expected"
+    if ! check "$name: screen equals snapshot at $crop ($(echo "$expected" | sort -u | wc -l) colours)" \
+      test -n "$expected" -a "$seen" = "$expected"; then
+      diff <(echo "$expected") <(echo "$seen") | grep -E "^[<>]" | sort | uniq -c | sort -rn | head -n 8
+    fi
   done
 }
 

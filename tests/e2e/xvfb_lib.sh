@@ -7,26 +7,36 @@ XVFB_PID=""
 FAILURES=0
 
 e2e_cleanup() {
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  # Wait for Xvfb to be gone: one still shutting down would remove the socket
+  # of the next server that took its display number.
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
   rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
 
-# start_xvfb WIDTHxHEIGHT: starts Xvfb on the first free display and exports DISPLAY.
+# start_xvfb WIDTHxHEIGHT: starts Xvfb on a free display and exports DISPLAY.
+# Numbers start at a random place so that a test never takes the number a
+# server of the test before it has just given up.
 start_xvfb() {
-  local size=$1
-  exec 3> "$E2E_TMP/displayfd"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  exec 3>&-
-  for _ in $(seq 100); do
-    [ -s "$E2E_TMP/displayfd" ] && break
-    sleep 0.05
-  done
-  export DISPLAY=":$(tr -d '\n' < "$E2E_TMP/displayfd")"
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && return 0
-    sleep 0.05
+  local size=$1 n
+  n=$((100 + RANDOM % 800))
+  for _ in $(seq 50); do
+    n=$((n + 1))
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
   done
   echo "Xvfb did not start" >&2
   cat "$E2E_TMP/xvfb.log" >&2
@@ -87,6 +97,7 @@ check() {  # check DESCRIPTION COMMAND...
   else
     echo "FAIL - $what${EXITED:+ (last exit: $EXITED)}"
     FAILURES=$((FAILURES + 1))
+    return 1
   fi
 }
 

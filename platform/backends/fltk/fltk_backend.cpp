@@ -57,16 +57,25 @@ public:
     }
 
     void draw() override {
-        fl_rectf(0, 0, w(), h(), RedOf(form_.Color), GreenOf(form_.Color), BlueOf(form_.Color));
+        // The background only where no picture lies: painting it under the
+        // picture first would flicker black on every frame.
+        int coveredW = 0, coveredH = 0;
         for (TControl* child : form_.Controls()) {
             auto* image = dynamic_cast<TImage*>(child);
             if (!image || !image->Visible() || !image->Picture()) continue;
             const TBitmap& bmp = *image->Picture();
             const int w = std::min(bmp.Width, image->Width()), h = std::min(bmp.Height, image->Height());
-            if (w > 0 && h > 0)
-                fl_draw_image(reinterpret_cast<const uchar*>(bmp.Pixels.data()), image->Left(), image->Top(), w, h, 4,
-                              bmp.Width * 4);
+            if (w <= 0 || h <= 0) continue;
+            fl_draw_image(reinterpret_cast<const uchar*>(bmp.Pixels.data()), image->Left(), image->Top(), w, h, 4,
+                          bmp.Width * 4);
+            if (image->Left() <= 0 && image->Top() <= 0) {
+                coveredW = std::max(coveredW, image->Left() + w);
+                coveredH = std::max(coveredH, image->Top() + h);
+            }
         }
+        const uchar r = uchar(RedOf(form_.Color)), g = uchar(GreenOf(form_.Color)), b = uchar(BlueOf(form_.Color));
+        if (coveredW < w()) fl_rectf(coveredW, 0, w() - coveredW, h(), r, g, b);
+        if (coveredH < h()) fl_rectf(0, coveredH, std::min(coveredW, w()), h() - coveredH, r, g, b);
         draw_children();
     }
 
