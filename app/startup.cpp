@@ -29,9 +29,7 @@ int RunLumaris(const std::vector<std::string>& args) {
     } catch (...) {
         Application.ShowException(std::string("Unknown exception"));
     }
-    Application.FreeForms();
-    LumarisSet = nullptr;
-    LumarisWindow = nullptr;
+    Application.FreeForms();  // the forms clear their global pointers as they go
     return 0;
 }
 

@@ -30,6 +30,14 @@ TControl* FirstOwned(const TComponent& owner, F&& match) {
     return nullptr;
 }
 
+// The first button with the given flag set (Default or Cancel).
+TControl* FirstButton(const TComponent& owner, bool TButton::*flag) {
+    return FirstOwned(owner, [flag](TControl* c) {
+        auto* b = dynamic_cast<TButton*>(c);
+        return b && b->*flag;
+    });
+}
+
 char Accelerator(const std::string& caption) {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&') continue;
@@ -80,17 +88,11 @@ bool TForm::DialogKey(WORD key, TShiftState shift) {
             return true;
         case VK_RETURN: {
             if (dynamic_cast<TButton*>(focus)) return Press(focus);
-            TControl* def = FirstOwned(*this, [](TControl* c) {
-                auto* b = dynamic_cast<TButton*>(c);
-                return b && b->Default;
-            });
+            TControl* def = FirstButton(*this, &TButton::Default);
             return def && Press(def);
         }
         case VK_ESCAPE: {
-            TControl* cancel = FirstOwned(*this, [](TControl* c) {
-                auto* b = dynamic_cast<TButton*>(c);
-                return b && b->Cancel;
-            });
+            TControl* cancel = FirstButton(*this, &TButton::Cancel);
             return cancel && Press(cancel);
         }
         case VK_SPACE:

@@ -23,40 +23,38 @@ TLumarisWindow::TLumarisWindow(TComponent* owner) : TForm(owner) {
     KeyPreview = true;
     SetClientSize(427, 273);
 
-    auto mouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-    auto mouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-
-    Image1 = new TImage(this);
-    Image1->Name = "Image1";
-    Image1->SetParent(this);
-    Image1->OnMouseDown = mouseDown;
-    Image1->OnMouseMove = mouseMove;
-
-    Timer1 = new TTimer(this);
-    Timer1->Name = "Timer1";
-    Timer1->SetEnabled(false);
-    Timer1->SetInterval(500);
-    Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
-
-    Image2 = new TImage(this);
-    Image2->Name = "Image2";
-    Image2->SetVisible(false);
-    Image2->SetParent(this);
-    Image2->OnMouseDown = mouseDown;
-    Image2->OnMouseMove = mouseMove;
-
-    RandTimer = new TTimer(this);
-    RandTimer->Name = "RandTimer";
-    RandTimer->SetEnabled(false);
-    RandTimer->SetInterval(1);
+    Image1 = MakePicture("Image1", true);
+    Timer1 = MakeTimer("Timer1", 500, [this](TObject* s) { Timer1Timer(s); });
+    Image2 = MakePicture("Image2", false);
+    RandTimer = MakeTimer("RandTimer", 1, [this](TObject* s) { RandTimerTimer(s); });
     RandTimer->Tag = 1;
-    RandTimer->OnTimer = [this](TObject* s) { RandTimerTimer(s); };
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
     OnKeyDown = [this](TObject* s, WORD& key, TShiftState sh) { FormKeyDown(s, key, sh); };
-    OnMouseDown = mouseDown;
-    OnMouseMove = mouseMove;
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+}
+
+// A picture at the window's origin whose mouse events go to the form's handlers.
+TImage* TLumarisWindow::MakePicture(const char* name, bool visible) {
+    TImage* image = new TImage(this);
+    image->Name = name;
+    image->SetVisible(visible);
+    image->SetParent(this);
+    image->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    image->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+    return image;
+}
+
+// A timer as the resource declares it: disabled until the window enables it.
+TTimer* TLumarisWindow::MakeTimer(const char* name, std::uint32_t interval, TNotifyEvent onTimer) {
+    TTimer* timer = new TTimer(this);
+    timer->Name = name;
+    timer->SetEnabled(false);
+    timer->SetInterval(interval);
+    timer->OnTimer = std::move(onTimer);
+    return timer;
 }
 
 // The global pointer never outlives its window.

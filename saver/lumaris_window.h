@@ -86,8 +86,9 @@ public:
 
 private:
     void StopSaver();
-    void DrawMoon(int r);
-    void GlintStep(TGlint& glint, int band, int spread, bool slant, TColor first, TColor second);
+    void DrawMoon(int r, int m);
+    TImage* MakePicture(const char* name, bool visible);
+    TTimer* MakeTimer(const char* name, std::uint32_t interval, TNotifyEvent onTimer);
     void MoveGull(TGull& gull, int halfW, int halfH, int u);
     void DrawGull(const TGull& gull, int u);
 

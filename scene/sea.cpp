@@ -24,6 +24,34 @@ void DarkenBandChannel(std::int32_t& c) {
     if (next >= 0) c = next;
 }
 
+// What every glint step of one band shares, worked out once per band.
+struct GlintBand {
+    std::int32_t index, top, height;
+    std::int32_t mean;        // centre column of fresh glints
+    std::int32_t slantRange;  // bound of the slant's random draw
+    std::uint8_t hour;
+};
+
+// One slot: shorten it or spawn it anew, then draw it.
+void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& canvas) {
+    if (RandomInt(3) < g.life) {
+        --g.life;
+    } else {
+        // Coordinates wrap to 16 bits, as the table stores them.
+        g.x = std::int16_t(TruncToInt(GaussRandom(band.mean, c.spread)));
+        if (c.slant && band.hour != 12) {
+            const std::int32_t shift = RandomInt(band.slantRange) * band.index;
+            g.x = std::int16_t(band.hour < 12 ? g.x + shift : g.x - shift);
+        }
+        g.y = std::int16_t(band.top + RandomInt(band.height));
+        g.dir = RandomInt(2) == 0 ? -1 : 1;
+        g.life = std::uint8_t(5 + RandomInt(6));
+    }
+    canvas.Pen.Color = RandomInt(2) == 0 ? c.first : c.second;
+    canvas.MoveTo(g.x, g.y);
+    canvas.LineTo(g.x + g.dir * g.life, g.y);
+}
+
 }  // namespace
 
 void TLumarisWindow::DrawSea() {
@@ -41,7 +69,8 @@ void TLumarisWindow::DrawSea() {
     // has; the glints beyond its end are left out.
     std::int32_t slot = 0;
     for (std::int32_t j = 0; j < 15; ++j) {
-        canvas.FillRect(Rect(0, 2 * third + (j - 1) * h, W, 2 * third + j * h));
+        const GlintBand band{j, 2 * third + (j - 1) * h, h, (W / 11) / 2 + BodyX, (W / 11) / 5, SceneClock.ClockHour};
+        canvas.FillRect(Rect(0, band.top, W, band.top + h));
         DarkenBandChannel(ColorR);
         DarkenBandChannel(ColorG);
         DarkenBandChannel(ColorB);
@@ -49,31 +78,6 @@ void TLumarisWindow::DrawSea() {
         canvas.Pen.Width = 1;
         const std::int64_t n = std::int64_t(W / 200) * (12 - j) * WaveDensity;
         if (night) canvas.Pen.Style = psInsideFrame;
-        for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot)
-            GlintStep(Glints[slot], j, glints.spread, glints.slant, glints.first, glints.second);
+        for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot) GlintStep(Glints[slot], glints, band, canvas);
     }
-}
-
-void TLumarisWindow::GlintStep(TGlint& g, std::int32_t band, std::int32_t spread, bool slant, TColor first,
-                               TColor second) {
-    const std::int32_t W = Image2->Width(), H = Image2->Height();
-    const std::int32_t third = H / 3, h = third / 10;
-    if (RandomInt(3) < g.life) {
-        --g.life;
-    } else {
-        const std::int32_t mean = (W / 11) / 2 + BodyX;
-        // Coordinates wrap to 16 bits, as the table stores them.
-        g.x = std::int16_t(TruncToInt(GaussRandom(mean, spread)));
-        if (slant && SceneClock.ClockHour != 12) {
-            const std::int32_t shift = RandomInt((W / 11) / 5) * band;
-            g.x = std::int16_t(SceneClock.ClockHour < 12 ? g.x + shift : g.x - shift);
-        }
-        g.y = std::int16_t(2 * third + (band - 1) * h + RandomInt(h));
-        g.dir = RandomInt(2) == 0 ? -1 : 1;
-        g.life = std::uint8_t(5 + RandomInt(6));
-    }
-    TCanvas& canvas = *Image2->Canvas();
-    canvas.Pen.Color = RandomInt(2) == 0 ? first : second;
-    canvas.MoveTo(g.x, g.y);
-    canvas.LineTo(g.x + g.dir * g.life, g.y);
 }

@@ -45,7 +45,7 @@ void TLumarisWindow::DrawSunAndMoon() {
             lumaris::scene::Brighten(ColorR, ColorG, ColorB, 20);
         }
     } else {
-        DrawMoon(r);
+        DrawMoon(r, m);
     }
     DrawAirplane();
     ColorR = sR - 10;
@@ -53,8 +53,8 @@ void TLumarisWindow::DrawSunAndMoon() {
     ColorB = sB - 10;
 }
 
-void TLumarisWindow::DrawMoon(std::int32_t r) {
-    const std::int32_t D = 2 * r, m = Image2->Width() / 20;
+void TLumarisWindow::DrawMoon(std::int32_t r, std::int32_t m) {
+    const std::int32_t D = 2 * r;
     const TRect body = Rect(BodyX + m - r, BodyY + m - r, BodyX + m + r, BodyY + m + r);
     const TRect whole = Rect(0, 0, D, D);
     // Made once per size; each night frame starts them from a fresh canvas state.

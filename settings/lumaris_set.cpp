@@ -18,6 +18,16 @@ TScrollBar* TLumarisSet::MakeSlider(TGroupBox* group, const char* name, int min,
     return slider;
 }
 
+// The hour and minute boxes: disabled drop-down lists of 0, step, 2 step, ...
+TComboBox* TLumarisSet::MakeTimeBox(const char* name, int left, int tabOrder, int step, int count) {
+    TComboBox* box = MakeControl<TComboBox>(this, GroupBox3, name, left, 32, 45, 20, "", tabOrder);
+    box->Style = csDropDownList;
+    box->ItemHeight = 12;
+    box->SetEnabled(false);
+    for (int i = 0; i < count; ++i) box->Items.push_back(std::to_string(i * step));
+    return box;
+}
+
 TLumarisSet::TLumarisSet(TComponent* owner) : TForm(owner) {
     Name = "LumarisSet";
     SetCaption("Lumaris Settings");
@@ -60,18 +70,10 @@ TLumarisSet::TLumarisSet(TComponent* owner) : TForm(owner) {
     NowTime->OnClick = [this](TObject* s) { NowTimeClick(s); };
     EditTime = MakeControl<TRadioButton>(this, GroupBox3, "EditTime", 8, 36, 96, 17, "時刻指定", 1);
     EditTime->OnClick = [this](TObject* s) { EditTimeClick(s); };
-    EditHour = MakeControl<TComboBox>(this, GroupBox3, "EditHour", 136, 32, 45, 20, "", 2);
-    EditHour->Style = csDropDownList;
-    EditHour->ItemHeight = 12;
-    EditHour->SetEnabled(false);
-    for (int h = 0; h < 24; ++h) EditHour->Items.push_back(std::to_string(h));
+    EditHour = MakeTimeBox("EditHour", 136, 2, 1, 24);
     Label7 = MakeControl<TLabel>(this, GroupBox3, "Label7", 187, 37, 17, 17, "時");
     Label7->AutoSize = false;
-    EditMinute = MakeControl<TComboBox>(this, GroupBox3, "EditMinute", 233, 32, 45, 20, "", 3);
-    EditMinute->Style = csDropDownList;
-    EditMinute->ItemHeight = 12;
-    EditMinute->SetEnabled(false);
-    for (int m = 0; m < 60; m += 5) EditMinute->Items.push_back(std::to_string(m));
+    EditMinute = MakeTimeBox("EditMinute", 233, 3, 5, 12);
     Label8 = MakeControl<TLabel>(this, GroupBox3, "Label8", 284, 37, 37, 17, "分 頃");
     Label8->AutoSize = false;
 

@@ -36,6 +36,7 @@ public:
 
 private:
     TScrollBar* MakeSlider(TGroupBox* group, const char* name, int min, int max, int position);
+    TComboBox* MakeTimeBox(const char* name, int left, int tabOrder, int step, int count);
 };
 
 extern TLumarisSet* LumarisSet;

@@ -43,9 +43,10 @@ compare_scene() {  # compare_scene NAME HOUR MINUTE-INDEX CROP...
     local seen expected
     seen=$(pixels "$E2E_TMP/$name-screen.png" "$crop")
     expected=$(pixels "$E2E_TMP/$name-snapshot.png" "$crop")
-    if ! check "$name: screen equals snapshot at $crop ($(echo "$expected" | sort -u | wc -l) colours)" \
-      test -n "$expected" -a "$seen" = "$expected"; then
-      diff <(echo "$expected") <(echo "$seen") | grep -E "^[<>]" | sort | uniq -c | sort -rn | head -n 8
+    check "$name: screen equals snapshot at $crop ($(echo "$expected" | sort -u | wc -l) colours)" \
+      test -n "$expected" -a "$seen" = "$expected"
+    if [ "$seen" != "$expected" ]; then
+      diff <(echo "$expected") <(echo "$seen") | grep -E "^[<>]" | sort | uniq -c | sort -rn | head -n 8 || true
     fi
   done
 }

@@ -97,7 +97,6 @@ check() {  # check DESCRIPTION COMMAND...
   else
     echo "FAIL - $what${EXITED:+ (last exit: $EXITED)}"
     FAILURES=$((FAILURES + 1))
-    return 1
   fi
 }
 

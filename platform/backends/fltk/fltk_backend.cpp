@@ -167,13 +167,13 @@ bool FindClass(Window parent, const std::string& className, int depth) {
     return found;
 }
 
-}  // namespace
-
 // Controls outlive nothing of their window: clear their links before it goes.
 void ForgetPeers(TControl& control) {
     control.Peer = nullptr;
     for (TControl* child : control.Controls()) ForgetPeers(*child);
 }
+
+}  // namespace
 
 FltkBackend::FltkBackend() = default;
 FltkBackend::~FltkBackend() = default;

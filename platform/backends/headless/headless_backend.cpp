@@ -59,7 +59,7 @@ void HeadlessBackend::FormHidden(TForm& form) {
 }
 
 void HeadlessBackend::ControlDestroyed(TControl& control) {
-    shownForms.erase(std::remove(shownForms.begin(), shownForms.end(), &control), shownForms.end());
+    if (auto* form = dynamic_cast<TForm*>(&control)) FormHidden(*form);
 }
 
 }  // namespace lumaris::platform
