@@ -21,25 +21,68 @@ std::uint64_t g_nextOrder = 0;
 std::optional<std::uint64_t> TimerSchedule::NextDue() {
     std::optional<std::uint64_t> best;
     for (TTimer* t : Timers())
-        if (t->due_ && (!best || *t->due_ < *best)) best = t->due_;
+        if (t->due_ && !t->coalesced_ && (!best || *t->due_ < *best)) best = t->due_;
     return best;
 }
 
+namespace {
+
+bool StillExists(TTimer* timer) {
+    auto& all = Timers();
+    return std::find(all.begin(), all.end(), timer) != all.end();
+}
+
+std::uint64_t Period(const TTimer& timer) { return std::max(timer.Interval(), kMinTimerInterval); }
+
+}  // namespace
+
+void TimerSchedule::CatchUp(std::uint64_t now) {
+    // Handlers may add or free timers: look for the next one afresh each time.
+    for (bool again = true; again;) {
+        again = false;
+        for (TTimer* t : Timers()) {
+            if (!t->coalesced_ || !t->due_ || *t->due_ > now) continue;
+            const std::uint64_t period = Period(*t);
+            const std::uint64_t count = (now - *t->due_) / period + 1;
+            t->due_ = *t->due_ + count * period;
+            TTimer* timer = t;
+            Application.Guard([timer, count] {
+                if (timer->OnOwedTicks) {
+                    timer->OnOwedTicks(timer, count);
+                } else {
+                    for (std::uint64_t i = 0; i < count && timer->OnTimer && StillExists(timer); ++i)
+                        timer->OnTimer(timer);
+                }
+            });
+            again = true;
+            break;
+        }
+    }
+}
+
 bool TimerSchedule::FireOneDue(std::uint64_t now) {
+    CatchUp(now);
     TTimer* next = nullptr;
     for (TTimer* t : Timers()) {
-        if (!t->due_ || *t->due_ > now) continue;
+        if (!t->due_ || t->coalesced_ || *t->due_ > now) continue;
         if (!next || *t->due_ < *next->due_ || (*t->due_ == *next->due_ && t->order_ < next->order_)) next = t;
     }
     if (!next) return false;
+    const std::uint64_t due = *next->due_;
     next->due_.reset();
     // The handler may free the timer; only touch it again if it still exists.
     TTimer* timer = next;
     Application.Guard([timer] {
         if (timer->OnTimer) timer->OnTimer(timer);
     });
-    auto& all = Timers();
-    if (std::find(all.begin(), all.end(), timer) != all.end() && !timer->due_) timer->Reschedule();
+    if (StillExists(timer) && !timer->due_ && timer->enabled_ && timer->interval_ != 0) {
+        const std::uint64_t period = Period(*timer);
+        const std::uint64_t current = std::max(now, CurrentBackend().NowMs());
+        std::uint64_t nextDue = due + period;
+        if (nextDue <= current) nextDue += ((current - nextDue) / period + 1) * period;
+        timer->due_ = nextDue;
+        timer->order_ = g_nextOrder++;
+    }
     return true;
 }
 

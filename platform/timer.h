@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/component.h"
@@ -20,8 +21,15 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
+    // A coalesced timer may fire late: it never wakes the program itself, and
+    // its owed ticks are delivered, in order, before any other timer fires.
+    bool Coalesced() const { return coalesced_; }
+    void SetCoalesced(bool coalesced) { coalesced_ = coalesced; }
+
     std::int32_t Tag = 0;
     TNotifyEvent OnTimer;
+    // Takes a run of owed ticks in one call; without it OnTimer runs once per tick.
+    std::function<void(TObject*, std::uint64_t count)> OnOwedTicks;
 
 private:
     friend class lumaris::platform::TimerSchedule;
@@ -29,6 +37,7 @@ private:
 
     std::uint32_t interval_ = 1000;
     bool enabled_ = true;
+    bool coalesced_ = false;
     std::optional<std::uint64_t> due_;  // set while the timer will tick
     std::uint64_t order_ = 0;           // breaks ties between equal due times
 };
@@ -40,10 +49,13 @@ constexpr std::uint32_t kMinTimerInterval = 10;
 
 class TimerSchedule {
 public:
-    // The earliest due time of any ticking timer.
+    // The earliest deadline that cannot wait (coalesced timers have none).
     static std::optional<std::uint64_t> NextDue();
-    // Fires the earliest timer due at or before `now`, if any. Each timer is
-    // rescheduled one interval after its handler returns, so ticks never pile up.
+    // Delivers the owed ticks of every coalesced timer up to `now`.
+    static void CatchUp(std::uint64_t now);
+    // Catches up, then fires the earliest other timer due at or before `now`,
+    // if any. A periodic timer keeps its period: its next deadline is the
+    // previous one plus the interval, skipping the ones already missed.
     static bool FireOneDue(std::uint64_t now);
 };
 

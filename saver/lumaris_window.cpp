@@ -28,6 +28,9 @@ TLumarisWindow::TLumarisWindow(TComponent* owner) : TForm(owner) {
     Image2 = MakePicture("Image2", false);
     RandTimer = MakeTimer("RandTimer", 1, [this](TObject* s) { RandTimerTimer(s); });
     RandTimer->Tag = 1;
+    // Only frames read the counter, so its ticks need no wake-ups of their own.
+    RandTimer->SetCoalesced(true);
+    RandTimer->OnOwedTicks = [this](TObject*, std::uint64_t count) { AdvanceTickCounter(count); };
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
@@ -138,6 +141,22 @@ void TLumarisWindow::RandTimerTimer(TObject*) {
         RandTimer->Tag = 1;
     else
         RandTimer->Tag = RandTimer->Tag + 1;
+}
+
+void TLumarisWindow::AdvanceTickCounter(std::uint64_t count) {
+    if (count == 0) return;
+    std::int64_t tag = RandTimer->Tag;
+    if (tag >= kTickWrap) {  // the first tick restarts the count
+        tag = 1;
+        --count;
+    }
+    const std::uint64_t untilWrap = std::uint64_t(kTickWrap - tag);
+    if (count <= untilWrap) {
+        RandTimer->Tag = std::int32_t(tag + std::int64_t(count));
+        return;
+    }
+    // At the wrap value, each further tick steps through 1 .. kTickWrap again.
+    RandTimer->Tag = std::int32_t((count - untilWrap - 1) % kTickWrap + 1);
 }
 
 void TLumarisWindow::Dispatch(TMessage& message) {

@@ -48,6 +48,8 @@ public:
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Timer1Timer(TObject* Sender);
     void RandTimerTimer(TObject* Sender);
+    // The tick counter after `count` ticks at once, as if each had come alone.
+    void AdvanceTickCounter(std::uint64_t count);
 
     void Dispatch(TMessage& message) override;
 

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs. As root: apt-get, non-interactive
 # and only for what is missing. Otherwise: prints the one line to run.
-# Usage: scripts/deps.sh build|test|docs
+# Usage: scripts/deps.sh build|test|docs|fuzz|soak
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho)
-test=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick)
+test=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick clang libclang-rt-14-dev)
+fuzz=(cmake ninja-build pkg-config libpng-dev clang libclang-rt-14-dev)
+soak=("${build[@]}" time)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   test|docs) wanted=("${test[@]}") ;;
-  *) echo "usage: $0 build|test|docs" >&2; exit 2 ;;
+  fuzz) wanted=("${fuzz[@]}") ;;
+  soak) wanted=("${soak[@]}") ;;
+  *) echo "usage: $0 build|test|docs|fuzz|soak" >&2; exit 2 ;;
 esac
 
 missing=()

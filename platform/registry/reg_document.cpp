@@ -3,83 +3,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/winapi.h"
+
 namespace lumaris::platform {
 namespace {
-
-bool IsValidUtf8WithoutNul(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c == 0) return false;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra;
-        std::uint32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static const std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += std::size_t(extra) + 1;
-    }
-    return true;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
-// UTF-16LE (after its byte-order mark) to UTF-8; nullopt if malformed.
-std::optional<std::string> DecodeUtf16Le(const std::string& bytes) {
-    if (bytes.size() % 2) return std::nullopt;
-    std::string out;
-    for (std::size_t i = 2; i < bytes.size(); i += 2) {
-        std::uint32_t u = std::uint8_t(bytes[i]) | (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8);
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 3 >= bytes.size()) return std::nullopt;
-            std::uint32_t lo = std::uint8_t(bytes[i + 2]) | (std::uint32_t(std::uint8_t(bytes[i + 3])) << 8);
-            if (lo < 0xDC00 || lo > 0xDFFF) return std::nullopt;
-            u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
-            i += 2;
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            return std::nullopt;
-        }
-        if (u == 0) return std::nullopt;
-        AppendUtf8(out, u);
-    }
-    return out;
-}
 
 std::string Trim(const std::string& s) {
     std::size_t a = 0, b = s.size();
@@ -171,20 +98,20 @@ bool ParseValue(const std::string& text, RegLine& line) {
             if (HexDigit(c) < 0) return true;
             v = v * 16 + std::uint32_t(HexDigit(c));
         }
-        line.type = 4;
+        line.type = REG_DWORD;
         line.data = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
     } else if (!data.empty() && data[0] == '"') {
         std::size_t p = 0;
         std::string value;
         if (!ReadQuoted(data, p, value) || p != data.size()) return true;
-        line.type = 1;
+        line.type = REG_SZ;
         line.data.assign(value.begin(), value.end());
         line.data.push_back(0);
     } else if (data.rfind("hex", 0) == 0) {
         std::size_t colon = data.find(':');
         if (colon == std::string::npos) return true;
         std::string kind = data.substr(3, colon - 3);
-        DWORD type = 3;
+        DWORD type = REG_BINARY;
         if (!kind.empty()) {
             if (kind.size() < 3 || kind.front() != '(' || kind.back() != ')' || kind.size() > 10) return true;
             type = 0;
@@ -202,20 +129,20 @@ bool ParseValue(const std::string& text, RegLine& line) {
     return true;
 }
 
-std::string FormatValue(const RegLine& line) {
+std::string FormatValue(const RegLine& line, TextEncoding encoding) {
     std::string name = line.name.empty() ? "@" : Quote(line.name);
     char buf[16];
-    if (line.type == 4 && line.data.size() == 4) {
+    if (line.type == REG_DWORD && line.data.size() == 4) {
         std::uint32_t v = line.data[0] | (line.data[1] << 8) | (line.data[2] << 16) | (std::uint32_t(line.data[3]) << 24);
         std::snprintf(buf, sizeof buf, "%08x", v);
         return name + "=dword:" + buf;
     }
-    if (line.type == 1 && !line.data.empty() && line.data.back() == 0) {
+    if (line.type == REG_SZ && !line.data.empty() && line.data.back() == 0) {
         std::string value(line.data.begin(), line.data.end() - 1);
-        if (IsValidUtf8WithoutNul(value)) return name + "=" + Quote(value);
+        if (IsValidUtf8WithoutNul(value) && EncodeText(value, encoding)) return name + "=" + Quote(value);
     }
     std::string out = name + "=hex";
-    if (line.type != 3) {
+    if (line.type != REG_BINARY) {
         std::snprintf(buf, sizeof buf, "(%x)", unsigned(line.type));
         out += buf;
     }
@@ -238,64 +165,61 @@ bool RegNamesEqual(const std::string& a, const std::string& b) {
 }
 
 std::optional<RegDocument> RegDocument::Parse(const std::string& bytes) {
-    std::string text;
-    if (bytes.size() >= 2 && std::uint8_t(bytes[0]) == 0xFF && std::uint8_t(bytes[1]) == 0xFE) {
-        auto decoded = DecodeUtf16Le(bytes);
-        if (!decoded) return std::nullopt;
-        text = *decoded;
-    } else {
-        text = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes;
-        if (!IsValidUtf8WithoutNul(text)) return std::nullopt;
-    }
+    auto decoded = DecodeText(bytes);
+    if (!decoded) return std::nullopt;
+    auto& lines = decoded->lines;
     RegDocument doc;
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    bool sawCrlf = false, sawLf = false;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-            sawCrlf = true;
-        } else if (end != std::string::npos) {
-            sawLf = true;
-        }
-        lines.push_back(line);
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
-    if (sawLf && !sawCrlf) doc.newline_ = "\n";
+    doc.encoding_ = decoded->encoding;
+    doc.bom_ = decoded->bom;
 
+    auto fromFile = [](const PhysicalLine& physical) {
+        RegLine line;
+        line.text = physical.text;
+        line.raw = physical.raw;
+        line.eol = physical.eol;
+        return line;
+    };
     std::size_t i = 0;
-    while (i < lines.size() && Trim(lines[i]).empty()) ++i;
-    if (i == lines.size()) return doc;  // an empty file holds no keys
-    const std::string header = Trim(lines[i]);
-    if (header != "Windows Registry Editor Version 5.00" && header != "REGEDIT4") return std::nullopt;
-    doc.header_ = lines[i++];
+    for (; i < lines.size() && Trim(lines[i].text).empty(); ++i) doc.lead_.push_back(fromFile(lines[i]));
+    if (i == lines.size()) {
+        // An empty file holds no keys; a header is written before the first one.
+        if (doc.encoding_ == TextEncoding::Cp932) return std::nullopt;
+        doc.header_ = doc.NewLine("Windows Registry Editor Version 5.00");
+        return doc;
+    }
+    const std::string header = Trim(lines[i].text);
+    if (header != "REGEDIT4" && (header != "Windows Registry Editor Version 5.00" || doc.encoding_ == TextEncoding::Cp932))
+        return std::nullopt;
+    doc.header_ = fromFile(lines[i++]);
+    if (!doc.header_.eol.empty()) {
+        doc.newline_ = doc.header_.eol;
+    } else if (doc.encoding_ == TextEncoding::Utf8 && header == "REGEDIT4") {
+        doc.newline_ = "\r\n";
+    }
 
     RegSection* section = nullptr;
     while (i < lines.size()) {
-        std::string raw = lines[i++];
-        const std::string trimmed = Trim(raw);
+        RegLine line = fromFile(lines[i++]);
+        const std::string trimmed = Trim(line.text);
         if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']') {
-            doc.sections_.push_back(RegSection{trimmed.substr(1, trimmed.size() - 2), raw, {}});
+            doc.sections_.push_back(RegSection{trimmed.substr(1, trimmed.size() - 2), std::move(line), {}});
             section = &doc.sections_.back();
             continue;
         }
         if (!section) {
-            doc.preamble_.push_back(raw);
+            doc.preamble_.push_back(std::move(line));
             continue;
         }
-        RegLine line;
-        line.text = raw;
-        std::string joined = trimmed;
         if (!trimmed.empty() && (trimmed[0] == '"' || trimmed[0] == '@')) {
             // Hex data may continue on following lines after a trailing backslash.
+            std::string joined = trimmed;
             while (!joined.empty() && joined.back() == '\\' && i < lines.size() &&
                    joined.find("=hex") != std::string::npos) {
-                line.text += "\n" + lines[i];
-                joined += "\n" + Trim(lines[i++]);
+                const PhysicalLine& next = lines[i++];
+                line.text += "\n" + next.text;
+                *line.raw += line.eol + next.raw;
+                line.eol = next.eol;
+                joined += "\n" + Trim(next.text);
             }
             ParseValue(joined, line);
         }
@@ -304,23 +228,38 @@ std::optional<RegDocument> RegDocument::Parse(const std::string& bytes) {
     return doc;
 }
 
-std::string RegDocument::Serialize() const {
-    std::string out = header_ + newline_;
-    auto put = [&](const std::string& text) {
-        std::size_t start = 0;
-        while (true) {  // joined continuation lines keep the file's line ends
-            std::size_t end = text.find('\n', start);
-            out += text.substr(start, end == std::string::npos ? std::string::npos : end - start) + newline_;
-            if (end == std::string::npos) break;
-            start = end + 1;
+std::optional<std::string> RegDocument::Serialize() const {
+    std::string out = bom_;
+    bool ok = true;
+    bool needsLineEnd = false;  // the previous line ended the file without a line end
+    auto put = [&](const RegLine& line) {
+        if (needsLineEnd) out += *EncodeText(newline_, encoding_);
+        std::optional<std::string> body =
+            line.modified ? EncodeText(FormatValue(line, encoding_), encoding_)
+                          : line.raw ? line.raw : EncodeText(line.text, encoding_);
+        if (!body) {
+            ok = false;
+            return;
         }
+        out += *body + *EncodeText(line.eol, encoding_);
+        needsLineEnd = line.eol.empty();
     };
+    for (const auto& line : lead_) put(line);
+    put(header_);
     for (const auto& line : preamble_) put(line);
     for (const auto& section : sections_) {
-        put(section.headerText);
-        for (const auto& line : section.lines) put(line.modified ? FormatValue(line) : line.text);
+        put(section.header);
+        for (const auto& line : section.lines) put(line);
     }
+    if (!ok) return std::nullopt;
     return out;
+}
+
+RegLine RegDocument::NewLine(std::string text) const {
+    RegLine line;
+    line.text = std::move(text);
+    line.eol = newline_;
+    return line;
 }
 
 RegSection* RegDocument::FindSection(const std::string& path) {
@@ -331,13 +270,9 @@ RegSection* RegDocument::FindSection(const std::string& path) {
 
 RegSection& RegDocument::AddSection(const std::string& path) {
     // Sections are separated by a blank line, as regedit writes them.
-    if (!sections_.empty()) {
-        auto& lines = sections_.back().lines;
-        if (lines.empty() || !Trim(lines.back().text).empty()) lines.push_back(RegLine{});
-    } else if (preamble_.empty() || !Trim(preamble_.back()).empty()) {
-        preamble_.push_back("");
-    }
-    sections_.push_back(RegSection{path, "[" + path + "]", {}});
+    auto& before = sections_.empty() ? preamble_ : sections_.back().lines;
+    if (before.empty() || !Trim(before.back().text).empty()) before.push_back(NewLine(""));
+    sections_.push_back(RegSection{path, NewLine("[" + path + "]"), {}});
     return sections_.back();
 }
 
@@ -351,10 +286,16 @@ void RegDocument::SetValue(RegSection& section, const std::string& name, DWORD t
                            std::size_t size) {
     RegLine* line = FindValue(section, name);
     if (!line) {
-        // New values go after the last value, before trailing blank lines.
+        // New values go after the last value, before trailing blank lines. A
+        // line left open by a trailing backslash stays after the new one, so
+        // that it cannot swallow it.
         auto pos = section.lines.end();
         while (pos != section.lines.begin() && Trim((pos - 1)->text).empty() && !(pos - 1)->isValue) --pos;
-        line = &*section.lines.insert(pos, RegLine{});
+        if (pos != section.lines.begin()) {
+            const std::string lastText = Trim((pos - 1)->text);
+            if (!lastText.empty() && lastText.back() == '\\') --pos;
+        }
+        line = &*section.lines.insert(pos, NewLine(""));
         line->isValue = true;
         line->name = name;
     }

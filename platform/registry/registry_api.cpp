@@ -71,7 +71,7 @@ LONG RegSetValueExA(HKEY key, const char* name, DWORD /*reserved*/, DWORD type, 
     if (!data && dataSize) return ERROR_INVALID_PARAMETER;
     RegSection* section = key->document.FindSection(key->path);
     if (!section) return ERROR_INVALID_HANDLE;
-    RegDocument::SetValue(*section, name ? name : "", type, data, dataSize);
+    key->document.SetValue(*section, name ? name : "", type, data, dataSize);
     key->dirty = true;
     return ERROR_SUCCESS;
 }
@@ -79,6 +79,9 @@ LONG RegSetValueExA(HKEY key, const char* name, DWORD /*reserved*/, DWORD type, 
 LONG RegCloseKey(HKEY key) {
     if (!IsOpenKey(key)) return ERROR_INVALID_HANDLE;
     std::unique_ptr<HKEY__> open(key);
-    if (open->dirty) open->session->Save(open->document.Serialize());  // a failed save goes unnoticed
+    // A failed save goes unnoticed; the file then keeps its old text.
+    if (open->dirty) {
+        if (auto text = open->document.Serialize()) open->session->Save(*text);
+    }
     return ERROR_SUCCESS;
 }

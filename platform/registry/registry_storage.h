@@ -25,11 +25,17 @@ public:
 };
 
 // The per-user file: ${XDG_CONFIG_HOME:-$HOME/.config}/lumaris/registry.reg.
+// Opening never blocks: anything but a regular file in its place is refused
+// at once, and the wait for another process's lock is bounded.
 class FileRegistryStorage : public RegistryStorage {
 public:
-    FileRegistryStorage() = default;
-    explicit FileRegistryStorage(std::string directory) : directory_(std::move(directory)) {}
+    static constexpr int kDefaultLockWaitMs = 3000;
+    explicit FileRegistryStorage(std::string directory = "", int lockWaitMs = kDefaultLockWaitMs)
+        : directory_(std::move(directory)), lockWaitMs_(lockWaitMs) {}
     LONG Begin(std::unique_ptr<RegistrySession>& session, std::string& text) override;
+    // Reads the text without locking and without creating anything ("" when
+    // there is no file yet), for tools that never write.
+    LONG ReadOnly(std::string& text) const;
     // The directory this storage uses (the default one worked out now).
     std::string Directory() const;
     static std::string DefaultDirectory();
@@ -37,6 +43,7 @@ public:
 
 private:
     std::string directory_;
+    int lockWaitMs_;
 };
 
 // A registry kept in memory, for tools that must not change the user's file.

@@ -26,6 +26,19 @@ for bad in "" "--out" "--size 10 --out $tmp/x.png" "--size 0x5 --out $tmp/x.png"
   grep -q "usage:" "$tmp/err" || { echo "   no usage for '$bad'"; failures=$((failures + 1)); }
 done
 
+"$SNAPSHOT" --help >"$tmp/out" 2>"$tmp/err"
+check "--help prints the usage and ends with 0" test $? -eq 0 -a ! -s "$tmp/err"
+grep -q "^usage:" "$tmp/out" || { echo "   no usage on stdout for --help"; failures=$((failures + 1)); }
+"$SNAPSHOT" --size 16384x16384 --out "$tmp/x.png" >"$tmp/out" 2>"$tmp/err"
+check "a size beyond 2^26 pixels is refused" test $? -ne 0 -a ! -e "$tmp/x.png"
+grep -q "2^26 pixels" "$tmp/err" || { echo "   no word on the size limit"; failures=$((failures + 1)); }
+check "a picture without a settings file" "$SNAPSHOT" --size 32x24 --out "$tmp/none.png"
+check "creates no settings directory" test ! -e "$XDG_CONFIG_HOME"
+# A hang guard, not a timing: stepping every 10 ms tick of these intervals takes hours.
+for speed in 4294967295 2147483647; do
+  check "speed $speed renders its frames" timeout 60 "$SNAPSHOT" --size 32x24 --frames 3 --set speed=$speed --out "$tmp/slow.png"
+done
+
 mkdir -p "$XDG_CONFIG_HOME/lumaris"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"seagull"=dword:00000001\r\n' \
   > "$XDG_CONFIG_HOME/lumaris/registry.reg"

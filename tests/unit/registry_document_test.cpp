@@ -95,16 +95,16 @@ TEST(RegDocument, WritesNewAndChangedValuesInRegeditForm) {
     const std::uint8_t speed[] = {0xf4, 0x01, 0, 0};
     const std::uint8_t bin[] = {0xde, 0xad};
     const std::uint8_t latin1[] = {'a', 0xe9, 0};
-    RegDocument::SetValue(s, "speed", 4, speed, 4);
-    RegDocument::SetValue(s, "raw", 3, bin, 2);
-    RegDocument::SetValue(s, "name", 1, latin1, 3);
-    RegDocument::SetValue(doc->AddSection("HKEY_CURRENT_USER\\New"), "q", 4, speed, 4);
+    doc->SetValue(s, "speed", 4, speed, 4);
+    doc->SetValue(s, "raw", 3, bin, 2);
+    doc->SetValue(s, "name", 1, latin1, 3);
+    doc->SetValue(doc->AddSection("HKEY_CURRENT_USER\\New"), "q", 4, speed, 4);
     EXPECT_EQ(doc->Serialize(),
               "Windows Registry Editor Version 5.00\n\n[" + kPath +
                   "]\n\"speed\"=dword:000001f4\n\"raw\"=hex:de,ad\n\"name\"=hex(1):61,e9,00\n\n[X]\n\n"
                   "[HKEY_CURRENT_USER\\New]\n\"q\"=dword:000001f4\n");
     // What was written reads back the same.
-    auto again = RegDocument::Parse(doc->Serialize());
+    auto again = RegDocument::Parse(doc->Serialize().value());
     ASSERT_TRUE(again);
     auto* raw = RegDocument::FindValue(*again->FindSection(kPath), "raw");
     ASSERT_TRUE(raw);

@@ -1,5 +1,8 @@
 // The HKEY_CURRENT_USER file under hostile conditions.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,4 +176,102 @@ TEST_F(RegistryFileTest, ProcessesSavingAtOnceLoseNoUpdate) {
     for (int p = 0; p < kProcesses; ++p)
         EXPECT_EQ(lumaris::settings::QuerySetting(key, ("p" + std::to_string(p)).c_str()), std::optional(kRounds));
     RegCloseKey(key);
+}
+
+TEST_F(RegistryFileTest, WhatIsNoRegularFileFailsTheOpenAtOnceAndIsLeftAsItIs) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(File().c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"a directory", [&] { fs::create_directory(File()); }, fs::file_type::directory},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", File()); }, fs::file_type::symlink},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        HKEY key = nullptr;
+        EXPECT_NE(OpenKey(key), ERROR_SUCCESS) << c.what;
+        EXPECT_EQ(key, nullptr) << c.what;
+        EXPECT_EQ(fs::symlink_status(File()).type(), c.type) << c.what;
+        std::vector<std::optional<std::int32_t>> seen;
+        EXPECT_FALSE(lumaris::settings::ReadSettings([&](auto, auto v) { seen.push_back(v); })) << c.what;
+        EXPECT_TRUE(seen.empty()) << c.what;
+    }
+    EXPECT_EQ(backend.messageBoxes.size(), std::size(cases));
+}
+
+TEST_F(RegistryFileTest, ALockHeldForeverFailsTheOpenAfterTheBoundedWait) {
+    fs::create_directories(dir);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    FileRegistryStorage impatient(dir.string(), 200);
+    SetRegistryStorage(&impatient);
+    HKEY key = nullptr;
+    EXPECT_EQ(OpenKey(key), ERROR_LOCK_VIOLATION);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(OpenKey(key), ERROR_SUCCESS);  // the lock died with its holder
+    RegCloseKey(key);
+    close(ready[0]);
+    close(ready[1]);
+}
+
+TEST_F(RegistryFileTest, ASaveRemovesTemporariesOfEndedProcessesOnly) {
+    fs::create_directories(dir);
+    pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const fs::path stale = dir / ("registry.reg.tmp." + std::to_string(ended));
+    const fs::path live = dir / ("registry.reg.tmp." + std::to_string(getppid()));
+    WriteFile(stale, "left by a killed save");
+    WriteFile(live, "a save under way");
+    HKEY key;
+    ASSERT_EQ(OpenKey(key), ERROR_SUCCESS);
+    lumaris::settings::WriteSetting(key, "speed", 500);
+    RegCloseKey(key);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_NE(ReadFile(File()).find("\"speed\"=dword:000001f4"), std::string::npos);
+}
+
+TEST_F(RegistryFileTest, AReadOnlyFileIsNeverReplacedAndALinkedOneIsUpdatedThroughItsLink) {
+    fs::create_directories(dir);
+    const std::string content = SettingsFile("\"speed\"=dword:00000064\r\n");
+    WriteFile(File(), content);
+    chmod(File().c_str(), 0444);
+    HKEY key;
+    ASSERT_EQ(OpenKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(lumaris::settings::QuerySetting(key, "speed"), std::optional(100));
+    lumaris::settings::WriteSetting(key, "speed", 500);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadFile(File()), content);
+    EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all, fs::perms(0444));
+
+    fs::remove(File());
+    const fs::path dotfiles = temp.path / "dotfiles";
+    fs::create_directories(dotfiles);
+    WriteFile(dotfiles / "lumaris.reg", content);
+    chmod((dotfiles / "lumaris.reg").c_str(), 0640);
+    fs::create_symlink(dotfiles / "lumaris.reg", File());
+    ASSERT_EQ(OpenKey(key), ERROR_SUCCESS);
+    lumaris::settings::WriteSetting(key, "speed", 500);
+    RegCloseKey(key);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(ReadFile(dotfiles / "lumaris.reg"), SettingsFile("\"speed\"=dword:000001f4\r\n"));
+    EXPECT_EQ(fs::status(dotfiles / "lumaris.reg").permissions() & fs::perms::all, fs::perms(0640));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 1);  // no temp file left
 }

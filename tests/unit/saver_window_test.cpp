@@ -121,6 +121,35 @@ TEST_F(SaverWindowTest, TickCounterRunsFromOneToAMillionAndWrapsToOne) {
     EXPECT_EQ(w.RandTimer->Tag, 1);
 }
 
+TEST_F(SaverWindowTest, OwedTicksAdvanceTheCounterAsSingleTicksWould) {
+    TLumarisWindow& w = Create();
+    struct Case {
+        std::int32_t start;
+        std::uint64_t count;
+    };
+    for (Case c : {Case{1, 0}, Case{1, 1}, Case{999999, 1}, Case{999999, 2}, Case{1000000, 1}, Case{2000000, 3},
+                   Case{-3, 10}, Case{5, 2000001}, Case{1000000, 1000000}}) {
+        w.RandTimer->Tag = c.start;
+        for (std::uint64_t i = 0; i < c.count; ++i) w.RandTimerTimer(w.RandTimer);
+        const std::int32_t stepped = w.RandTimer->Tag;
+        w.RandTimer->Tag = c.start;
+        w.AdvanceTickCounter(c.count);
+        EXPECT_EQ(w.RandTimer->Tag, stepped) << c.start << " + " << c.count;
+    }
+}
+
+TEST_F(SaverWindowTest, TheLongestFrameIntervalRunsItsFramesWithoutSteppingEveryTick) {
+    backend.screenWidth = 64;
+    backend.screenHeight = 48;
+    TLumarisWindow& w = Create("\"speed\"=dword:ffffffff\r\n");
+    int frames = 0;
+    w.Timer1->OnTimer = [&](TObject*) { ++frames; };
+    backend.Advance(3 * 0xFFFFFFFFull);
+    EXPECT_EQ(frames, 3);
+    const std::uint64_t ticks = 3 * 0xFFFFFFFFull / 10;  // one every 10 ms
+    EXPECT_EQ(w.RandTimer->Tag, std::int32_t(ticks % 1000000 + 1));
+}
+
 TEST_F(SaverWindowTest, ScreenSaveCommandIsAnsweredWithZeroAndCloseIsPassedOn) {
     TLumarisWindow& w = Create();
     for (WPARAM command : {SC_SCREENSAVE, SC_SCREENSAVE | 0xF}) {

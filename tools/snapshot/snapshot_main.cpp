@@ -34,7 +34,13 @@ constexpr const char* kUsage =
     "  --ticks C           tick counter value during the frames\n"
     "  --out FILE.png      the last frame\n"
     "  --out-dir DIR       with --every K: every K-th frame as DIR/frame-NNNNN.png\n"
-    "  --every K\n";
+    "  --every K\n"
+    "  --help              this text\n"
+    "A picture may hold at most 2^26 (67108864) pixels.\n";
+
+// Each picture of the saver is four bytes a pixel, and a night frame holds four
+// of them: beyond this the tool would need gigabytes.
+constexpr long long kMaxPixels = 1LL << 26;
 
 struct Options {
     int width = 1024, height = 768;
@@ -47,6 +53,7 @@ struct Options {
     std::optional<std::int32_t> ticks;
     std::string out, outDir;
     long every = 0;
+    bool help = false;
 };
 
 bool ParseLong(const std::string& s, long long lo, long long hi, long long& value) {
@@ -81,6 +88,10 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             return std::string(argv[++i]);
         };
         long long a = 0, b = 0;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return o;
+        }
         if (arg == "--local") {
             o.local = true;
             continue;
@@ -91,7 +102,9 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
         if (arg == "--size") {
-            if (!ParsePair(*value, 'x', 1, 16384, 1, 16384, a, b)) return error = "bad --size " + *value, std::nullopt;
+            if (!ParsePair(*value, 'x', 1, 65535, 1, 65535, a, b)) return error = "bad --size " + *value, std::nullopt;
+            if (a * b > kMaxPixels)
+                return error = "--size " + *value + " has more than 2^26 pixels", std::nullopt;
             o.width = int(a);
             o.height = int(b);
         } else if (arg == "--time") {
@@ -160,12 +173,14 @@ private:
     std::optional<long> date_;
 };
 
+// The stored settings, read without locking or creating anything. Without a
+// readable file the defaults apply.
 std::string UserSettingsText() {
-    platform::FileRegistryStorage file;
-    std::unique_ptr<platform::RegistrySession> session;
     std::string text;
-    // Without a readable file the defaults apply; the saver would say the same.
-    if (file.Begin(session, text) != ERROR_SUCCESS) return "";
+    if (platform::FileRegistryStorage().ReadOnly(text) != ERROR_SUCCESS) {
+        std::fprintf(stderr, "lumaris-snapshot: the settings file cannot be read; using the defaults\n");
+        return "";
+    }
     return text;
 }
 
@@ -186,6 +201,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Options& o = *options;
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
 
     platform::HeadlessBackend backend;
     backend.screenWidth = o.width;

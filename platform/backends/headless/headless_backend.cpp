@@ -17,6 +17,7 @@ void HeadlessBackend::Advance(std::uint64_t ms) {
         TimerSchedule::FireOneDue(now_);
     }
     now_ = target;
+    TimerSchedule::CatchUp(now_);
 }
 
 bool HeadlessBackend::RunStep() {

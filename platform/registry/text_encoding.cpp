@@ -1,0 +1,204 @@
+#include "platform/registry/text_encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace lumaris::platform {
+namespace {
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// Reads one code point of valid UTF-8 at s[i], moving i past it.
+std::uint32_t NextCodePoint(const std::string& s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+    std::uint32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    return cp;
+}
+
+// Converts with iconv; nullopt when a byte sequence has no form in `to`.
+std::optional<std::string> Convert(const std::string& in, const char* to, const char* from) {
+    if (in.empty()) return std::string();
+    iconv_t cd = iconv_open(to, from);
+    if (cd == iconv_t(-1)) return std::nullopt;
+    std::string out(in.size() * 4 + 16, '\0');
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    const bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != std::size_t(-1) && srcLeft == 0;
+    iconv_close(cd);
+    if (!ok) return std::nullopt;
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+// Splits a byte string at '\n' (never a trail byte in UTF-8 or CP932).
+std::vector<PhysicalLine> SplitBytes(const std::string& bytes, std::size_t start) {
+    std::vector<PhysicalLine> lines;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        PhysicalLine line;
+        line.raw = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        line.eol = end == std::string::npos ? "" : "\n";
+        if (end != std::string::npos && !line.raw.empty() && line.raw.back() == '\r') {
+            line.raw.pop_back();
+            line.eol = "\r\n";
+        }
+        lines.push_back(std::move(line));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::optional<DecodedText> DecodeUtf16Le(const std::string& bytes) {
+    if (bytes.size() % 2) return std::nullopt;
+    DecodedText out{TextEncoding::Utf16Le, bytes.substr(0, 2), {}};
+    auto unit = [&](std::size_t i) {
+        return std::uint32_t(std::uint8_t(bytes[i])) | (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8);
+    };
+    PhysicalLine line;
+    std::size_t lineStart = 2;
+    for (std::size_t i = 2; i < bytes.size(); i += 2) {
+        std::uint32_t u = unit(i);
+        if (u == '\n') {
+            line.raw = bytes.substr(lineStart, i - lineStart);
+            line.eol = "\n";
+            if (!line.text.empty() && line.text.back() == '\r') {
+                line.text.pop_back();
+                line.raw.resize(line.raw.size() - 2);
+                line.eol = "\r\n";
+            }
+            out.lines.push_back(std::move(line));
+            line = PhysicalLine{};
+            lineStart = i + 2;
+            continue;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 3 >= bytes.size()) return std::nullopt;
+            const std::uint32_t lo = unit(i + 2);
+            if (lo < 0xDC00 || lo > 0xDFFF) return std::nullopt;
+            u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+            i += 2;
+        } else if ((u >= 0xDC00 && u <= 0xDFFF) || u == 0) {
+            return std::nullopt;
+        }
+        AppendUtf8(line.text, u);
+    }
+    if (lineStart < bytes.size()) {
+        line.raw = bytes.substr(lineStart);
+        out.lines.push_back(std::move(line));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool IsValidUtf8WithoutNul(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == 0) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra;
+        std::uint32_t cp;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= s.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static const std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += std::size_t(extra) + 1;
+    }
+    return true;
+}
+
+std::optional<DecodedText> DecodeText(const std::string& bytes) {
+    if (bytes.size() >= 2 && std::uint8_t(bytes[0]) == 0xFF && std::uint8_t(bytes[1]) == 0xFE)
+        return DecodeUtf16Le(bytes);
+    DecodedText out;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) out.bom = bytes.substr(0, 3);
+    out.lines = SplitBytes(bytes, out.bom.size());
+    const bool utf8 = IsValidUtf8WithoutNul(bytes.substr(out.bom.size()));
+    if (!utf8 && !out.bom.empty()) return std::nullopt;
+    out.encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    for (auto& line : out.lines) {
+        if (utf8) {
+            line.text = line.raw;
+            continue;
+        }
+        if (line.raw.find('\0') != std::string::npos) return std::nullopt;
+        auto text = Convert(line.raw, "UTF-8", "CP932");
+        if (!text) return std::nullopt;
+        line.text = std::move(*text);
+    }
+    return out;
+}
+
+std::optional<std::string> EncodeText(const std::string& utf8, TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Utf8:
+            return utf8;
+        case TextEncoding::Cp932:
+            return Convert(utf8, "CP932", "UTF-8");
+        case TextEncoding::Utf16Le: {
+            if (!IsValidUtf8WithoutNul(utf8)) return std::nullopt;
+            std::string out;
+            auto put = [&](std::uint32_t u) {
+                out += char(u & 0xFF);
+                out += char(u >> 8);
+            };
+            for (std::size_t i = 0; i < utf8.size();) {
+                const std::uint32_t cp = NextCodePoint(utf8, i);
+                if (cp >= 0x10000) {
+                    put(0xD800 + ((cp - 0x10000) >> 10));
+                    put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                } else {
+                    put(cp);
+                }
+            }
+            return out;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace lumaris::platform

@@ -1,0 +1,104 @@
+// Hand-edited and foreign settings files: whatever the program adds reads
+// back, and every byte it does not own is written back as it was.
+#include <gtest/gtest.h>
+
+#include "headless_fixture.h"
+#include "settings/settings_store.h"
+
+using lumaris::platform::MemoryRegistryStorage;
+
+namespace {
+
+const std::string kKey = "[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]";
+
+// The value lines the first reading adds, each ended by `eol`.
+std::string DefaultLines(const std::string& eol, int from = 0) {
+    std::string out;
+    for (int i = from; i < lumaris::settings::kValueCount; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "\"%s\"=dword:%08x", lumaris::settings::kStoredValues[i].name,
+                      unsigned(lumaris::settings::kStoredValues[i].defaultValue));
+        out += line + eol;
+    }
+    return out;
+}
+
+std::string Utf16Le(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// CP932 bytes: 表 ends in 0x5C (a backslash), 日本語 and 名前 are plain pairs.
+const std::string kHyou = "\x95\x5C", kNihongo = "\x93\xFA\x96\x7B\x8C\xEA", kNamae = "\x96\xBC\x91\x4F";
+
+struct HostileFile {
+    const char* what;
+    std::string before;
+    std::string after;  // after the first reading has written the defaults
+};
+
+std::vector<HostileFile> HostileFiles() {
+    const std::string v5 = "Windows Registry Editor Version 5.00";
+    const std::string dangling = "\"notes\"=hex:41,42,\\";
+    const std::string other4 = "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"" + kNamae + "\"=\"" + kNihongo + "\"\r\n\r\n";
+    return {
+        {"a continuation left open on the last line", v5 + "\r\n\r\n" + kKey + "\r\n" + dangling,
+         v5 + "\r\n\r\n" + kKey + "\r\n" + DefaultLines("\r\n") + dangling},
+        {"REGEDIT4 in CP932, a trail byte that is a backslash included",
+         "REGEDIT4\r\n\r\n" + other4 + kKey + "\r\n\"" + kHyou + "\"=dword:00000001\r\n\"speed\"=dword:00000064\r\n",
+         "REGEDIT4\r\n\r\n" + other4 + kKey + "\r\n\"" + kHyou + "\"=dword:00000001\r\n\"speed\"=dword:00000064\r\n" +
+             DefaultLines("\r\n", 1)},
+        {"a BOM, blank lines before the header, mixed and trailing line ends",
+         "\xEF\xBB\xBF\r\n\n" + v5 + "\n\r\n" + kKey + "\r\n\"speed\"=dword:000001f4\n; note\r\n\r\n\n",
+         "\xEF\xBB\xBF\r\n\n" + v5 + "\n\r\n" + kKey + "\r\n\"speed\"=dword:000001f4\n; note\r\n" + DefaultLines("\n", 1) +
+             "\r\n\n"},
+        {"no line end after the last line", v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4",
+         v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4\n" + DefaultLines("\n", 1)},
+        {"regedit's own UTF-16LE", Utf16Le(v5 + "\r\n\r\n" + kKey + "\r\n"),
+         Utf16Le(v5 + "\r\n\r\n" + kKey + "\r\n" + DefaultLines("\r\n"))},
+        {"our key missing after a last section left open", v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n" + dangling,
+         v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n" + dangling + "\r\n\r\n" + kKey + "\r\n" + DefaultLines("\r\n")},
+    };
+}
+
+}  // namespace
+
+using HostileFileTest = HeadlessTest;
+
+TEST_F(HostileFileTest, TheFirstReadingAddsOnlyItsValuesAndTheSecondReadsThemAllBack) {
+    for (const auto& file : HostileFiles()) {
+        registry = MemoryRegistryStorage(file.before);
+        int missing = 0;
+        ASSERT_TRUE(lumaris::settings::ReadSettings([&](auto, auto v) { missing += !v; })) << file.what;
+        EXPECT_EQ(RegistryText(), file.after) << file.what;
+        missing = 0;
+        ASSERT_TRUE(lumaris::settings::ReadSettings([&](auto, auto v) { missing += !v; })) << file.what;
+        EXPECT_EQ(missing, 0) << file.what;
+        EXPECT_EQ(RegistryText(), file.after) << file.what << ": nothing is written again";
+        EXPECT_TRUE(backend.messageBoxes.empty()) << file.what;
+    }
+}
+
+TEST_F(HostileFileTest, AChangedValueReplacesItsOwnLineInItsOwnLineEnd) {
+    const std::string head = "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n\n" + kKey + "\n";
+    registry = MemoryRegistryStorage(head + "\"speed\"=dword:000001f4\r\n\"stopkey\"=hex(4):01,\\\n  00,00,00\n; end\n");
+    HKEY key = lumaris::settings::OpenSettingsKey();
+    ASSERT_TRUE(key);
+    lumaris::settings::WriteSetting(key, "speed", 100);
+    lumaris::settings::WriteSetting(key, "stopkey", 0);
+    RegCloseKey(key);
+    EXPECT_EQ(RegistryText(), head + "\"speed\"=dword:00000064\r\n\"stopkey\"=dword:00000000\n; end\n");
+}
+
+TEST_F(HostileFileTest, Cp932OutsideRegedit4OrBrokenCp932IsNoExport) {
+    for (const std::string& text : {"Windows Registry Editor Version 5.00\r\n\"" + kNamae + "\"=dword:00000001\r\n",
+                                    std::string("REGEDIT4\r\n\"\x81\"=dword:00000001\r\n")}) {
+        registry = MemoryRegistryStorage(text);
+        EXPECT_FALSE(lumaris::settings::ReadSettings([](auto, auto) {}));
+        EXPECT_EQ(RegistryText(), text);
+    }
+}
