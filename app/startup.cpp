@@ -8,7 +8,8 @@
 
 namespace lumaris::app {
 
-int RunLumaris(const std::vector<std::string>& args) {
+int RunLumaris(const std::vector<std::string>& args, const platform::Target& target) {
+    const platform::TargetScope installed(target);
     try {
         Application.Initialize();
         Application.Title = kApplicationTitle;

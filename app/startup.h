@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+
 namespace lumaris::app {
 
 constexpr const char* kApplicationTitle = "Lumaris";
 constexpr const char* kSaverWindowClass = "TLumarisWindow";
 
-// The module's start-up: decides the mode, creates the one form and runs the
-// message loop. Returns 0 on every path.
-int RunLumaris(const std::vector<std::string>& args);
+// The module's start-up on the given target: decides the mode, creates the
+// one form and runs the message loop. Returns 0 on every path.
+int RunLumaris(const std::vector<std::string>& args, const platform::Target& target);
 
 }  // namespace lumaris::app

@@ -10,8 +10,7 @@
 
 #include "platform/application.h"
 #include "platform/backends/headless/headless_backend.h"
-#include "platform/clock.h"
-#include "platform/registry/registry_storage.h"
+#include "platform/posix/registry_storage.h"
 #include "saver/lumaris_window.h"
 #include "scene/random_sources.h"
 
@@ -60,9 +59,8 @@ void RunFrames(benchmark::State& state, const std::string& settings) {
     platform::HeadlessBackend backend;
     backend.screenWidth = w;
     backend.screenHeight = h;
-    platform::SetBackend(&backend);
-    platform::MemoryRegistryStorage registry(settings);
-    platform::SetRegistryStorage(&registry);
+    backend.memoryRegistry = platform::MemoryRegistryStorage(settings);
+    const platform::TargetScope installed(backend.AsTarget());
     scene::ResetIntegerSource();
     Application.Initialize();
     Application.CreateForm(LumarisWindow);
@@ -78,8 +76,6 @@ void RunFrames(benchmark::State& state, const std::string& settings) {
     state.counters["ratio_to_floor"] = g_floorNs.count({w, h}) ? ns / g_floorNs[{w, h}] : 0;
     Application.FreeForms();
     LumarisWindow = nullptr;
-    platform::SetRegistryStorage(nullptr);
-    platform::SetBackend(nullptr);
 }
 
 void BM_DayFrame(benchmark::State& state) { RunFrames(state, kDay); }

@@ -1,10 +1,12 @@
-// What a backend (headless, desktop) provides to the object model. The object
-// model keeps all state; a backend mirrors it natively and feeds events back.
+// A widget set and the program around it. The object model keeps all state;
+// a backend mirrors it natively and feeds events back. A program's root
+// installs one backend and its services before start-up.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/services.h"
 #include "platform/types.h"
 
 class TControl;
@@ -20,9 +22,6 @@ public:
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
 
-    // Milliseconds of a monotonic clock; timers are scheduled on it.
-    virtual std::uint64_t NowMs() = 0;
-
     // Processes events and due timers until Application is terminated.
     virtual void RunMessageLoop() = 0;
     // Processes events until the form's modal loop has ended.
@@ -35,18 +34,30 @@ public:
     virtual void ControlChanged(TControl&) {}
     virtual void ControlDestroyed(TControl&) {}
     virtual void ImageChanged(TImage&) {}
+};
 
-    virtual int MessageBox(const std::string& text, const std::string& caption, UINT flags) = 0;
-    virtual bool WindowOfClassExists(const std::string& className) = 0;
-    virtual void SetCursorVisible(bool visible) = 0;
+// What a program's root hands to start-up: its widget set and its services.
+struct Target {
+    Backend& backend;
+    Services& services;
+};
 
-    // The ShowCursor display count: the cursor shows while it is 0 or more.
-    int cursorCount = 0;
-    virtual bool SetIdlePriority() = 0;
+// Installs a target (not owned) for its own lifetime and then restores the one
+// installed before. Using the layer without one is a programming error: it is
+// reported and the process aborts; nothing falls back silently.
+class TargetScope {
+public:
+    explicit TargetScope(const Target& target);
+    ~TargetScope();
+    TargetScope(const TargetScope&) = delete;
+    TargetScope& operator=(const TargetScope&) = delete;
+
+private:
+    Backend* previousBackend_;
+    Services* previousServices_;
 };
 
 Backend& CurrentBackend();
-// Installs a backend (not owned); nullptr restores the built-in headless one.
-void SetBackend(Backend* backend);
+Services& CurrentServices();
 
 }  // namespace lumaris::platform

@@ -4,9 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/wide_math.h"
+
 namespace {
 
 using i64 = long long;
+using lumaris::platform::Add;
+using lumaris::platform::Divide;
+using lumaris::platform::Multiply;
 
 // Floor division for a positive divisor.
 i64 FloorDiv(i64 a, i64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -37,12 +42,13 @@ bool EllipseSpan(i64 x1, i64 y1, i64 x2, i64 y2, i64 y, i64& left, i64& right) {
     const i64 v = std::max<i64>(std::llabs(2 * y + 1 - (y1 + y2)) - 1, 0);  // doubled offset from the centre
     i64 umax;
     if (a <= (i64(1) << 24) && b <= (i64(1) << 24)) {
-        using u128 = unsigned __int128;
-        const u128 rhs = u128(a) * u128(a) * u128(b * b - v * v);
-        const u128 q = rhs / (u128(b) * u128(b));
+        // q = a^2 (b^2 - v^2) / b^2 and umax = floor(sqrt(q)), exactly.
+        const std::uint64_t aa = std::uint64_t(a * a), rest = std::uint64_t(b * b - v * v), bb = std::uint64_t(b * b);
+        const bool small = aa < (std::uint64_t(1) << 31) && rest < (std::uint64_t(1) << 32);
+        const std::uint64_t q = small ? aa * rest / bb : Divide(Multiply(aa, rest), bb);
         i64 r = i64(std::sqrt(double(q)));
-        while (r > 0 && u128(r) * u128(r) > q) --r;
-        while (u128(r + 1) * u128(r + 1) <= q) ++r;
+        while (r > 0 && std::uint64_t(r) * std::uint64_t(r) > q) --r;
+        while (std::uint64_t(r + 1) * std::uint64_t(r + 1) <= q) ++r;
         umax = r;
     } else {
         const long double t = (long double)v / (long double)b;
@@ -163,9 +169,15 @@ void StrokeLine(TBitmap& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::uint32
         lo = std::max(lo, start - (limit - 1) - half);
         hi = std::min(hi, start + (w - 1 - half));
     }
+    // The minor step of step i is (2 i minor + major) / (2 major); beyond 2^62
+    // its numerator is worked out in 128 bits.
+    const bool small = hi < (i64(1) << 30) && minor < (i64(1) << 31);
     for (i64 i = lo; i <= hi; ++i) {
         const i64 m = start + sMajor * i;
-        const i64 n = startMinor + sMinor * i64((__int128(2 * i) * minor + major) / (2 * major));
+        const i64 step = small ? (2 * i * minor + major) / (2 * major)
+                               : i64(Divide(Add(Multiply(std::uint64_t(2 * i), std::uint64_t(minor)), std::uint64_t(major)),
+                                            std::uint64_t(2 * major)));
+        const i64 n = startMinor + sMinor * step;
         const i64 px = xMajor ? m : n, py = xMajor ? n : m;
         if (w == 1) {
             if (px >= 0 && py >= 0 && px < bmp.Width && py < bmp.Height) bmp.Row(int(py))[px] = value;

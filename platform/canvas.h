@@ -5,15 +5,14 @@
 
 #include "platform/bitmap.h"
 #include "platform/types.h"
+#include "platform/winapi.h"
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum TBrushStyle { bsSolid, bsClear };
 
-using TCopyMode = int;
-constexpr TCopyMode SRCCOPY = 13369376;   // 0x00CC0020
-constexpr TCopyMode SRCPAINT = 15597702;  // 0x00EE0086
+// SRCCOPY (13369376) replaces, SRCPAINT (15597702) ORs.
+using TCopyMode = DWORD;
 constexpr TCopyMode cmSrcCopy = SRCCOPY;
-constexpr TCopyMode cmSrcPaint = SRCPAINT;
 
 struct TPen {
     TColor Color = clBlack;

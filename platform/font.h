@@ -5,10 +5,9 @@
 #include <string>
 
 #include "platform/types.h"
+#include "platform/winapi.h"
 
 enum TFontStyle { fsBold = 1 };
-constexpr int DEFAULT_CHARSET = 1;
-constexpr int SHIFTJIS_CHARSET = 128;
 
 struct TFont {
     std::string Name = "ＭＳ Ｐゴシック";

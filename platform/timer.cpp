@@ -77,7 +77,7 @@ bool TimerSchedule::FireOneDue(std::uint64_t now) {
     });
     if (StillExists(timer) && !timer->due_ && timer->enabled_ && timer->interval_ != 0) {
         const std::uint64_t period = Period(*timer);
-        const std::uint64_t current = std::max(now, CurrentBackend().NowMs());
+        const std::uint64_t current = std::max(now, CurrentServices().MonotonicMs());
         std::uint64_t nextDue = due + period;
         if (nextDue <= current) nextDue += ((current - nextDue) / period + 1) * period;
         timer->due_ = nextDue;
@@ -115,7 +115,7 @@ void TTimer::Reschedule() {
     using namespace lumaris::platform;
     due_.reset();
     if (!enabled_ || interval_ == 0) return;
-    due_ = CurrentBackend().NowMs() + std::max(interval_, kMinTimerInterval);
+    due_ = CurrentServices().MonotonicMs() + std::max(interval_, kMinTimerInterval);
     order_ = g_nextOrder++;
     CurrentBackend().WakeUp();
 }

@@ -1,18 +1,10 @@
-// Basic value types shared by the object model and the Win32-style services.
+// The object model's own value types: colours, points, rectangles, shift
+// states and messages.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using LONG = std::int32_t;
-using UINT = std::uint32_t;
-using BOOL = int;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
+#include "platform/winapi.h"
 
 // Colour: red in bits 0-7, green 8-15, blue 16-23.
 using TColor = std::int32_t;
@@ -59,26 +51,3 @@ struct TMessage {
     LPARAM LParam = 0;
     LRESULT Result = 0;
 };
-
-constexpr UINT WM_CLOSE = 0x0010;
-constexpr UINT WM_SYSCOMMAND = 0x0112;
-constexpr WPARAM SC_CLOSE = 0xF060;
-constexpr WPARAM SC_SCREENSAVE = 0xF140;
-
-// Message box flags and answers.
-constexpr UINT MB_OK = 0x00;
-constexpr UINT MB_ICONERROR = 0x10;
-constexpr UINT MB_ICONWARNING = 0x30;
-constexpr int IDOK = 1;
-
-// Virtual key codes used by the dialogs.
-constexpr WORD VK_TAB = 0x09;
-constexpr WORD VK_RETURN = 0x0D;
-constexpr WORD VK_ESCAPE = 0x1B;
-constexpr WORD VK_SPACE = 0x20;
-constexpr WORD VK_PRIOR = 0x21;
-constexpr WORD VK_NEXT = 0x22;
-constexpr WORD VK_LEFT = 0x25;
-constexpr WORD VK_UP = 0x26;
-constexpr WORD VK_RIGHT = 0x27;
-constexpr WORD VK_DOWN = 0x28;

@@ -14,7 +14,7 @@ constexpr int kMoveThreshold = 50;
 constexpr std::int32_t kTickWrap = 1000000;
 }  // namespace
 
-TLumarisWindow::TLumarisWindow(TComponent* owner) : TForm(owner) {
+TLumarisWindow::TLumarisWindow(TComponent* owner) : TLumarisScene(owner) {
     Name = "LumarisWindow";
     SetCaption("LumarisWindow");
     BorderStyle = bsNone;

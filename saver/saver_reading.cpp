@@ -1,9 +1,9 @@
 #include "saver/saver_reading.h"
 
 #include "saver/lumaris_window.h"
-#include "settings/settings_store.h"
+#include "store/settings_store.h"
 
-using namespace lumaris::settings;
+using namespace lumaris::store;
 
 void LoadSaverSettings(TLumarisWindow& w) {
     ReadSettings([&w](ValueIndex index, std::optional<std::int32_t> read) {

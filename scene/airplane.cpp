@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "saver/lumaris_window.h"
+#include "scene/lumaris_scene.h"
 #include "scene/colour_steps.h"
 #include "scene/random_sources.h"
 
@@ -26,7 +26,7 @@ constexpr TColor kLongTrailColour = 13158600;
 constexpr TColor kShortTrailColour = 15129820;
 }  // namespace
 
-void TLumarisWindow::DrawAirplane() {
+void TLumarisScene::DrawAirplane() {
     const std::int32_t W = Image2->Width(), H = Image2->Height();
     const std::int32_t c = RandTimer->Tag;
     if (PlaneRarity >= 1000 || IsNightHour(SceneClock.ClockHour)) {

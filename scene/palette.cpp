@@ -1,7 +1,7 @@
 // The sky top colour and the body colour of the hour and minute.
-#include "saver/lumaris_window.h"
+#include "scene/lumaris_scene.h"
 
-void TLumarisWindow::SetTimeColor(bool ForSky) {
+void TLumarisScene::SetTimeColor(bool ForSky) {
     const std::int32_t hour = SceneClock.ClockHour;
     const std::int32_t a = SceneClock.ClockMinute / 5;
     const std::int32_t b = SceneClock.ClockMinute / 12;

@@ -1,9 +1,9 @@
 // The scene clock and the path of the sun's or moon's reference point.
 #include "platform/winapi.h"
-#include "saver/lumaris_window.h"
+#include "scene/lumaris_scene.h"
 #include "scene/colour_steps.h"
 
-void TLumarisWindow::UpdateSceneClock() {
+void TLumarisScene::UpdateSceneClock() {
     if (UseFixedTime) {
         SceneClock.ClockHour = std::uint8_t(FixedHour);
         SceneClock.ClockMinute = std::uint8_t(FixedMinute);

@@ -1,5 +1,5 @@
 // The 15 sea bands and the wave glints under the sun or moon.
-#include "saver/lumaris_window.h"
+#include "scene/lumaris_scene.h"
 #include "scene/colour_steps.h"
 #include "scene/random_sources.h"
 
@@ -54,7 +54,7 @@ void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& c
 
 }  // namespace
 
-void TLumarisWindow::DrawSea() {
+void TLumarisScene::DrawSea() {
     const std::int32_t W = Image2->Width(), H = Image2->Height();
     const std::int32_t third = H / 3, h = third / 10;
     ColorR = ColorR - 2 * (ColorR / 10);

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "platform/screen.h"
-#include "saver/lumaris_window.h"
+#include "scene/lumaris_scene.h"
 #include "scene/random_sources.h"
 #include "scene/seagulls.h"
 
@@ -32,7 +32,7 @@ std::int32_t TurnedHeading(std::int32_t pos, std::int32_t half, std::int32_t thr
 
 }  // namespace lumaris::scene
 
-void TLumarisWindow::DrawSeagulls() {
+void TLumarisScene::DrawSeagulls() {
     if (SceneClock.ClockHour < 8 || SceneClock.ClockHour > 17) return;
     const std::int32_t halfW = Screen.Width() / 2, halfH = Screen.Height() / 2;
     const std::int32_t u = Screen.Width() / 100;
@@ -53,14 +53,14 @@ void TLumarisWindow::DrawSeagulls() {
     }
 }
 
-void TLumarisWindow::MoveGull(TGull& gull, std::int32_t halfW, std::int32_t halfH, std::int32_t u) {
+void TLumarisScene::MoveGull(TGull& gull, std::int32_t halfW, std::int32_t halfH, std::int32_t u) {
     gull.x = Wrap32(gull.x + std::int64_t(RandomInt(2 * u)) * gull.dx);
     gull.y = Wrap32(gull.y + std::int64_t(RandomInt(2 * u)) * gull.dy);
     gull.dx = TurnedHeading(gull.x, halfW, halfW / 15, gull.dx);
     gull.dy = TurnedHeading(gull.y, halfH, halfH / 12, gull.dy);
 }
 
-void TLumarisWindow::DrawGull(const TGull& gull, std::int32_t u) {
+void TLumarisScene::DrawGull(const TGull& gull, std::int32_t u) {
     const std::int32_t x = gull.x, y = gull.y;
     const std::int32_t w1 = u + RandomInt(u);
     const std::int32_t h1 = u + RandomInt(u);

@@ -1,12 +1,12 @@
 // The 30 sky bands and, at night, the stars.
-#include "saver/lumaris_window.h"
+#include "scene/lumaris_scene.h"
 #include "scene/colour_steps.h"
 #include "scene/random_sources.h"
 
 using lumaris::scene::RandomInt;
 using lumaris::scene::RunningColour;
 
-void TLumarisWindow::DrawSky() {
+void TLumarisScene::DrawSky() {
     const std::int32_t W = Image2->Width(), H = Image2->Height();
     SetTimeColor(true);
     TCanvas& canvas = *Image2->Canvas();

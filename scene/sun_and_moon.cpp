@@ -4,8 +4,9 @@
 
 #include <cmath>
 
+#include "platform/sysutils.h"
 #include "platform/winapi.h"
-#include "saver/lumaris_window.h"
+#include "scene/lumaris_scene.h"
 #include "scene/colour_steps.h"
 #include "scene/random_sources.h"
 
@@ -24,7 +25,7 @@ ShadowBox MoonShadowBox(std::int32_t D, std::int64_t d) {
 
 }  // namespace lumaris::scene
 
-void TLumarisWindow::DrawSunAndMoon() {
+void TLumarisScene::DrawSunAndMoon() {
     const std::int32_t sR = ColorR, sG = ColorG, sB = ColorB;
     Image2->SetWidth(ClientWidth() + 1);
     Image2->SetHeight(ClientHeight() + 1);
@@ -53,7 +54,7 @@ void TLumarisWindow::DrawSunAndMoon() {
     ColorB = sB - 10;
 }
 
-void TLumarisWindow::DrawMoon(std::int32_t r, std::int32_t m) {
+void TLumarisScene::DrawMoon(std::int32_t r, std::int32_t m) {
     const std::int32_t D = 2 * r;
     const TRect body = Rect(BodyX + m - r, BodyY + m - r, BodyX + m + r, BodyY + m + r);
     const TRect whole = Rect(0, 0, D, D);

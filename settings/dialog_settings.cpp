@@ -1,9 +1,9 @@
 #include "settings/dialog_settings.h"
 
 #include "settings/lumaris_set.h"
-#include "settings/settings_store.h"
+#include "store/settings_store.h"
 
-using namespace lumaris::settings;
+using namespace lumaris::store;
 
 void LoadDialogSettings(TLumarisSet& d) {
     ReadSettings([&d](ValueIndex index, std::optional<std::int32_t> read) {
@@ -42,20 +42,20 @@ void SaveDialogSettings(TLumarisSet& d) {
     HKEY key = OpenSettingsKey();
     if (!key) return;
     auto flag = [](bool on) { return on ? 1 : 0; };
-    WriteSetting(key, "speed", d.SpeedSet->Position());
-    WriteSetting(key, "stopkey", flag(d.CheckKey->Checked()));
-    WriteSetting(key, "stopmove", flag(d.CheckMouseMove->Checked()));
-    WriteSetting(key, "stopclick", flag(d.CheckMouseClick->Checked()));
+    WriteSetting(key, kSpeed, d.SpeedSet->Position());
+    WriteSetting(key, kStopKey, flag(d.CheckKey->Checked()));
+    WriteSetting(key, kStopMove, flag(d.CheckMouseMove->Checked()));
+    WriteSetting(key, kStopClick, flag(d.CheckMouseClick->Checked()));
     if (d.NowTime->Checked()) {
-        WriteSetting(key, "time", 0);
+        WriteSetting(key, kTime, 0);
     } else {
-        WriteSetting(key, "time", 1);
-        WriteSetting(key, "hour", d.EditHour->ItemIndex());
-        WriteSetting(key, "minute", d.EditMinute->ItemIndex());
+        WriteSetting(key, kTime, 1);
+        WriteSetting(key, kHour, d.EditHour->ItemIndex());
+        WriteSetting(key, kMinute, d.EditMinute->ItemIndex());
     }
-    WriteSetting(key, "seagull", flag(d.CheckSeagull->Checked()));
-    WriteSetting(key, "dontmovestar", flag(d.CheckDontMoveStars->Checked()));
-    WriteSetting(key, "moonphase", flag(d.CheckMoonPhase->Checked()));
-    WriteSetting(key, "airplane", 1000 - d.AirPlaneCount->Position());
+    WriteSetting(key, kSeagull, flag(d.CheckSeagull->Checked()));
+    WriteSetting(key, kDontMoveStar, flag(d.CheckDontMoveStars->Checked()));
+    WriteSetting(key, kMoonPhase, flag(d.CheckMoonPhase->Checked()));
+    WriteSetting(key, kAirplane, 1000 - d.AirPlaneCount->Position());
     RegCloseKey(key);
 }

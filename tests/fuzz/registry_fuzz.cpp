@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry/reg_document.h"
-#include "platform/registry/registry_storage.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/posix/reg_document.h"
+#include "platform/posix/registry_storage.h"
 #include "platform/winapi.h"
-#include "settings/settings_store.h"
+#include "store/settings_store.h"
 
 using namespace lumaris::platform;
 
@@ -62,24 +63,25 @@ void CheckDocument(const std::string& bytes) {
 
 LONG Open(HKEY& key) {
     char keyClass[] = "";
-    return RegCreateKeyExA(HKEY_CURRENT_USER, lumaris::settings::kSettingsKeyPath, 0, keyClass,
+    return RegCreateKeyExA(HKEY_CURRENT_USER, lumaris::store::kSettingsKeyPath, 0, keyClass,
                            REG_OPTION_NON_VOLATILE, KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, nullptr, &key,
                            nullptr);
 }
 
 void CheckKeyApi(const std::string& bytes) {
+    HeadlessBackend target;
     MemoryRegistryStorage store(bytes);
-    SetRegistryStorage(&store);
+    target.registry = &store;
+    const TargetScope installed(target.AsTarget());
     HKEY key = nullptr;
     if (Open(key) != ERROR_SUCCESS) {
         Require(store.Text() == bytes, "a refused file is left as it is");
-        SetRegistryStorage(nullptr);
         return;
     }
     // Set the values the key does not hold yet, so that no existing line changes.
     std::vector<std::pair<const char*, DWORD>> written;
     DWORD seed = DWORD(bytes.size()) * 2654435761u;
-    for (const auto& value : lumaris::settings::kStoredValues) {
+    for (const auto& value : lumaris::store::kStoredValues) {
         DWORD size = 0;
         if (RegQueryValueExA(key, value.name, nullptr, nullptr, nullptr, &size) != ERROR_FILE_NOT_FOUND) continue;
         seed = seed * 1664525u + 1013904223u;
@@ -98,7 +100,6 @@ void CheckKeyApi(const std::string& bytes) {
     RegCloseKey(key);
     Require(store.Text() == after, "reading back writes nothing");
     if (bytes.rfind("\xFF\xFE", 0) != 0) Require(LinesKept(bytes, after), "lines the program did not touch are kept");
-    SetRegistryStorage(nullptr);
 }
 
 }  // namespace

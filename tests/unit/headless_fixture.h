@@ -10,22 +10,19 @@
 
 #include "platform/application.h"
 #include "platform/backends/headless/headless_backend.h"
-#include "platform/registry/registry_storage.h"
+#include "platform/posix/registry_storage.h"
 #include "scene/random_sources.h"
 
 class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        lumaris::platform::SetBackend(&backend);
-        lumaris::platform::SetRegistryStorage(&registry);
+        backend.registry = &registry;
         lumaris::scene::ResetIntegerSource();
         Application.Initialize();
     }
     void TearDown() override {
         Application.FreeForms();
         Application.Initialize();
-        lumaris::platform::SetRegistryStorage(nullptr);
-        lumaris::platform::SetBackend(nullptr);
     }
 
     // The stored settings text, as the registry file would hold it.
@@ -33,6 +30,15 @@ protected:
 
     lumaris::platform::HeadlessBackend backend;
     lumaris::platform::MemoryRegistryStorage registry;
+    lumaris::platform::TargetScope installed{backend.AsTarget()};
+};
+
+// A store that cannot be opened, as a locked or unreadable file.
+class FailingStorage : public lumaris::platform::RegistryStorage {
+public:
+    LONG Begin(std::unique_ptr<lumaris::platform::RegistrySession>&, std::string&) override {
+        return ERROR_ACCESS_DENIED;
+    }
 };
 
 // A registry export holding the settings key with the given value lines.

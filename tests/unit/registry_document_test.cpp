@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/registry/reg_document.h"
+#include "platform/posix/reg_document.h"
 
 using lumaris::platform::RegDocument;
 

@@ -12,11 +12,10 @@
 
 #include "headless_fixture.h"
 #include "platform/winapi.h"
-#include "settings/settings_store.h"
+#include "store/settings_store.h"
 
 namespace fs = std::filesystem;
 using lumaris::platform::FileRegistryStorage;
-using lumaris::platform::SetRegistryStorage;
 
 namespace {
 
@@ -62,7 +61,7 @@ class RegistryFileTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        SetRegistryStorage(&storage);
+        backend.registry = &storage;
     }
     fs::path File() const { return dir / "registry.reg"; }
 
@@ -74,7 +73,7 @@ protected:
 TEST_F(RegistryFileTest, FirstUseCreatesTheDirectoryAndAnExportFile) {
     HKEY key;
     ASSERT_EQ(OpenKey(key), ERROR_SUCCESS);
-    lumaris::settings::WriteSetting(key, "speed", 500);
+    lumaris::store::WriteSetting(key, "speed", 500);
     RegCloseKey(key);
     EXPECT_EQ(ReadFile(File()),
               "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"
@@ -93,7 +92,7 @@ TEST_F(RegistryFileTest, ForeignTypesAndGarbageReadAsMissingAndEverythingElseIsK
                           "\"stopmove\"=dword:00000000\r\n"
                           "\"hour\"=hex:07,00\r\n");
     std::vector<std::optional<std::int32_t>> seen;
-    ASSERT_TRUE(lumaris::settings::ReadSettings([&](auto, auto v) { seen.push_back(v); }));
+    ASSERT_TRUE(lumaris::store::ReadSettings([&](auto, auto v) { seen.push_back(v); }));
     EXPECT_EQ(seen[0], std::nullopt);        // REG_SZ of 5 bytes
     EXPECT_EQ(seen[1], std::nullopt);        // 8 bytes
     EXPECT_EQ(seen[2], std::optional(0));    // a real DWORD
@@ -136,8 +135,8 @@ TEST_F(RegistryFileTest, InAReadOnlyDirectoryValuesAreReadAndWritesFailQuietly) 
         chmod(dir.c_str(), 0555);
         HKEY key;
         if (OpenKey(key) != ERROR_SUCCESS) return false;
-        bool ok = lumaris::settings::QuerySetting(key, "speed") == std::optional(100);
-        lumaris::settings::WriteSetting(key, "stopkey", 1);
+        bool ok = lumaris::store::QuerySetting(key, "speed") == std::optional(100);
+        lumaris::store::WriteSetting(key, "stopkey", 1);
         return RegCloseKey(key) == ERROR_SUCCESS && ok;
     });
     EXPECT_EQ(rc, 0);
@@ -154,11 +153,11 @@ TEST_F(RegistryFileTest, ProcessesSavingAtOnceLoseNoUpdate) {
             for (int i = 0; i < kRounds; ++i) {
                 HKEY key;
                 if (OpenKey(key) != ERROR_SUCCESS) _exit(1);
-                auto total = lumaris::settings::QuerySetting(key, "total").value_or(0);
-                lumaris::settings::WriteSetting(key, "total", total + 1);
+                auto total = lumaris::store::QuerySetting(key, "total").value_or(0);
+                lumaris::store::WriteSetting(key, "total", total + 1);
                 const std::string own = "p" + std::to_string(p);
-                lumaris::settings::WriteSetting(key, own.c_str(),
-                                                lumaris::settings::QuerySetting(key, own.c_str()).value_or(0) + 1);
+                lumaris::store::WriteSetting(key, own.c_str(),
+                                                lumaris::store::QuerySetting(key, own.c_str()).value_or(0) + 1);
                 RegCloseKey(key);
             }
             _exit(0);
@@ -172,9 +171,9 @@ TEST_F(RegistryFileTest, ProcessesSavingAtOnceLoseNoUpdate) {
     }
     HKEY key;
     ASSERT_EQ(OpenKey(key), ERROR_SUCCESS);
-    EXPECT_EQ(lumaris::settings::QuerySetting(key, "total"), std::optional(kProcesses * kRounds));
+    EXPECT_EQ(lumaris::store::QuerySetting(key, "total"), std::optional(kProcesses * kRounds));
     for (int p = 0; p < kProcesses; ++p)
-        EXPECT_EQ(lumaris::settings::QuerySetting(key, ("p" + std::to_string(p)).c_str()), std::optional(kRounds));
+        EXPECT_EQ(lumaris::store::QuerySetting(key, ("p" + std::to_string(p)).c_str()), std::optional(kRounds));
     RegCloseKey(key);
 }
 
@@ -198,7 +197,7 @@ TEST_F(RegistryFileTest, WhatIsNoRegularFileFailsTheOpenAtOnceAndIsLeftAsItIs) {
         EXPECT_EQ(key, nullptr) << c.what;
         EXPECT_EQ(fs::symlink_status(File()).type(), c.type) << c.what;
         std::vector<std::optional<std::int32_t>> seen;
-        EXPECT_FALSE(lumaris::settings::ReadSettings([&](auto, auto v) { seen.push_back(v); })) << c.what;
+        EXPECT_FALSE(lumaris::store::ReadSettings([&](auto, auto v) { seen.push_back(v); })) << c.what;
         EXPECT_TRUE(seen.empty()) << c.what;
     }
     EXPECT_EQ(backend.messageBoxes.size(), std::size(cases));
@@ -219,7 +218,7 @@ TEST_F(RegistryFileTest, ALockHeldForeverFailsTheOpenAfterTheBoundedWait) {
     char c;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     FileRegistryStorage impatient(dir.string(), 200);
-    SetRegistryStorage(&impatient);
+    backend.registry = &impatient;
     HKEY key = nullptr;
     EXPECT_EQ(OpenKey(key), ERROR_LOCK_VIOLATION);
     kill(holder, SIGKILL);
@@ -241,7 +240,7 @@ TEST_F(RegistryFileTest, ASaveRemovesTemporariesOfEndedProcessesOnly) {
     WriteFile(live, "a save under way");
     HKEY key;
     ASSERT_EQ(OpenKey(key), ERROR_SUCCESS);
-    lumaris::settings::WriteSetting(key, "speed", 500);
+    lumaris::store::WriteSetting(key, "speed", 500);
     RegCloseKey(key);
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live));
@@ -255,8 +254,8 @@ TEST_F(RegistryFileTest, AReadOnlyFileIsNeverReplacedAndALinkedOneIsUpdatedThrou
     chmod(File().c_str(), 0444);
     HKEY key;
     ASSERT_EQ(OpenKey(key), ERROR_SUCCESS);
-    EXPECT_EQ(lumaris::settings::QuerySetting(key, "speed"), std::optional(100));
-    lumaris::settings::WriteSetting(key, "speed", 500);
+    EXPECT_EQ(lumaris::store::QuerySetting(key, "speed"), std::optional(100));
+    lumaris::store::WriteSetting(key, "speed", 500);
     RegCloseKey(key);
     EXPECT_EQ(ReadFile(File()), content);
     EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all, fs::perms(0444));
@@ -268,7 +267,7 @@ TEST_F(RegistryFileTest, AReadOnlyFileIsNeverReplacedAndALinkedOneIsUpdatedThrou
     chmod((dotfiles / "lumaris.reg").c_str(), 0640);
     fs::create_symlink(dotfiles / "lumaris.reg", File());
     ASSERT_EQ(OpenKey(key), ERROR_SUCCESS);
-    lumaris::settings::WriteSetting(key, "speed", 500);
+    lumaris::store::WriteSetting(key, "speed", 500);
     RegCloseKey(key);
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(ReadFile(dotfiles / "lumaris.reg"), SettingsFile("\"speed\"=dword:000001f4\r\n"));

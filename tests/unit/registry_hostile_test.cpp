@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_fixture.h"
-#include "settings/settings_store.h"
+#include "store/settings_store.h"
 
 using lumaris::platform::MemoryRegistryStorage;
 
@@ -14,10 +14,10 @@ const std::string kKey = "[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]";
 // The value lines the first reading adds, each ended by `eol`.
 std::string DefaultLines(const std::string& eol, int from = 0) {
     std::string out;
-    for (int i = from; i < lumaris::settings::kValueCount; ++i) {
+    for (int i = from; i < lumaris::store::kValueCount; ++i) {
         char line[64];
-        std::snprintf(line, sizeof line, "\"%s\"=dword:%08x", lumaris::settings::kStoredValues[i].name,
-                      unsigned(lumaris::settings::kStoredValues[i].defaultValue));
+        std::snprintf(line, sizeof line, "\"%s\"=dword:%08x", lumaris::store::kStoredValues[i].name,
+                      unsigned(lumaris::store::kStoredValues[i].defaultValue));
         out += line + eol;
     }
     return out;
@@ -73,10 +73,10 @@ TEST_F(HostileFileTest, TheFirstReadingAddsOnlyItsValuesAndTheSecondReadsThemAll
     for (const auto& file : HostileFiles()) {
         registry = MemoryRegistryStorage(file.before);
         int missing = 0;
-        ASSERT_TRUE(lumaris::settings::ReadSettings([&](auto, auto v) { missing += !v; })) << file.what;
+        ASSERT_TRUE(lumaris::store::ReadSettings([&](auto, auto v) { missing += !v; })) << file.what;
         EXPECT_EQ(RegistryText(), file.after) << file.what;
         missing = 0;
-        ASSERT_TRUE(lumaris::settings::ReadSettings([&](auto, auto v) { missing += !v; })) << file.what;
+        ASSERT_TRUE(lumaris::store::ReadSettings([&](auto, auto v) { missing += !v; })) << file.what;
         EXPECT_EQ(missing, 0) << file.what;
         EXPECT_EQ(RegistryText(), file.after) << file.what << ": nothing is written again";
         EXPECT_TRUE(backend.messageBoxes.empty()) << file.what;
@@ -86,10 +86,10 @@ TEST_F(HostileFileTest, TheFirstReadingAddsOnlyItsValuesAndTheSecondReadsThemAll
 TEST_F(HostileFileTest, AChangedValueReplacesItsOwnLineInItsOwnLineEnd) {
     const std::string head = "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n\n" + kKey + "\n";
     registry = MemoryRegistryStorage(head + "\"speed\"=dword:000001f4\r\n\"stopkey\"=hex(4):01,\\\n  00,00,00\n; end\n");
-    HKEY key = lumaris::settings::OpenSettingsKey();
+    HKEY key = lumaris::store::OpenSettingsKey();
     ASSERT_TRUE(key);
-    lumaris::settings::WriteSetting(key, "speed", 100);
-    lumaris::settings::WriteSetting(key, "stopkey", 0);
+    lumaris::store::WriteSetting(key, "speed", 100);
+    lumaris::store::WriteSetting(key, "stopkey", 0);
     RegCloseKey(key);
     EXPECT_EQ(RegistryText(), head + "\"speed\"=dword:00000064\r\n\"stopkey\"=dword:00000000\n; end\n");
 }
@@ -98,7 +98,7 @@ TEST_F(HostileFileTest, Cp932OutsideRegedit4OrBrokenCp932IsNoExport) {
     for (const std::string& text : {"Windows Registry Editor Version 5.00\r\n\"" + kNamae + "\"=dword:00000001\r\n",
                                     std::string("REGEDIT4\r\n\"\x81\"=dword:00000001\r\n")}) {
         registry = MemoryRegistryStorage(text);
-        EXPECT_FALSE(lumaris::settings::ReadSettings([](auto, auto) {}));
+        EXPECT_FALSE(lumaris::store::ReadSettings([](auto, auto) {}));
         EXPECT_EQ(RegistryText(), text);
     }
 }

@@ -5,17 +5,6 @@
 #include "platform/winapi.h"
 #include "saver/saver_reading.h"
 
-namespace {
-
-class FailingStorage : public lumaris::platform::RegistryStorage {
-public:
-    LONG Begin(std::unique_ptr<lumaris::platform::RegistrySession>&, std::string&) override {
-        return ERROR_ACCESS_DENIED;
-    }
-};
-
-}  // namespace
-
 class SaverReadingTest : public HeadlessTest {
 protected:
     // Constructs the window (resource state only) and runs the saver reading.
@@ -79,7 +68,7 @@ TEST_F(SaverReadingTest, MoreThanFourBytesCountsAsMissingAndIsOverwritten) {
 
 TEST_F(SaverReadingTest, OpenFailureShowsTheErrorBoxAndLeavesEveryFieldAtItsInitialValue) {
     FailingStorage failing;
-    lumaris::platform::SetRegistryStorage(&failing);
+    backend.registry = &failing;
     window = new TLumarisWindow(&Application);
     LoadSaverSettings(*window);
     ASSERT_EQ(backend.messageBoxes.size(), 1u);

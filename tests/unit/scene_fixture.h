@@ -3,28 +3,21 @@
 #pragma once
 
 #include "headless_fixture.h"
-#include "platform/clock.h"
 #include "saver/lumaris_window.h"
 
-// A clock fixed at a local time and date.
-class FixedClock : public lumaris::platform::Clock {
-public:
-    SYSTEMTIME local{2026, 6, 0, 21, 12, 0, 0, 0};
-    double date = 46194;  // 2026-06-21
-    SYSTEMTIME LocalTime() override { return local; }
-    SYSTEMTIME SystemTime() override { return local; }
-    double LocalDate() override { return date; }
+// A clock fixed at a local time and date (the system time reads the same).
+struct FixedClock {
+    SYSTEMTIME local{2026, 6, 0, 21, 12, 0, 0, 0};  // day 46194
 };
 
 class SceneTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        lumaris::platform::SetClock(&clock);
+        backend.localTime = backend.utcTime = [this] { return clock.local; };
     }
     void TearDown() override {
         HeadlessTest::TearDown();
-        lumaris::platform::SetClock(nullptr);
         LumarisWindow = nullptr;
     }
     TLumarisWindow& Create(int width = 1024, int height = 768, const std::string& values = "") {

@@ -8,13 +8,6 @@
 
 namespace {
 
-class FailingStorage : public lumaris::platform::RegistryStorage {
-public:
-    LONG Begin(std::unique_ptr<lumaris::platform::RegistrySession>&, std::string&) override {
-        return ERROR_ACCESS_DENIED;
-    }
-};
-
 std::string Dword(const char* name, std::uint32_t v) {
     char line[64];
     std::snprintf(line, sizeof line, "\"%s\"=dword:%08x\r\n", name, v);
@@ -155,7 +148,7 @@ TEST_F(SettingsDialogTest, KeyboardAloneChoosesAFixedTime) {
 
 TEST_F(SettingsDialogTest, OpenFailureShowsTheErrorBoxAndTheResourceDefaults) {
     FailingStorage failing;
-    lumaris::platform::SetRegistryStorage(&failing);
+    backend.registry = &failing;
     Application.CreateForm(LumarisSet);
     TLumarisSet& d = *LumarisSet;
     ASSERT_EQ(backend.messageBoxes.size(), 1u);
@@ -202,7 +195,7 @@ TEST_F(SettingsDialogTest, VersionOpensAFreshModalBoxEachTimeWithoutTouchingTheS
 TEST_F(SettingsDialogTest, StartUpRunsTheDialogUntilItCloses) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"/c"}}) {
         backend.Post([] { LumarisSet->Perform(WM_SYSCOMMAND, SC_CLOSE, 0); });  // the close box
-        EXPECT_EQ(lumaris::app::RunLumaris(args), 0);
+        EXPECT_EQ(lumaris::app::RunLumaris(args, backend.AsTarget()), 0);
         EXPECT_EQ(LumarisSet, nullptr);
     }
 }

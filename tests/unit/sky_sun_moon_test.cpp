@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
+#include "platform/sysutils.h"
 #include "scene/random_sources.h"
 #include "scene/sun_and_moon.h"
 #include "scene_fixture.h"
@@ -104,17 +104,19 @@ TEST_F(SunMoonTest, SunDiscsBrightenTowardsTheCentreAndTheSeaGetsEntryColourMinu
 TEST_F(SunMoonTest, MoonGlowIsOredIntoTheSkyAndTheFullShadowHidesIt) {
     struct Case {
         bool phase;
-        double date;
+        WORD year, month, day;
         std::tuple<int, int, int> centre;
     };
     const Case cases[] = {
-        {false, 46194, {255, 239, 233}},  // (9, 2, 1) | glow centre (246, 237, 232)
-        {true, 28, {9, 2, 1}},            // d mod 56 = 28: the shadow covers the disc
-        {true, 56, {255, 239, 233}},      // d mod 56 = 0: the shadow lies left of the disc
+        {false, 2026, 6, 21, {255, 239, 233}},  // day 46194; (9, 2, 1) | glow centre (246, 237, 232)
+        {true, 1900, 1, 27, {9, 2, 1}},         // day 28, mod 56 = 28: the shadow covers the disc
+        {true, 1900, 2, 24, {255, 239, 233}},   // day 56, mod 56 = 0: the shadow lies left of the disc
     };
     for (const auto& c : cases) {
         TLumarisWindow& w = Create();
-        clock.date = c.date;
+        clock.local.wYear = c.year;
+        clock.local.wMonth = c.month;
+        clock.local.wDay = c.day;
         w.MoonPhaseOn = c.phase;
         SetClock(w, 1, 0);
         w.BodyX = 300;
@@ -122,7 +124,7 @@ TEST_F(SunMoonTest, MoonGlowIsOredIntoTheSkyAndTheFullShadowHidesIt) {
         w.Image2->Canvas()->Brush.Color = RGBColor(9, 2, 1);
         w.Image2->Canvas()->FillRect(Rect(0, 0, 2000, 2000));
         w.DrawSunAndMoon();
-        EXPECT_EQ(PixelAt(w.Image2, 351, 151), c.centre) << c.date;
+        EXPECT_EQ(PixelAt(w.Image2, 351, 151), c.centre) << Date();
         EXPECT_EQ(PixelAt(w.Image2, 310, 110), std::make_tuple(9, 2, 1)) << "corner of the moon square";
         EXPECT_EQ(w.Image2->Canvas()->CopyMode, SRCCOPY);
         Application.FreeForms();

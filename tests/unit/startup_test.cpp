@@ -26,7 +26,7 @@ TEST_F(StartupTest, SaverModeRunsTheWindowUntilAKeyStopsIt) {
         LumarisWindow->DeliverKeyDown('A', 0);
     });
     backend.Post([] { FAIL() << "the loop must end after the stop"; });
-    EXPECT_EQ(lumaris::app::RunLumaris({"/s"}), 0);
+    EXPECT_EQ(lumaris::app::RunLumaris({"/s"}, backend.AsTarget()), 0);
     EXPECT_EQ(seenClass, "TLumarisWindow");
     EXPECT_EQ(Application.Title, "Lumaris");
     EXPECT_EQ(Application.MainForm(), nullptr);  // freed at the end
@@ -36,7 +36,7 @@ TEST_F(StartupTest, SaverModeRunsTheWindowUntilAKeyStopsIt) {
 
 TEST_F(StartupTest, ASecondSaverEndsAtOnceWithoutReadingSettings) {
     backend.foreignWindowClasses.insert("TLumarisWindow");
-    EXPECT_EQ(lumaris::app::RunLumaris({"/S"}), 0);
+    EXPECT_EQ(lumaris::app::RunLumaris({"/S"}, backend.AsTarget()), 0);
     EXPECT_TRUE(backend.shownForms.empty());
     EXPECT_EQ(RegistryText(), "");
     EXPECT_TRUE(backend.cursorVisible);
@@ -46,7 +46,7 @@ TEST_F(StartupTest, OtherArgumentsOpenNothing) {
     for (const char* arg : {"/p", "/a", "x"}) {
         bool ran = false;
         backend.Post([&] { ran = true; });
-        EXPECT_EQ(lumaris::app::RunLumaris({arg, "1234"}), 0);
+        EXPECT_EQ(lumaris::app::RunLumaris({arg, "1234"}, backend.AsTarget()), 0);
         EXPECT_FALSE(ran) << arg;  // the loop was not entered
         EXPECT_EQ(RegistryText(), "") << arg;
         backend.Post([] {});
@@ -61,14 +61,14 @@ TEST_F(StartupTest, DialogModeOpensTheSettingsDialogEvenBesideASaver) {
         caption = LumarisSet->Caption();
         LumarisSet->Close();
     });
-    EXPECT_EQ(lumaris::app::RunLumaris({}), 0);
+    EXPECT_EQ(lumaris::app::RunLumaris({}, backend.AsTarget()), 0);
     EXPECT_EQ(caption, "Lumaris Settings");
 }
 
 TEST_F(StartupTest, AnExceptionDuringCreationEndsInTheStandardErrorBox) {
     ThrowingStorage throwing;
-    lumaris::platform::SetRegistryStorage(&throwing);
-    EXPECT_EQ(lumaris::app::RunLumaris({"/s"}), 0);
+    backend.registry = &throwing;
+    EXPECT_EQ(lumaris::app::RunLumaris({"/s"}, backend.AsTarget()), 0);
     ASSERT_EQ(backend.messageBoxes.size(), 1u);
     EXPECT_EQ(backend.messageBoxes[0].text, "Out of system resources");
     EXPECT_EQ(backend.messageBoxes[0].caption, "Lumaris");

@@ -11,11 +11,11 @@
 #include "app/startup.h"
 #include "platform/application.h"
 #include "platform/backends/headless/headless_backend.h"
-#include "platform/clock.h"
-#include "platform/registry/registry_storage.h"
+#include "platform/posix/os_clock.h"
+#include "platform/posix/registry_storage.h"
 #include "saver/lumaris_window.h"
 #include "scene/random_sources.h"
-#include "settings/settings_store.h"
+#include "store/settings_store.h"
 #include "tools/snapshot/png_writer.h"
 
 using namespace lumaris;
@@ -46,7 +46,10 @@ struct Options {
     int width = 1024, height = 768;
     std::optional<std::pair<int, int>> time;
     bool local = false;
-    std::optional<long> date;
+    struct Day {
+        int year, month, day;
+    };
+    std::optional<Day> date;
     std::vector<std::pair<std::string, std::int32_t>> sets;
     long frames = 1;
     std::optional<unsigned long long> seed;
@@ -74,7 +77,7 @@ bool ParsePair(const std::string& s, char sep, long long lo1, long long hi1, lon
 }
 
 bool KnownSetting(const std::string& name) {
-    for (const auto& v : settings::kStoredValues)
+    for (const auto& v : store::kStoredValues)
         if (name == v.name) return true;
     return false;
 }
@@ -116,7 +119,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             if (dash == std::string::npos || !ParseLong(value->substr(0, dash), 1900, 9999, y) ||
                 !ParsePair(value->substr(dash + 1), '-', 1, 12, 1, 31, m, d))
                 return error = "bad --date " + *value, std::nullopt;
-            o.date = platform::DaysSince1899(int(y), int(m), int(d));
+            o.date = Options::Day{int(y), int(m), int(d)};
         } else if (arg == "--set") {
             const auto eq = value->find('=');
             const std::string name = eq == std::string::npos ? "" : value->substr(0, eq);
@@ -150,28 +153,22 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     return o;
 }
 
-// The system clock, with the local time of day and the date replaced where asked.
-class SnapshotClock : public platform::Clock {
-public:
-    SnapshotClock(std::optional<std::pair<int, int>> localTime, std::optional<long> date)
-        : localTime_(localTime), date_(date) {}
-    SYSTEMTIME LocalTime() override {
-        SYSTEMTIME st = platform::SystemClock().LocalTime();
-        if (localTime_) {
-            st.wHour = WORD(localTime_->first);
-            st.wMinute = WORD(localTime_->second);
-            st.wSecond = 0;
-            st.wMilliseconds = 0;
-        }
-        return st;
+// The system's local time, with the time of day and the date replaced where asked.
+SYSTEMTIME SnapshotLocalTime(const Options& o) {
+    SYSTEMTIME st = platform::posix::OsLocalTime();
+    if (o.local && o.time) {
+        st.wHour = WORD(o.time->first);
+        st.wMinute = WORD(o.time->second);
+        st.wSecond = 0;
+        st.wMilliseconds = 0;
     }
-    SYSTEMTIME SystemTime() override { return platform::SystemClock().SystemTime(); }
-    double LocalDate() override { return date_ ? double(*date_) : platform::SystemClock().LocalDate(); }
-
-private:
-    std::optional<std::pair<int, int>> localTime_;
-    std::optional<long> date_;
-};
+    if (o.date) {
+        st.wYear = WORD(o.date->year);
+        st.wMonth = WORD(o.date->month);
+        st.wDay = WORD(o.date->day);
+    }
+    return st;
+}
 
 // The stored settings, read without locking or creating anything. Without a
 // readable file the defaults apply.
@@ -209,11 +206,9 @@ int main(int argc, char** argv) {
     platform::HeadlessBackend backend;
     backend.screenWidth = o.width;
     backend.screenHeight = o.height;
-    platform::SetBackend(&backend);
-    platform::MemoryRegistryStorage registry(UserSettingsText());
-    platform::SetRegistryStorage(&registry);
-    SnapshotClock clock(o.local ? o.time : std::nullopt, o.date);
-    platform::SetClock(&clock);
+    backend.memoryRegistry = platform::MemoryRegistryStorage(UserSettingsText());
+    backend.localTime = [&o] { return SnapshotLocalTime(o); };
+    const platform::TargetScope installed(backend.AsTarget());
 
     std::vector<std::pair<std::string, std::int32_t>> sets;
     if (o.time) {
@@ -225,8 +220,8 @@ int main(int argc, char** argv) {
     }
     sets.insert(sets.end(), o.sets.begin(), o.sets.end());
     if (!sets.empty()) {
-        if (HKEY key = settings::OpenSettingsKey()) {
-            for (const auto& [name, value] : sets) settings::WriteSetting(key, name.c_str(), value);
+        if (HKEY key = store::OpenSettingsKey()) {
+            for (const auto& [name, value] : sets) store::WriteSetting(key, name.c_str(), value);
             RegCloseKey(key);
         }
     }
@@ -253,8 +248,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumaris-snapshot: the saver said \"%s\" (%s)\n", box.text.c_str(), box.caption.c_str());
     if (!o.out.empty()) ok = Write(*window.Image1->Canvas()->Bitmap(), o.out) && ok;
     Application.FreeForms();
-    platform::SetClock(nullptr);
-    platform::SetRegistryStorage(nullptr);
-    platform::SetBackend(nullptr);
     return ok ? 0 : 1;
 }

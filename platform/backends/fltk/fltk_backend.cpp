@@ -8,12 +8,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include "platform/application.h"
 #include "platform/backends/fltk/fltk_controls.h"
@@ -182,10 +183,10 @@ void FltkBackend::EnsureDisplay() {
     if (fl_display) return;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
+        displayFailed_ = true;
         const char* name = std::getenv("DISPLAY");
-        std::fprintf(stderr, "lumaris: cannot open the X display \"%s\"; the saver and its settings need a desktop\n",
-                     name ? name : "");
-        std::exit(1);
+        throw std::runtime_error(std::string("cannot open the X display \"") + (name ? name : "") +
+                                 "\"; the saver and its settings need a desktop");
     }
     fl_open_display(display);
     fltk::InstallFonts();
@@ -206,19 +207,14 @@ int FltkBackend::ScreenHeight() {
     return h;
 }
 
-std::uint64_t FltkBackend::NowMs() {
-    using namespace std::chrono;
-    return std::uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 void FltkBackend::Pump() {
-    const std::uint64_t now = NowMs();
+    const std::uint64_t now = MonotonicMs();
     while (!Application.Terminated() && TimerSchedule::FireOneDue(now)) {
     }
     if (Application.Terminated()) return;
     double wait = 1.0;
     if (auto due = TimerSchedule::NextDue()) {
-        const std::uint64_t t = NowMs();
+        const std::uint64_t t = MonotonicMs();
         wait = *due > t ? std::min(1.0, double(*due - t) / 1000.0) : 0.0;
     }
     Fl::wait(wait);
@@ -307,7 +303,17 @@ void FltkBackend::ImageChanged(TImage& image) {
 }
 
 int FltkBackend::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
-    EnsureDisplay();
+    if (!displayFailed_) {
+        try {
+            EnsureDisplay();
+        } catch (const std::runtime_error&) {
+        }
+    }
+    if (displayFailed_) {  // nowhere to show it
+        std::fprintf(stderr, "lumaris: %s: %s\n", caption.c_str(), text.c_str());
+        return IDOK;
+    }
+    fl_close = "OK";  // the boxes ask for an OK button
     fl_message_title(caption.c_str());
     if (flags & MB_ICONERROR)
         fl_alert("%s", text.c_str());
@@ -325,11 +331,6 @@ void FltkBackend::SetCursorVisible(bool visible) {
     cursorVisible_ = visible;
     for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
         w->cursor(visible ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
-}
-
-bool FltkBackend::SetIdlePriority() {
-    sched_param param{};
-    return sched_setscheduler(0, SCHED_IDLE, &param) == 0;
 }
 
 }  // namespace lumaris::platform

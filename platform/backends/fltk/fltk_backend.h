@@ -2,17 +2,21 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/posix/posix_services.h"
 
 namespace lumaris::platform {
 
-class FltkBackend : public Backend {
+class FltkBackend : public Backend, public posix::PosixServices {
 public:
     FltkBackend();
     ~FltkBackend() override;
 
+    Target AsTarget() { return Target{*this, *this}; }
+    // Whether the X display could not be opened when it was needed.
+    bool DisplayFailed() const { return displayFailed_; }
+
     int ScreenWidth() override;
     int ScreenHeight() override;
-    std::uint64_t NowMs() override;
 
     void RunMessageLoop() override;
     void RunModalLoop(TForm& form) override;
@@ -26,15 +30,15 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;
     bool WindowOfClassExists(const std::string& className) override;
     void SetCursorVisible(bool visible) override;
-    bool SetIdlePriority() override;
 
 private:
-    // Opens the X display; without one, says so on stderr and exits.
+    // Opens the X display; without one, throws an error that start-up shows.
     void EnsureDisplay();
     // Fires due timers, then waits for events or the next due timer.
     void Pump();
 
     bool cursorVisible_ = true;
+    bool displayFailed_ = false;
 };
 
 }  // namespace lumaris::platform

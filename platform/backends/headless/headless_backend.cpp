@@ -4,9 +4,12 @@
 
 #include "platform/application.h"
 #include "platform/form.h"
+#include "platform/posix/os_clock.h"
 #include "platform/timer.h"
 
 namespace lumaris::platform {
+
+HeadlessBackend::HeadlessBackend() : localTime(posix::OsLocalTime), utcTime(posix::OsUtcTime) {}
 
 void HeadlessBackend::Advance(std::uint64_t ms) {
     const std::uint64_t target = now_ + ms;

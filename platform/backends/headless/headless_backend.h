@@ -1,6 +1,6 @@
 // A complete platform without a display: settable screen, a virtual clock that
-// fires timers when advanced, scripted input, and message boxes recorded
-// instead of shown.
+// fires timers when advanced, scripted input, an in-memory registry, an
+// injectable wall clock, and message boxes recorded instead of shown.
 #pragma once
 
 #include <deque>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/posix/registry_storage.h"
 
 namespace lumaris::platform {
 
@@ -19,14 +20,19 @@ struct RecordedMessageBox {
     UINT flags = 0;
 };
 
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public Backend, public Services {
 public:
+    HeadlessBackend();
+
+    // The backend and its services, for Install and start-up.
+    Target AsTarget() { return Target{*this, *this}; }
+
     int screenWidth = 1024;
     int screenHeight = 768;
 
     int ScreenWidth() override { return screenWidth; }
     int ScreenHeight() override { return screenHeight; }
-    std::uint64_t NowMs() override { return now_; }
+    std::uint64_t MonotonicMs() override { return now_; }
 
     // Moves the virtual clock forward, firing every timer that falls due, in
     // due-time order.
@@ -38,11 +44,13 @@ public:
     void PostAdvance(std::uint64_t ms) {
         Post([this, ms] { Advance(ms); });
     }
-    bool HasPendingSteps() const { return !script_.empty(); }
 
     void RunMessageLoop() override;
     void RunModalLoop(TForm& form) override;
 
+    SYSTEMTIME LocalTime() override { return localTime(); }
+    SYSTEMTIME UtcTime() override { return utcTime(); }
+    RegistryStorage* Registry() override { return registry; }
     int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;
     bool WindowOfClassExists(const std::string& className) override;
     void SetCursorVisible(bool visible) override { cursorVisible = visible; }
@@ -54,6 +62,10 @@ public:
     void FormHidden(TForm& form) override;
     void ControlDestroyed(TControl& control) override;
 
+    // The wall clock the system sees; the operating system's by default.
+    std::function<SYSTEMTIME()> localTime, utcTime;
+    MemoryRegistryStorage memoryRegistry;
+    RegistryStorage* registry = &memoryRegistry;
     std::vector<RecordedMessageBox> messageBoxes;
     std::set<std::string> foreignWindowClasses;  // windows of other processes
     bool cursorVisible = true;

@@ -1,4 +1,4 @@
-#include "platform/registry/registry_storage.h"
+#include "platform/posix/registry_storage.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -146,8 +146,6 @@ private:
     int dirFd_;
 };
 
-RegistryStorage* g_storage = nullptr;
-
 }  // namespace
 
 std::string FileRegistryStorage::DefaultDirectory() {
@@ -204,13 +202,5 @@ LONG MemoryRegistryStorage::Begin(std::unique_ptr<RegistrySession>& session, std
     session = std::make_unique<MemorySession>(text_);
     return ERROR_SUCCESS;
 }
-
-RegistryStorage& CurrentRegistryStorage() {
-    if (g_storage) return *g_storage;
-    static FileRegistryStorage file;
-    return file;
-}
-
-void SetRegistryStorage(RegistryStorage* storage) { g_storage = storage; }
 
 }  // namespace lumaris::platform

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/types.h"
+#include "platform/winapi.h"
 
 namespace lumaris::platform {
 
@@ -56,9 +56,5 @@ public:
 private:
     std::string text_;
 };
-
-RegistryStorage& CurrentRegistryStorage();
-// Installs a storage (not owned); nullptr restores the per-user file.
-void SetRegistryStorage(RegistryStorage* storage);
 
 }  // namespace lumaris::platform

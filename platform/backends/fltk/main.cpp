@@ -7,9 +7,7 @@
 
 int main(int argc, char** argv) {
     lumaris::platform::FltkBackend backend;
-    lumaris::platform::SetBackend(&backend);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    int rc = lumaris::app::RunLumaris(args);
-    lumaris::platform::SetBackend(nullptr);
-    return rc;
+    const int rc = lumaris::app::RunLumaris(std::vector<std::string>(argv + 1, argv + argc), backend.AsTarget());
+    // Without a display start-up has said so on stderr; scripts tell it by 1.
+    return backend.DisplayFailed() ? 1 : rc;
 }

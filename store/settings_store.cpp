@@ -1,10 +1,10 @@
-#include "settings/settings_store.h"
+#include "store/settings_store.h"
 
 #include <cstring>
 
 #include "platform/application.h"
 
-namespace lumaris::settings {
+namespace lumaris::store {
 
 HKEY OpenSettingsKey() {
     HKEY key = nullptr;
@@ -47,4 +47,4 @@ bool ReadSettings(const std::function<void(ValueIndex, std::optional<std::int32_
     return true;
 }
 
-}  // namespace lumaris::settings
+}  // namespace lumaris::store

@@ -7,7 +7,7 @@
 
 #include "platform/winapi.h"
 
-namespace lumaris::settings {
+namespace lumaris::store {
 
 constexpr const char* kSettingsKeyPath = "Software\\Corvanta\\lumaris";
 constexpr const char* kRegistryErrorText = "レジストリアクセスエラー";
@@ -34,6 +34,7 @@ constexpr StoredValue kStoredValues[kValueCount] = {
 HKEY OpenSettingsKey();
 std::optional<std::int32_t> QuerySetting(HKEY key, const char* name);
 void WriteSetting(HKEY key, const char* name, std::int32_t value);
+inline void WriteSetting(HKEY key, ValueIndex value, std::int32_t data) { WriteSetting(key, kStoredValues[value].name, data); }
 
 // The loop shared by both readings: every value in table order is queried;
 // a missing one first gets its default written back. `apply` receives the
@@ -41,4 +42,4 @@ void WriteSetting(HKEY key, const char* name, std::int32_t value);
 // box) when the key could not be opened.
 bool ReadSettings(const std::function<void(ValueIndex, std::optional<std::int32_t>)>& apply);
 
-}  // namespace lumaris::settings
+}  // namespace lumaris::store

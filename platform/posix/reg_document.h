@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry/text_encoding.h"
-#include "platform/types.h"
+#include "platform/posix/text_encoding.h"
+#include "platform/winapi.h"
 
 namespace lumaris::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/registry/text_encoding.h"
+#include "platform/posix/text_encoding.h"
 
 #include <iconv.h>
 

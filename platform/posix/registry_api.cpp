@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/registry/reg_document.h"
-#include "platform/registry/registry_storage.h"
+#include "platform/backend.h"
+#include "platform/posix/reg_document.h"
+#include "platform/posix/registry_storage.h"
 #include "platform/winapi.h"
 
 using namespace lumaris::platform;
@@ -31,7 +32,9 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD /*reserved*/, char* /*k
     if (key != HKEY_CURRENT_USER) return ERROR_INVALID_HANDLE;
     auto open = std::make_unique<HKEY__>();
     std::string text;
-    if (LONG status = CurrentRegistryStorage().Begin(open->session, text); status != ERROR_SUCCESS) return status;
+    RegistryStorage* storage = lumaris::platform::CurrentServices().Registry();
+    if (!storage) return ERROR_ACCESS_DENIED;
+    if (LONG status = storage->Begin(open->session, text); status != ERROR_SUCCESS) return status;
     auto document = RegDocument::Parse(text);
     if (!document) return ERROR_BADDB;  // the file is left as it is
     open->document = std::move(*document);

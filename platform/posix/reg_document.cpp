@@ -1,4 +1,4 @@
-#include "platform/registry/reg_document.h"
+#include "platform/posix/reg_document.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,0 +1,37 @@
+// The Win32-named services other than the registry, on the installed services.
+#include "platform/backend.h"
+#include "platform/winapi.h"
+
+using lumaris::platform::CurrentServices;
+
+namespace {
+HANDLE const kCurrentProcess = reinterpret_cast<HANDLE>(std::intptr_t(-1));
+}  // namespace
+
+HWND FindWindowA(const char* className, const char* /*windowName*/) {
+    if (!className) return nullptr;
+    // Only existence matters to callers; any non-null value stands for the window.
+    return CurrentServices().WindowOfClassExists(className) ? reinterpret_cast<HWND>(std::intptr_t(1)) : nullptr;
+}
+
+int ShowCursor(BOOL show) {
+    auto& services = CurrentServices();
+    services.cursorCount += show ? 1 : -1;
+    services.SetCursorVisible(services.cursorCount >= 0);
+    return services.cursorCount;
+}
+
+HANDLE GetCurrentProcess() { return kCurrentProcess; }
+
+BOOL SetPriorityClass(HANDLE process, DWORD priorityClass) {
+    if (process != kCurrentProcess || priorityClass != IDLE_PRIORITY_CLASS) return 0;
+    return CurrentServices().SetIdlePriority() ? 1 : 0;
+}
+
+void GetLocalTime(SYSTEMTIME* time) {
+    if (time) *time = CurrentServices().LocalTime();
+}
+
+void GetSystemTime(SYSTEMTIME* time) {
+    if (time) *time = CurrentServices().UtcTime();
+}

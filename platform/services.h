@@ -1,0 +1,36 @@
+// The operating-system services a target supplies, in one interface: clocks,
+// the store behind HKEY_CURRENT_USER, window lookup, the cursor, the process
+// priority and message boxes. On Windows the system calls the real API for
+// the Win32-named ones; elsewhere our declarations of those names forward here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/winapi.h"
+
+namespace lumaris::platform {
+
+class RegistryStorage;
+
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // Milliseconds of a monotonic clock; timers are scheduled on it.
+    virtual std::uint64_t MonotonicMs() = 0;
+    virtual SYSTEMTIME LocalTime() = 0;
+    virtual SYSTEMTIME UtcTime() = 0;
+    // The text store of HKEY_CURRENT_USER where the OS has no registry;
+    // nullptr where it has a real one.
+    virtual RegistryStorage* Registry() = 0;
+    virtual bool WindowOfClassExists(const std::string& className) = 0;
+    virtual void SetCursorVisible(bool visible) = 0;
+    virtual bool SetIdlePriority() = 0;
+    virtual int MessageBox(const std::string& text, const std::string& caption, UINT flags) = 0;
+
+    // The ShowCursor display count: the cursor shows while it is 0 or more.
+    int cursorCount = 0;
+};
+
+}  // namespace lumaris::platform
