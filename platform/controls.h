@@ -92,7 +92,6 @@ public:
     void SetPosition(int position);
     int SmallChange = 1;
     int LargeChange = 1;
-    int PageSize = 0;
 
 private:
     int min_ = 0, max_ = 100, position_ = 0;

@@ -12,12 +12,12 @@ fresh_settings screenshots
 mkdir -p docs/pictures
 build/lumaris /c &
 pid=$!
-win=$(for _ in $(seq 100); do xdotool search --onlyvisible --name '^Lumaris Settings$' && break; sleep 0.1; done | head -n1)
+win=$(wait_for_window --name 'Lumaris Settings')
 sleep 0.5
 import -window "$win" docs/pictures/settings-dialog.png
 eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(X|Y)=')"
 xdotool mousemove $((X + 385)) $((Y + 92)) click 1
-about=$(for _ in $(seq 100); do xdotool search --onlyvisible --name '^Version Information$' && break; sleep 0.1; done | head -n1)
+about=$(wait_for_window --name 'Version Information')
 sleep 0.5
 import -window "$about" docs/pictures/version-box.png
 xdotool windowfocus "$about"

@@ -13,12 +13,7 @@ start_xvfb 1024x768
 open_dialog() {
   "$LUMARIS" "$@" 2>>"$E2E_TMP/lumaris.err" &
   DIALOG_PID=$!
-  WIN=""
-  for _ in $(seq 200); do
-    WIN=$(xdotool search --onlyvisible --name '^Lumaris Settings$' 2>/dev/null | head -n1 || true)
-    [ -n "$WIN" ] && break
-    sleep 0.05
-  done
+  WIN=$(wait_for_window --name 'Lumaris Settings') || WIN=""
   X=0 Y=0
   [ -n "$WIN" ] && eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^(X|Y)=')"
   sleep 0.3
@@ -36,6 +31,8 @@ for args in "" "/c"; do
   check "'$args' opens a window titled Lumaris Settings" test -n "$WIN"
   size=$(xwininfo -id "${WIN:-0}" 2>/dev/null | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w"x"h}')
   check "its client area is 430x366 ($size)" test "$size" = 430x366
+  # Motif hints: functions move + close (0x24), decorations border, title, menu (0x1a).
+  check "it offers only the close box" bash -c "xprop -id ${WIN:-0} _MOTIF_WM_HINTS | grep -q '= 0x3, 0x24, 0x1a,'"
   "$X_CLOSE" "$WIN"
   check "the close box ends the process with 0" exited_with $DIALOG_PID 5 0
 done
@@ -57,8 +54,11 @@ check "it stored time 1, hour 7, minute 7" bash -c "$(declare -f stored settings
 
 fresh_settings keyboard
 open_dialog /c
-for _ in 1 2 3 4 5; do xdotool key Tab; done   # speed, three stop boxes, system time, set a time
-xdotool key space
+for _ in 1 2 3 4; do xdotool key Tab; done      # speed, three stop boxes, the checked radio: system time
+xdotool key Tab                                 # past the unchecked radio and the disabled boxes
+xdotool key Left                                # the airplane slider one step (100) towards more airplanes
+xdotool key shift+Tab                           # back to system time
+xdotool key Down                                # the arrow checks "set a time" and enables the boxes
 xdotool key Tab                                 # the hour box
 xdotool key space
 sleep 0.3
@@ -67,6 +67,7 @@ xdotool key Return
 sleep 0.3
 xdotool key Return                              # the default button, OK
 check "OK by keyboard exits 0" exited_with $DIALOG_PID 5 0
+check "Tab from system time reached the airplane slider (airplane 100)" bash -c "$(declare -f stored settings_file); stored airplane 00000064"
 check "it stored time 1 and hour 9" bash -c "$(declare -f stored settings_file); stored time 00000001 && stored hour 00000009"
 
 fresh_settings escape
@@ -80,10 +81,11 @@ check "Esc stored nothing" test "$(md5sum < "$(settings_file)")" = "$before"
 fresh_settings version
 open_dialog /c
 click 385 92                  # Version
-about=$(xdotool search --onlyvisible --name '^Version Information$' 2>/dev/null | head -n1 || true)
+about=$(wait_for_window --name 'Version Information' 5) || about=""
 check "Version opens a window titled Version Information" test -n "$about"
 if [ -n "$about" ]; then
   eval "$(xdotool getwindowgeometry --shell "$about" | grep -E '^(X|Y)=' | sed 's/^/ABOUT_/')"
+  check "the version box also offers its minimise box" bash -c "xprop -id $about _MOTIF_WM_HINTS | grep -q '= 0x3, 0x2c, 0x3a,'"
   xdotool windowfocus "$about" 2>/dev/null
   xdotool mousemove $((ABOUT_X + 150)) $((ABOUT_Y + 100))
   xdotool key Escape          # the box has no cancel button

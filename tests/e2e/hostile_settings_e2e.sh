@@ -7,15 +7,6 @@ LUMARIS=$1
 source "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb 800x600
 
-# wait_for_name NAME SECONDS: a mapped window with that exact title appears.
-wait_for_name() {
-  for _ in $(seq $(($2 * 20))); do
-    [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 for kind in fifo directory devzero; do
   for mode in /s /c; do
     fresh_settings "$kind-${mode#/}"
@@ -28,7 +19,7 @@ for kind in fifo directory devzero; do
     esac
     "$LUMARIS" "$mode" 2>"$E2E_TMP/stderr" &
     pid=$!
-    check "$mode with a $kind as the settings file shows the error box within 5 s" wait_for_name Error 5
+    check "$mode with a $kind as the settings file shows the error box within 5 s" wait_for_window --name Error 5
     check "the $kind is left as it was" bash -c "stat -c %F '$file' | grep -q '^$expect'"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true

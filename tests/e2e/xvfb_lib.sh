@@ -1,10 +1,10 @@
 # Helpers for end-to-end tests: an Xvfb of our own on a free display, a fresh
 # settings directory per case, and checks on windows by class.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../check_lib.sh"
 
 E2E_TMP=$(mktemp -d /tmp/lumaris-e2e-XXXXXX)
 XVFB_PID=""
-FAILURES=0
 
 e2e_cleanup() {
   # Wait for Xvfb to be gone: one still shutting down would remove the socket
@@ -17,30 +17,28 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# start_xvfb WIDTHxHEIGHT: starts Xvfb on a free display and exports DISPLAY.
-# Numbers start at a random place so that a test never takes the number a
-# server of the test before it has just given up.
+# start_xvfb WIDTHxHEIGHT [XVFB-OPTIONS...]: starts Xvfb on a display number
+# it picks itself (-displayfd: no race for a free number) and exports DISPLAY.
+# -noreset keeps the server up between clients: a reset while the next
+# program connects would refuse it.
 start_xvfb() {
-  local size=$1 n
-  n=$((100 + RANDOM % 800))
-  for _ in $(seq 50); do
-    n=$((n + 1))
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=""
+  local size=$1 n=""
+  shift
+  : >"$E2E_TMP/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 200); do
+    n=$(head -n1 "$E2E_TMP/display" 2>/dev/null || true)
+    [ -n "$n" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
-  echo "Xvfb did not start" >&2
-  cat "$E2E_TMP/xvfb.log" >&2
-  exit 1
+  if [ -z "$n" ]; then
+    echo "Xvfb did not start" >&2
+    cat "$E2E_TMP/xvfb.log" >&2
+    exit 1
+  fi
+  export DISPLAY=":$n"
 }
 
 # fresh_settings NAME: a new empty XDG_CONFIG_HOME for one case.
@@ -54,11 +52,14 @@ settings_file() { echo "$XDG_CONFIG_HOME/lumaris/registry.reg"; }
 # windows_of_class CLASS: ids of mapped top-level windows with that WM_CLASS.
 windows_of_class() { xdotool search --onlyvisible --class "^$1\$" 2>/dev/null || true; }
 
-# wait_for_window CLASS: waits up to 10 s, prints the first id.
+# wait_for_window CLASS|--name TITLE [SECONDS]: waits (10 s by default) for a
+# mapped window of that WM_CLASS or exact title, prints the first id.
 wait_for_window() {
-  for _ in $(seq 200); do
+  local how=(--class "^$1\$") limit=${2:-10}
+  if [ "$1" = --name ]; then how=(--name "^$2\$"); limit=${3:-10}; fi
+  for _ in $(seq $((limit * 20))); do
     local ids
-    ids=$(windows_of_class "$1")
+    ids=$(xdotool search --onlyvisible "${how[@]}" 2>/dev/null || true)
     if [ -n "$ids" ]; then
       echo "$ids" | head -n1
       return 0
@@ -87,23 +88,4 @@ wait_exit() {
 exited_with() {
   wait_exit "$1" "$2"
   [ "$EXITED" = "$3" ]
-}
-
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok   - $what"
-  else
-    echo "FAIL - $what${EXITED:+ (last exit: $EXITED)}"
-    FAILURES=$((FAILURES + 1))
-  fi
-}
-
-finish() {
-  if [ "$FAILURES" -ne 0 ]; then
-    echo "$FAILURES check(s) failed"
-    exit 1
-  fi
-  echo "all checks passed"
 }

@@ -8,12 +8,7 @@ SNAPSHOT=$1
 tmp=$(mktemp -d /tmp/lumaris-snapshot-XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME="$tmp/config"
-failures=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../check_lib.sh"
 
 for bad in "" "--out" "--size 10 --out $tmp/x.png" "--size 0x5 --out $tmp/x.png" "--time 24:00 --out $tmp/x.png" \
            "--time 7 --out $tmp/x.png" "--date 2026-13-01 --out $tmp/x.png" "--set speed --out $tmp/x.png" \
@@ -23,15 +18,15 @@ for bad in "" "--out" "--size 10 --out $tmp/x.png" "--size 0x5 --out $tmp/x.png"
   "$SNAPSHOT" $bad >"$tmp/out" 2>"$tmp/err"
   rc=$?
   check "'$bad' is refused with usage" test "$rc" -ne 0 -a -s "$tmp/err" -a ! -e "$tmp/x.png"
-  grep -q "usage:" "$tmp/err" || { echo "   no usage for '$bad'"; failures=$((failures + 1)); }
+  grep -q "usage:" "$tmp/err" || fail "no usage for '$bad'"
 done
 
 "$SNAPSHOT" --help >"$tmp/out" 2>"$tmp/err"
 check "--help prints the usage and ends with 0" test $? -eq 0 -a ! -s "$tmp/err"
-grep -q "^usage:" "$tmp/out" || { echo "   no usage on stdout for --help"; failures=$((failures + 1)); }
+grep -q "^usage:" "$tmp/out" || fail "no usage on stdout for --help"
 "$SNAPSHOT" --size 16384x16384 --out "$tmp/x.png" >"$tmp/out" 2>"$tmp/err"
 check "a size beyond 2^26 pixels is refused" test $? -ne 0 -a ! -e "$tmp/x.png"
-grep -q "2^26 pixels" "$tmp/err" || { echo "   no word on the size limit"; failures=$((failures + 1)); }
+grep -q "2^26 pixels" "$tmp/err" || fail "no word on the size limit"
 check "a picture without a settings file" "$SNAPSHOT" --size 32x24 --out "$tmp/none.png"
 check "creates no settings directory" test ! -e "$XDG_CONFIG_HOME"
 # A hang guard, not a timing: stepping every 10 ms tick of these intervals takes hours.
@@ -50,4 +45,4 @@ mkdir -p "$tmp/seq"
 check "--out-dir with --every writes a numbered sequence" "$SNAPSHOT" --size 64x48 --frames 6 --every 2 --out-dir "$tmp/seq"
 check "frames 2, 4 and 6" test "$(ls "$tmp/seq" | tr '\n' ' ')" = "frame-00002.png frame-00004.png frame-00006.png "
 check "--local --time and --date are taken" "$SNAPSHOT" --size 64x48 --local --time 23:10 --date 2000-01-01 --out "$tmp/n.png"
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+finish

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/canvas.h"
+#include "platform/wide_math.h"
 #include "platform/image.h"
 #include "headless_fixture.h"
 
@@ -219,4 +220,30 @@ TEST_F(ImageTest, BitmapIsMadeAtFirstCanvasUseAndKeepsItsSize) {
     EXPECT_EQ(image.Picture()->Height, 20);
     EXPECT_EQ(image.Picture()->At(29, 19), std::uint32_t(kRed));
     EXPECT_EQ(image.Canvas()->Brush.Color, kRed);  // canvas state persists
+}
+
+TEST(WideMath, ProductsAndQuotientsAreThoseOf128BitArithmetic) {
+    using namespace lumaris::platform;
+    using u128 = unsigned __int128;  // the reference, on a target that has it
+    std::uint64_t x = 0x9E3779B97F4A7C15u;
+    auto next = [&x] {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    const std::uint64_t edges[] = {0, 1, 0xFFFFFFFFu, 0x100000000u, ~std::uint64_t(0), std::uint64_t(1) << 63};
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t a = i < 36 ? edges[i % 6] : next() >> (next() % 64);
+        const std::uint64_t b = i < 36 ? edges[i / 6] : next() >> (next() % 64);
+        const std::uint64_t c = next() >> (next() % 64);
+        const U128 p = Add(Multiply(a, b), c);
+        const u128 ref = u128(a) * b + c;
+        ASSERT_EQ(p.hi, std::uint64_t(ref >> 64)) << a << " * " << b;
+        ASSERT_EQ(p.lo, std::uint64_t(ref)) << a << " * " << b;
+        // A divisor large enough for the quotient to fit in 64 bits.
+        const std::uint64_t d = std::max<std::uint64_t>(p.hi + 1 + (next() >> (next() % 64)), 1);
+        if (u128(d) <= p.hi) continue;
+        ASSERT_EQ(Divide(p, d), std::uint64_t(ref / d)) << a << " * " << b << " + " << c << " / " << d;
+    }
 }

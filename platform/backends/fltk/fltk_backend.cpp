@@ -32,6 +32,10 @@ WORD VirtualKey(int flKey) {
         case FL_Tab: return VK_TAB;
         case FL_Enter: case FL_KP_Enter: return VK_RETURN;
         case FL_Escape: return VK_ESCAPE;
+        case FL_Left: return VK_LEFT;
+        case FL_Up: return VK_UP;
+        case FL_Right: return VK_RIGHT;
+        case FL_Down: return VK_DOWN;
         default: return WORD(flKey & 0xFF);
     }
 }
@@ -110,6 +114,13 @@ private:
     }
 
     int HandleDialog(int event) {
+        // Tab, Shift+Tab and the arrows that no widget used follow the object
+        // model (its tab stops, its radio groups), never FLTK's own navigation.
+        if (event == FL_KEYBOARD && fltk::IsNavigationKey(Fl::event_key())) {
+            TakeFocusedControl();
+            form_.DeliverKeyDown(VirtualKey(Fl::event_key()), Shift());
+            return 1;
+        }
         // Enter and Esc that the focused widget left unused are the dialog's,
         // before any widget's shortcut: Esc never closes a window by itself.
         if (event == FL_SHORTCUT) {
@@ -120,8 +131,7 @@ private:
             }
             if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape) {
                 // The focused widget tells which button Enter presses.
-                if (TControl* focused = fltk::ControlOf(Fl::focus()); focused && Fl::focus()->window() == this)
-                    form_.SetActiveControl(focused);
+                TakeFocusedControl();
                 form_.DeliverKeyDown(VirtualKey(key), Shift());
                 return 1;
             }
@@ -129,8 +139,29 @@ private:
         return Fl_Window::handle(event);
     }
 
+    // The widget FLTK has focused (by a click) becomes the form's active control.
+    void TakeFocusedControl() {
+        if (TControl* focused = fltk::ControlOf(Fl::focus()); focused && Fl::focus()->window() == this)
+            form_.SetActiveControl(focused);
+    }
+
     TForm& form_;
 };
+
+// The border icons a dialog offers, as Motif window-manager hints: a move
+// and a close box, and the minimise box where the form asks for it.
+void SetBorderIcons(Window xid, const TForm& form) {
+    enum : long { kFunctions = 1, kDecorations = 2 };
+    enum : long { kFuncMove = 4, kFuncMinimize = 8, kFuncClose = 32 };
+    enum : long { kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32 };
+    long hints[5] = {kFunctions | kDecorations, kFuncMove | kFuncClose, kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
+    if (form.MinimizeIcon) {
+        hints[1] |= kFuncMinimize;
+        hints[2] |= kDecorMinimize;
+    }
+    const Atom atom = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(fl_display, xid, atom, atom, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
+}
 
 FormWindow* WindowOf(TControl& control) { return static_cast<FormWindow*>(control.Peer); }
 
@@ -262,6 +293,7 @@ void FltkBackend::FormShown(TForm& form) {
     XClassHint hint{const_cast<char*>(form.ClassName()), const_cast<char*>(form.ClassName())};
     XSetClassHint(fl_display, fl_xid(win), &hint);
     XStoreName(fl_display, fl_xid(win), form.Caption().c_str());
+    if (form.BorderStyle == bsDialog) SetBorderIcons(fl_xid(win), form);
     if (form.FormStyle == fsStayOnTop) {
         SendNetWmState(fl_xid(win), "_NET_WM_STATE_ABOVE");
         XRaiseWindow(fl_display, fl_xid(win));

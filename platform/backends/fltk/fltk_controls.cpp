@@ -14,6 +14,9 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/application.h"
@@ -29,37 +32,40 @@ constexpr Fl_Font kGothic = FL_FREE_FONT, kGothicBold = FL_FREE_FONT + 1, kMinch
 
 Fl_Color Colour(TColor c) { return fl_rgb_color(uchar(RedOf(c)), uchar(GreenOf(c)), uchar(BlueOf(c))); }
 
-// The form a control lives on, for its font.
+// The form a control lives on: the first parent without one.
 const TForm* FormOf(const TControl& control) {
-    for (const TControl* c = &control; c; c = c->Parent())
-        if (auto* form = dynamic_cast<const TForm*>(c)) return form;
-    return nullptr;
+    const TControl* c = &control;
+    while (c->Parent()) c = c->Parent();
+    return static_cast<const TForm*>(c);
 }
 
-void ApplyFont(Fl_Widget& w, const TControl& control) {
-    const TForm* form = FormOf(control);
-    const TFont* font = form ? &form->Font : nullptr;
-    if (auto* label = dynamic_cast<const TLabel*>(&control); label && !label->ParentFont) font = &label->Font;
-    if (!font) return;
-    w.labelfont(FontFor(*font));
-    w.labelsize(font->Height < 0 ? -font->Height : std::max(font->Height, 8));
-    w.labelcolor(Colour(font->Color));
+int PixelSize(const TFont& font) { return font.Height < 0 ? -font.Height : std::max(font.Height, 8); }
+
+void ApplyFont(Fl_Widget& w, const TFont& font) {
+    w.labelfont(FontFor(font));
+    w.labelsize(PixelSize(font));
+    w.labelcolor(Colour(font.Color));
 }
 
 // Absolute position in the window: FLTK places every widget in window coordinates.
 void WindowPosition(const TControl& control, int& x, int& y) {
     x = control.Left();
     y = control.Top();
-    for (const TControl* p = control.Parent(); p && !dynamic_cast<const TForm*>(p); p = p->Parent()) {
+    for (const TControl* p = control.Parent(); p && p->Parent(); p = p->Parent()) {
         x += p->Left();
         y += p->Top();
     }
 }
 
+// The focus moves in the object model's order (the form window does it),
+// never by FLTK's own navigation inside a group.
+int WithoutOwnTabOrder(int event) { return event == FL_KEYBOARD && IsNavigationKey(Fl::event_key()); }
+
 // A group box: an engraved frame with the caption standing on its top line.
 class GroupBoxWidget : public Fl_Group {
 public:
     GroupBoxWidget(int x, int y, int w, int h) : Fl_Group(x, y, w, h) { box(FL_NO_BOX); }
+    int handle(int event) override { return WithoutOwnTabOrder(event) ? 0 : Fl_Group::handle(event); }
     void draw() override {
         fl_draw_box(FL_ENGRAVED_FRAME, x(), y() + 6, w(), h() - 6, color());
         fl_font(labelfont(), labelsize());
@@ -73,6 +79,12 @@ public:
         }
         draw_children();
     }
+};
+
+class PanelWidget : public Fl_Group {
+public:
+    PanelWidget(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {}
+    int handle(int event) override { return WithoutOwnTabOrder(event) ? 0 : Fl_Group::handle(event); }
 };
 
 // A scroll bar that takes the keyboard focus, so Tab reaches it and the arrow
@@ -108,113 +120,208 @@ Fl_Boxtype PanelBox(const TPanel& panel) {
     return FL_FLAT_BOX;
 }
 
-void OnWidget(Fl_Widget* w, void*) {
-    TControl* control = ControlOf(w);
-    if (!control) return;
-    Application.Guard([&] {
-        if (auto* b = dynamic_cast<TButton*>(control)) {
-            b->Click();
-        } else if (auto* c = dynamic_cast<TCheckBox*>(control)) {
-            if (c->Checked() != bool(static_cast<Fl_Button*>(w)->value())) c->Click();
-        } else if (auto* r = dynamic_cast<TRadioButton*>(control)) {
-            if (static_cast<Fl_Button*>(w)->value()) r->Click();
-        } else if (auto* s = dynamic_cast<TScrollBar*>(control)) {
-            s->SetPosition(static_cast<Fl_Scrollbar*>(w)->value());
-        } else if (auto* combo = dynamic_cast<TComboBox*>(control)) {
-            combo->SetItemIndex(static_cast<Fl_Choice*>(w)->value());
-        }
-    });
-}
-
-Fl_Widget* MakeWidget(TControl& control) {
-    int x, y;
-    WindowPosition(control, x, y);
-    const int w = control.Width(), h = control.Height();
-    Fl_Widget* widget = nullptr;
-    if (auto* label = dynamic_cast<TLabel*>(&control)) {
-        auto* box = new Fl_Box(label->Transparent ? FL_NO_BOX : FL_FLAT_BOX, x, y, w, h, nullptr);
-        box->color(Colour(label->Color));
-        // A label that sizes itself may run past its box; a fixed one is clipped.
-        Fl_Align align = FL_ALIGN_INSIDE | FL_ALIGN_TOP | (label->AutoSize ? 0 : FL_ALIGN_CLIP);
-        align |= label->Alignment == taLeftJustify ? FL_ALIGN_LEFT : label->Alignment == taRightJustify ? FL_ALIGN_RIGHT : 0;
-        if (label->WordWrap) align |= FL_ALIGN_WRAP;
+class LabelPeer : public ControlPeer {
+public:
+    Fl_Widget* Create(TControl& control, int x, int y) override {
+        auto& label = static_cast<TLabel&>(control);
+        auto* box = new Fl_Box(label.Transparent ? FL_NO_BOX : FL_FLAT_BOX, x, y, label.Width(), label.Height(), nullptr);
+        box->color(Colour(label.Color));
+        // Never clipped: a substitute font wider than the designed one must
+        // not cut a fixed-size caption short.
+        Fl_Align align = FL_ALIGN_INSIDE | FL_ALIGN_TOP;
+        align |= label.Alignment == taLeftJustify ? FL_ALIGN_LEFT : label.Alignment == taRightJustify ? FL_ALIGN_RIGHT : 0;
+        if (label.WordWrap) align |= FL_ALIGN_WRAP;
         box->align(align);
-        widget = box;
-    } else if (dynamic_cast<TButton*>(&control)) {
-        widget = new Fl_Button(x, y, w, h);
-    } else if (dynamic_cast<TCheckBox*>(&control)) {
-        widget = new Fl_Check_Button(x, y, w, h);
-    } else if (dynamic_cast<TRadioButton*>(&control)) {
-        auto* radio = new Fl_Round_Button(x, y, w, h);
+        return box;
+    }
+    const TFont& FontOf(const TControl& control) override {
+        auto& label = static_cast<const TLabel&>(control);
+        return label.ParentFont ? FormOf(label)->Font : label.Font;
+    }
+    void Sync(TControl& control, Fl_Widget& w) override {
+        // A label that sizes itself takes its caption's size, as the class library's do.
+        auto& label = static_cast<TLabel&>(control);
+        if (!label.AutoSize) return;
+        fl_font(w.labelfont(), w.labelsize());
+        int tw = label.WordWrap ? label.Width() : 0, th = 0;
+        fl_measure(label.Caption().c_str(), tw, th, 0);
+        w.size(std::max(tw, 1), std::max(th, 1));
+    }
+};
+
+class ButtonPeer : public ControlPeer {
+public:
+    Fl_Widget* Create(TControl& c, int x, int y) override { return new Fl_Button(x, y, c.Width(), c.Height()); }
+    void Changed(TControl& c, Fl_Widget&) override { static_cast<TButton&>(c).Click(); }
+};
+
+class CheckBoxPeer : public ControlPeer {
+public:
+    Fl_Widget* Create(TControl& c, int x, int y) override { return new Fl_Check_Button(x, y, c.Width(), c.Height()); }
+    void Sync(TControl& c, Fl_Widget& w) override { static_cast<Fl_Button&>(w).value(static_cast<TCheckBox&>(c).Checked()); }
+    void Changed(TControl& c, Fl_Widget& w) override {
+        auto& box = static_cast<TCheckBox&>(c);
+        if (box.Checked() != bool(static_cast<Fl_Button&>(w).value())) box.Click();
+    }
+};
+
+class RadioButtonPeer : public ControlPeer {
+public:
+    Fl_Widget* Create(TControl& c, int x, int y) override {
+        auto* radio = new Fl_Round_Button(x, y, c.Width(), c.Height());
         radio->type(FL_RADIO_BUTTON);
-        widget = radio;
-    } else if (auto* bar = dynamic_cast<TScrollBar*>(&control)) {
-        auto* s = new FocusScrollbar(x, y, w, h);
-        s->type(bar->Kind == sbHorizontal ? FL_HORIZONTAL : FL_VERTICAL);
-        s->linesize(bar->SmallChange);
+        return radio;
+    }
+    void Sync(TControl& c, Fl_Widget& w) override { static_cast<Fl_Button&>(w).value(static_cast<TRadioButton&>(c).Checked()); }
+    void Changed(TControl& c, Fl_Widget& w) override {
+        if (static_cast<Fl_Button&>(w).value()) static_cast<TRadioButton&>(c).Click();
+    }
+};
+
+class ScrollBarPeer : public ControlPeer {
+public:
+    Fl_Widget* Create(TControl& c, int x, int y) override {
+        auto& bar = static_cast<TScrollBar&>(c);
+        auto* s = new FocusScrollbar(x, y, c.Width(), c.Height());
+        s->type(bar.Kind == sbHorizontal ? FL_HORIZONTAL : FL_VERTICAL);
+        s->linesize(bar.SmallChange);
         s->step(1);
         s->slider_size(0.07);
-        widget = s;
-    } else if (auto* combo = dynamic_cast<TComboBox*>(&control)) {
-        auto* choice = new Fl_Choice(x, y, w, h);
-        for (const auto& item : combo->Items) choice->add(item.c_str());
-        widget = choice;
-    } else if (auto* memo = dynamic_cast<TMemo*>(&control)) {
-        auto* out = new Fl_Multiline_Output(x, y, w, h);
+        return s;
+    }
+    void Sync(TControl& c, Fl_Widget& w) override {
+        auto& bar = static_cast<TScrollBar&>(c);
+        auto& s = static_cast<Fl_Scrollbar&>(w);
+        s.bounds(bar.Min(), bar.Max());
+        s.value(bar.Position());
+    }
+    void Changed(TControl& c, Fl_Widget& w) override {
+        static_cast<TScrollBar&>(c).SetPosition(static_cast<Fl_Scrollbar&>(w).value());
+    }
+};
+
+class ComboBoxPeer : public ControlPeer {
+public:
+    Fl_Widget* Create(TControl& c, int x, int y) override {
+        auto* choice = new Fl_Choice(x, y, c.Width(), c.Height());
+        for (const auto& item : static_cast<TComboBox&>(c).Items) choice->add(item.c_str());
+        return choice;
+    }
+    void Sync(TControl& c, Fl_Widget& w) override { static_cast<Fl_Choice&>(w).value(static_cast<TComboBox&>(c).ItemIndex()); }
+    void Changed(TControl& c, Fl_Widget& w) override {
+        static_cast<TComboBox&>(c).SetItemIndex(static_cast<Fl_Choice&>(w).value());
+    }
+};
+
+class MemoPeer : public ControlPeer {
+public:
+    Fl_Widget* Create(TControl& c, int x, int y) override {
+        auto& memo = static_cast<TMemo&>(c);
+        auto* out = new Fl_Multiline_Output(x, y, c.Width(), c.Height());
         std::string text;
-        for (const auto& line : memo->Lines) text += (text.empty() ? "" : "\n") + line;
+        for (const auto& line : memo.Lines) text += (text.empty() ? "" : "\n") + line;
         out->value(text.c_str());
-        out->box(memo->Border ? FL_DOWN_BOX : FL_FLAT_BOX);
-        out->color(Colour(memo->Color));
-        out->textsize(10);
-        widget = out;
-    } else if (auto* image = dynamic_cast<TImage*>(&control)) {
-        auto* box = new ImageBox(x, y, w, h);
-        if (const TBitmap* picture = image->Picture(); picture && picture->Width > 0) {
+        out->box(memo.Border ? FL_DOWN_BOX : FL_FLAT_BOX);
+        out->color(Colour(memo.Color));
+        // The form's font, as a memo takes it; lines as tall as the font.
+        const TFont& font = FormOf(memo)->Font;
+        out->textfont(FontFor(font));
+        out->textsize(PixelSize(font));
+        out->textcolor(Colour(font.Color));
+        return out;
+    }
+};
+
+class ImagePeer : public ControlPeer {
+public:
+    Fl_Widget* Create(TControl& c, int x, int y) override {
+        auto& image = static_cast<TImage&>(c);
+        if (!image.Parent() || !image.Parent()->Parent()) return nullptr;  // on the form: the window paints it
+        auto* box = new ImageBox(x, y, c.Width(), c.Height());
+        if (const TBitmap* picture = image.Picture(); picture && picture->Width > 0) {
             // Three bytes a pixel: FLTK reads a fourth one as alpha.
             std::vector<uchar> rgb;
             rgb.reserve(picture->Pixels.size() * 3);
             for (std::uint32_t p : picture->Pixels) rgb.insert(rgb.end(), {uchar(p), uchar(p >> 8), uchar(p >> 16)});
             Fl_RGB_Image source(rgb.data(), picture->Width, picture->Height, 3);
-            box->image(image->Stretch ? source.copy(w, h) : source.copy());
+            box->image(image.Stretch ? source.copy(c.Width(), c.Height()) : source.copy());
         }
-        widget = box;
-    } else if (auto* group = dynamic_cast<TGroupBox*>(&control)) {
-        auto* g = new GroupBoxWidget(x, y, w, h);
-        g->copy_label(group->Caption().c_str());
-        g->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
-        widget = g;
-    } else if (auto* panel = dynamic_cast<TPanel*>(&control)) {
-        auto* g = new Fl_Group(x, y, w, h);
-        g->box(PanelBox(*panel));
-        g->color(Colour(panel->Color));
-        widget = g;
-    } else {
-        return nullptr;
+        return box;
     }
-    widget->user_data(&control);
-    if (!dynamic_cast<Fl_Group*>(widget)) widget->callback(OnWidget);
-    ApplyFont(*widget, control);
-    control.Peer = widget;
-    SyncWidget(control);
-    return widget;
+};
+
+class GroupBoxPeer : public ControlPeer {
+public:
+    Fl_Widget* Create(TControl& c, int x, int y) override {
+        auto* g = new GroupBoxWidget(x, y, c.Width(), c.Height());
+        g->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
+        return g;
+    }
+};
+
+class PanelPeer : public ControlPeer {
+public:
+    Fl_Widget* Create(TControl& c, int x, int y) override {
+        auto& panel = static_cast<TPanel&>(c);
+        auto* g = new PanelWidget(x, y, c.Width(), c.Height());
+        g->box(PanelBox(panel));
+        g->color(Colour(panel.Color));
+        return g;
+    }
+};
+
+const std::map<std::string, std::unique_ptr<ControlPeer>>& Peers() {
+    static const auto peers = [] {
+        std::map<std::string, std::unique_ptr<ControlPeer>> m;
+        m["TLabel"] = std::make_unique<LabelPeer>();
+        m["TButton"] = std::make_unique<ButtonPeer>();
+        m["TCheckBox"] = std::make_unique<CheckBoxPeer>();
+        m["TRadioButton"] = std::make_unique<RadioButtonPeer>();
+        m["TScrollBar"] = std::make_unique<ScrollBarPeer>();
+        m["TComboBox"] = std::make_unique<ComboBoxPeer>();
+        m["TMemo"] = std::make_unique<MemoPeer>();
+        m["TImage"] = std::make_unique<ImagePeer>();
+        m["TGroupBox"] = std::make_unique<GroupBoxPeer>();
+        m["TPanel"] = std::make_unique<PanelPeer>();
+        return m;
+    }();
+    return peers;
 }
 
-void BuildChildren(TControl& parent, bool onForm) {
+void OnWidget(Fl_Widget* w, void*) {
+    TControl* control = ControlOf(w);
+    ControlPeer* peer = control ? PeerFor(*control) : nullptr;
+    if (peer) Application.Guard([&] { peer->Changed(*control, *w); });
+}
+
+void BuildChildren(TControl& parent) {
     std::vector<TControl*> children = parent.Controls();
     std::stable_sort(children.begin(), children.end(),
                      [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
     for (TControl* child : children) {
-        if (onForm && dynamic_cast<TImage*>(child)) continue;  // painted by the window
-        Fl_Widget* widget = MakeWidget(*child);
-        if (auto* group = dynamic_cast<Fl_Group*>(widget)) {
-            BuildChildren(*child, false);
+        ControlPeer* peer = PeerFor(*child);
+        int x, y;
+        WindowPosition(*child, x, y);
+        Fl_Widget* widget = peer ? peer->Create(*child, x, y) : nullptr;
+        if (!widget) continue;
+        widget->user_data(child);
+        ApplyFont(*widget, peer->FontOf(*child));
+        child->Peer = widget;
+        if (Fl_Group* group = widget->as_group()) {
+            BuildChildren(*child);
             group->end();
+        } else {
+            widget->callback(OnWidget);
         }
+        SyncWidget(*child);
     }
 }
 
 }  // namespace
+
+bool IsNavigationKey(int key) {
+    return key == FL_Tab || key == FL_Left || key == FL_Right || key == FL_Up || key == FL_Down;
+}
 
 void InstallFonts() {
     Fl::set_font(kGothic, " IPAPGothic");
@@ -229,24 +336,26 @@ Fl_Font FontFor(const TFont& font) {
     return mincho ? (bold ? kMinchoBold : kMincho) : (bold ? kGothicBold : kGothic);
 }
 
-void BuildWidgets(TForm& form) { BuildChildren(form, true); }
+void BuildWidgets(TForm& form) { BuildChildren(form); }
+
+const TFont& ControlPeer::FontOf(const TControl& control) { return FormOf(control)->Font; }
+
+ControlPeer* PeerFor(const TControl& control) {
+    const auto& peers = Peers();
+    const auto it = peers.find(control.ClassName());
+    return it == peers.end() ? nullptr : it->second.get();
+}
 
 TControl* ControlOf(Fl_Widget* widget) { return widget ? static_cast<TControl*>(widget->user_data()) : nullptr; }
 
 void SyncWidget(TControl& control) {
     auto* w = static_cast<Fl_Widget*>(control.Peer);
-    if (!w || dynamic_cast<TForm*>(&control)) return;
-    if (!dynamic_cast<TGroupBox*>(&control) && !control.Caption().empty()) w->copy_label(control.Caption().c_str());
+    ControlPeer* peer = PeerFor(control);
+    if (!w || !peer) return;
+    if (!control.Caption().empty()) w->copy_label(control.Caption().c_str());
     control.Enabled() ? w->activate() : w->deactivate();
     control.Visible() ? w->show() : w->hide();
-    if (auto* c = dynamic_cast<TCheckBox*>(&control)) static_cast<Fl_Button*>(w)->value(c->Checked());
-    if (auto* r = dynamic_cast<TRadioButton*>(&control)) static_cast<Fl_Button*>(w)->value(r->Checked());
-    if (auto* s = dynamic_cast<TScrollBar*>(&control)) {
-        auto* bar = static_cast<Fl_Scrollbar*>(w);
-        bar->bounds(s->Min(), s->Max());
-        bar->value(s->Position());
-    }
-    if (auto* combo = dynamic_cast<TComboBox*>(&control)) static_cast<Fl_Choice*>(w)->value(combo->ItemIndex());
+    peer->Sync(control, *w);
     w->redraw();
 }
 
