@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/bitmap.h"
 #include "platform/services.h"
 #include "platform/types.h"
 
@@ -34,6 +36,9 @@ public:
     virtual void ControlChanged(TControl&) {}
     virtual void ControlDestroyed(TControl&) {}
     virtual void ImageChanged(TImage&) {}
+    // Memory for a picture's pixels that the backend can show without a copy,
+    // or nullptr for the heap.
+    virtual std::unique_ptr<PixelMemory> MakePixelMemory(TImage&, int /*width*/, int /*height*/) { return nullptr; }
 };
 
 // What a program's root hands to start-up: its widget set and its services.

@@ -1,19 +1,54 @@
-// A 32-bit pixel buffer. Each pixel holds a TColor value (bytes R, G, B, 0 in
-// memory), which the desktop backend presents without conversion.
+// A 32-bit pixel buffer in the byte order both desktops present without
+// conversion: B, G, R, X in memory, a 32-bit 0x00RRGGBB value (what a 24-bit
+// TrueColor X visual and a 32-bit Windows DIB take). TColor keeps its own
+// R | G << 8 | B << 16 layout; ToPixel and ToColor convert between them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-struct TBitmap {
+#include "platform/types.h"
+
+constexpr std::uint32_t ToPixel(TColor c) {
+    const auto v = std::uint32_t(c);
+    return ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+}
+constexpr TColor ToColor(std::uint32_t pixel) { return TColor(ToPixel(TColor(pixel & 0xFFFFFFu))); }
+
+// Memory for a bitmap's pixels that a backend provides, such as a segment the
+// display reads directly.
+class PixelMemory {
+public:
+    virtual ~PixelMemory() = default;
+    virtual std::uint32_t* Data() = 0;
+};
+
+class TBitmap {
+public:
+    // Pixels on the heap, or in the backend's memory when it gives some; all 0.
+    TBitmap(int width, int height, std::unique_ptr<PixelMemory> memory = nullptr);
+    TBitmap(const TBitmap& other);
+    // Takes the other's size and pixels (into its own memory when the sizes match).
+    TBitmap& operator=(const TBitmap& other);
+
     int Width = 0;
     int Height = 0;
-    std::vector<std::uint32_t> Pixels;
 
-    TBitmap(int width, int height);
-    std::uint32_t* Row(int y) { return Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Width); }
-    const std::uint32_t* Row(int y) const {
-        return Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Width);
-    }
+    std::uint32_t* Pixels() { return data_; }
+    const std::uint32_t* Pixels() const { return data_; }
+    std::size_t PixelCount() const { return std::size_t(Width) * std::size_t(Height); }
+    std::uint32_t* Row(int y) { return data_ + std::size_t(y) * std::size_t(Width); }
+    const std::uint32_t* Row(int y) const { return data_ + std::size_t(y) * std::size_t(Width); }
     std::uint32_t At(int x, int y) const { return Row(y)[x]; }
+    TColor ColorAt(int x, int y) const { return ToColor(At(x, y)); }
+    bool SamePixels(const TBitmap& other) const;
+    // The backend's memory, or nullptr for pixels on the heap.
+    PixelMemory* Memory() const { return memory_.get(); }
+
+private:
+    std::unique_ptr<PixelMemory> memory_;
+    std::vector<std::uint32_t> heap_;
+    std::uint32_t* data_ = nullptr;
 };

@@ -16,7 +16,7 @@ using lumaris::platform::Multiply;
 // Floor division for a positive divisor.
 i64 FloorDiv(i64 a, i64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-std::uint32_t Pixel(TColor c) { return std::uint32_t(c) & 0xFFFFFFu; }
+std::uint32_t Pixel(TColor c) { return ToPixel(c); }
 
 // Fills the clipped rectangle [x0, x1) x [y0, y1) with one value: whole runs per row.
 void FillSpans(TBitmap& bmp, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t value) {

@@ -8,7 +8,7 @@ TImage::~TImage() { lumaris::platform::CurrentBackend().ControlDestroyed(*this);
 
 TCanvas* TImage::Canvas() {
     if (!canvas_) {
-        bitmap_ = std::make_unique<TBitmap>(Width(), Height());
+        bitmap_ = std::make_unique<TBitmap>(Width(), Height(), lumaris::platform::CurrentBackend().MakePixelMemory(*this, Width(), Height()));
         canvas_ = std::make_unique<TCanvas>(bitmap_.get());
         canvas_->OnChange = [this] { lumaris::platform::CurrentBackend().ImageChanged(*this); };
     }

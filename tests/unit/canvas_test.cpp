@@ -15,7 +15,7 @@ struct Picture {
     TBitmap bitmap;
     TCanvas canvas;
     Picture(int w, int h) : bitmap(w, h), canvas(&bitmap) {}
-    std::uint32_t At(int x, int y) const { return bitmap.At(x, y); }
+    std::uint32_t At(int x, int y) const { return std::uint32_t(bitmap.ColorAt(x, y)); }
     // The set pixels (not black) as points.
     std::set<std::pair<int, int>> Painted() const {
         std::set<std::pair<int, int>> out;
@@ -218,7 +218,7 @@ TEST_F(ImageTest, BitmapIsMadeAtFirstCanvasUseAndKeepsItsSize) {
     ASSERT_NE(image.Picture(), nullptr);
     EXPECT_EQ(image.Picture()->Width, 30);
     EXPECT_EQ(image.Picture()->Height, 20);
-    EXPECT_EQ(image.Picture()->At(29, 19), std::uint32_t(kRed));
+    EXPECT_EQ(image.Picture()->ColorAt(29, 19), kRed);
     EXPECT_EQ(image.Canvas()->Brush.Color, kRed);  // canvas state persists
 }
 

@@ -9,7 +9,7 @@ TEST_F(FrameTest, OneCopyShowsTheWholeBufferAndGullsStayUntouchedWhenOff) {
     TLumarisWindow& w = Create(320, 200, "\"time\"=dword:00000001\r\n\"hour\"=dword:0000000c\r\n");
     for (int i = 0; i < 3; ++i) w.RenderFrame();
     ASSERT_NE(w.Image1->Picture(), nullptr);
-    EXPECT_EQ(w.Image1->Picture()->Pixels, w.Image2->Picture()->Pixels);
+    EXPECT_TRUE(w.Image1->Picture()->SamePixels(*w.Image2->Picture()));
     EXPECT_EQ(w.Image1->Canvas()->CopyMode, SRCCOPY);
     EXPECT_TRUE(std::all_of(std::begin(w.Gulls), std::end(w.Gulls), [](TGull g) { return g.dx == 0 && g.x == 0; }));
     EXPECT_EQ(w.Image2->Width(), 321);  // the buffer's dimensions, not its bitmap, grow by one

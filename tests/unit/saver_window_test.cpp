@@ -37,7 +37,7 @@ TEST_F(SaverWindowTest, CreationHidesTheCursorSetsIdlePriorityAndSizesBothPictur
     ASSERT_NE(w.Image1->Picture(), nullptr);
     EXPECT_EQ(w.Image1->Picture()->Width, 1024);
     EXPECT_EQ(w.Image2->Picture()->Height, 768);
-    EXPECT_EQ(w.Image1->Picture()->Pixels, w.Image2->Picture()->Pixels);  // one copy shows the buffer
+    EXPECT_TRUE(w.Image1->Picture()->SamePixels(*w.Image2->Picture()));  // one copy shows the buffer
 
     Application.FreeForms();
     EXPECT_TRUE(backend.cursorVisible);  // FormDestroy shows it again

@@ -40,7 +40,7 @@ protected:
     }
     static std::tuple<int, int, int> Colour(const TLumarisWindow& w) { return {w.ColorR, w.ColorG, w.ColorB}; }
     static std::tuple<int, int, int> PixelAt(TImage* image, int x, int y) {
-        const TColor c = TColor(image->Picture()->At(x, y));
+        const TColor c = image->Picture()->ColorAt(x, y);
         return {RedOf(c), GreenOf(c), BlueOf(c)};
     }
 

@@ -206,7 +206,7 @@ TEST(AboutIcon, IsThirtyTwoSquareInSixteenColours) {
     const std::set<std::uint32_t> vga = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
                                          0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
                                          0xFFFF00, 0xFFFFFF};
-    std::set<std::uint32_t> used(icon.Pixels.begin(), icon.Pixels.end());
+    std::set<std::uint32_t> used(icon.Pixels(), icon.Pixels() + icon.PixelCount());
     for (std::uint32_t c : used) EXPECT_TRUE(vga.count(c)) << std::hex << c;
     EXPECT_GE(used.size(), 5u);
 }

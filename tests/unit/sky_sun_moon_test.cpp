@@ -43,7 +43,7 @@ TEST_F(SkyTest, StarsAreRenewedUnlessStillStarsMeetAPlaneOffFrame) {
         EXPECT_TRUE(w.Stars[i].y >= band * 17 && w.Stars[i].y < band * 17 + 17) << i;
         EXPECT_NE(i % 10, 9) << "the tenth record of a group is never written";
         if (w.Stars[i].x < 1024) {
-            const TColor c = TColor(w.Image2->Picture()->At(w.Stars[i].x, w.Stars[i].y));
+            const TColor c = w.Image2->Picture()->ColorAt(w.Stars[i].x, w.Stars[i].y);
             for (int channel : {RedOf(c), GreenOf(c), BlueOf(c)}) EXPECT_TRUE(channel >= 150 && channel <= 254);
         }
     }

@@ -15,10 +15,11 @@ bool WritePng(const TBitmap& bitmap, const std::string& path, std::string& error
     }
     std::vector<png_byte> rgb(std::size_t(bitmap.Width) * std::size_t(bitmap.Height) * 3);
     std::size_t k = 0;
-    for (std::uint32_t pixel : bitmap.Pixels) {
-        rgb[k++] = png_byte(pixel);
-        rgb[k++] = png_byte(pixel >> 8);
+    for (std::size_t i = 0; i < bitmap.PixelCount(); ++i) {
+        const std::uint32_t pixel = bitmap.Pixels()[i];
         rgb[k++] = png_byte(pixel >> 16);
+        rgb[k++] = png_byte(pixel >> 8);
+        rgb[k++] = png_byte(pixel);
     }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

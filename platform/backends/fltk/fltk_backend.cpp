@@ -18,6 +18,7 @@
 
 #include "platform/application.h"
 #include "platform/backends/fltk/fltk_controls.h"
+#include "platform/backends/x11/x_image_pixels.h"
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/timer.h"
@@ -71,8 +72,7 @@ public:
             const TBitmap& bmp = *image->Picture();
             const int w = std::min(bmp.Width, image->Width()), h = std::min(bmp.Height, image->Height());
             if (w <= 0 || h <= 0) continue;
-            fl_draw_image(reinterpret_cast<const uchar*>(bmp.Pixels.data()), image->Left(), image->Top(), w, h, 4,
-                          bmp.Width * 4);
+            Present(bmp, image->Left(), image->Top(), w, h);
             if (image->Left() <= 0 && image->Top() <= 0) {
                 coveredW = std::max(coveredW, image->Left() + w);
                 coveredH = std::max(coveredH, image->Top() + h);
@@ -87,6 +87,14 @@ public:
     int handle(int event) override { return form_.KeyPreview ? HandleAll(event) : HandleDialog(event); }
 
 private:
+    // One XShmPutImage (or XPutImage) of the picture's own pixels.
+    static void Present(const TBitmap& bmp, int x, int y, int w, int h) {
+        if (auto* shared = dynamic_cast<x11::XImagePixels*>(bmp.Memory()))
+            shared->Present(fl_window, fl_gc, x, y, w, h);
+        else
+            x11::PutPixels(fl_display, fl_visual->visual, fl_visual->depth, fl_window, fl_gc, bmp, x, y, w, h);
+    }
+
     int HandleAll(int event) {
         switch (event) {
             case FL_FOCUS:
@@ -220,6 +228,12 @@ void FltkBackend::EnsureDisplay() {
                                  "\"; the saver and its settings need a desktop");
     }
     fl_open_display(display);
+    Fl::add_system_handler(
+        [](void* event, void*) {
+            x11::XImagePixels::OnEvent(*static_cast<XEvent*>(event));
+            return 0;
+        },
+        nullptr);
     fltk::InstallFonts();
     fl_message_font(fltk::FontFor(TFont{}), 12);
 }
@@ -239,6 +253,8 @@ int FltkBackend::ScreenHeight() {
 }
 
 void FltkBackend::Pump() {
+    // A handler may write a picture the server is still reading.
+    x11::XImagePixels::WaitUntilAllRead();
     const std::uint64_t now = MonotonicMs();
     while (!Application.Terminated() && TimerSchedule::FireOneDue(now)) {
     }
@@ -261,6 +277,12 @@ void FltkBackend::RunModalLoop(TForm& form) {
 
 void FltkBackend::FormShown(TForm& form) {
     EnsureDisplay();
+    for (TControl* child : form.Controls()) {
+        std::string why;
+        if (dynamic_cast<TImage*>(child) && child->Visible() &&
+            !x11::VisualTakesPixels(fl_display, fl_visual->visual, fl_visual->depth, why))
+            throw std::runtime_error(why);
+    }
     FormWindow* win = WindowOf(form);
     if (!win) {
         int x, y, w, h;
@@ -327,6 +349,13 @@ void FltkBackend::ControlDestroyed(TControl& control) {
     ForgetPeers(control);
     win->hide();
     delete win;
+}
+
+std::unique_ptr<PixelMemory> FltkBackend::MakePixelMemory(TImage& image, int width, int height) {
+    // A visible picture on a form is shown from its own pixels, no copy.
+    if (!image.Visible() || !image.Parent() || image.Parent()->Parent() || width <= 0 || height <= 0) return nullptr;
+    EnsureDisplay();
+    return x11::XImagePixels::Make(fl_display, fl_visual->visual, fl_visual->depth, width, height);
 }
 
 void FltkBackend::ImageChanged(TImage& image) {

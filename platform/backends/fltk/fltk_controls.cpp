@@ -241,8 +241,11 @@ public:
         if (const TBitmap* picture = image.Picture(); picture && picture->Width > 0) {
             // Three bytes a pixel: FLTK reads a fourth one as alpha.
             std::vector<uchar> rgb;
-            rgb.reserve(picture->Pixels.size() * 3);
-            for (std::uint32_t p : picture->Pixels) rgb.insert(rgb.end(), {uchar(p), uchar(p >> 8), uchar(p >> 16)});
+            rgb.reserve(picture->PixelCount() * 3);
+            for (std::size_t i = 0; i < picture->PixelCount(); ++i) {
+                const std::uint32_t p = picture->Pixels()[i];
+                rgb.insert(rgb.end(), {uchar(p >> 16), uchar(p >> 8), uchar(p)});
+            }
             Fl_RGB_Image source(rgb.data(), picture->Width, picture->Height, 3);
             box->image(image.Stretch ? source.copy(c.Width(), c.Height()) : source.copy());
         }

@@ -1,0 +1,159 @@
+#include "platform/backends/x11/x_image_pixels.h"
+
+#include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace lumaris::platform::x11 {
+namespace {
+
+std::vector<XImagePixels*>& Live() {
+    static std::vector<XImagePixels*> live;
+    return live;
+}
+
+// XShmAttach fails asynchronously (a remote display): catch that error.
+bool g_attachFailed = false;
+int OnAttachError(Display*, XErrorEvent*) {
+    g_attachFailed = true;
+    return 0;
+}
+
+bool HostIsLittleEndian() {
+    const std::uint32_t one = 1;
+    unsigned char first;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
+int CompletionEventType(Display* display) { return XShmGetEventBase(display) + ShmCompletion; }
+
+}  // namespace
+
+bool VisualTakesPixels(Display* display, const Visual* visual, int depth, std::string& why) {
+    const bool orderOk = (ImageByteOrder(display) == LSBFirst) == HostIsLittleEndian();
+    if (visual->c_class == TrueColor && (depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 &&
+        visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF && orderOk)
+        return true;
+    why = "the display's visual (depth " + std::to_string(depth) +
+          ") is not 24/32-bit TrueColor with 8-bit red, green and blue; the saver cannot show its pictures";
+    return false;
+}
+
+XImagePixels::XImagePixels(Display* display) : display_(display) { Live().push_back(this); }
+
+std::unique_ptr<XImagePixels> XImagePixels::Make(Display* display, Visual* visual, int depth, int width, int height) {
+    std::unique_ptr<XImagePixels> pixels(new XImagePixels(display));
+    if (XShmQueryExtension(display) && pixels->AttachSegment(visual, depth, width, height)) return pixels;
+    // No segment: the same layout on the heap, sent by XPutImage.
+    pixels->heap_.assign(std::size_t(width) * std::size_t(height), 0u);
+    pixels->image_ = XCreateImage(display, visual, unsigned(depth), ZPixmap, 0,
+                                  reinterpret_cast<char*>(pixels->heap_.data()), unsigned(width), unsigned(height),
+                                  32, width * 4);
+    return pixels->image_ ? std::move(pixels) : nullptr;
+}
+
+bool XImagePixels::AttachSegment(Visual* visual, int depth, int width, int height) {
+    // The image keeps a pointer to segment_, which therefore lives in this object.
+    image_ = XShmCreateImage(display_, visual, unsigned(depth), ZPixmap, nullptr, &segment_, unsigned(width),
+                             unsigned(height));
+    if (!image_) return false;
+    if (image_->bytes_per_line == width * 4 && image_->bits_per_pixel == 32) {
+        segment_.shmid = shmget(IPC_PRIVATE, std::size_t(image_->bytes_per_line) * std::size_t(height), IPC_CREAT | 0600);
+        if (segment_.shmid >= 0) {
+            segment_.shmaddr = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
+            segment_.readOnly = False;
+            bool attached = false;
+            if (segment_.shmaddr != reinterpret_cast<char*>(-1)) {
+                image_->data = segment_.shmaddr;
+                g_attachFailed = false;
+                XSync(display_, False);
+                auto* previous = XSetErrorHandler(OnAttachError);
+                XShmAttach(display_, &segment_);
+                XSync(display_, False);
+                XSetErrorHandler(previous);
+                attached = !g_attachFailed;
+                if (!attached) shmdt(segment_.shmaddr);
+            }
+            shmctl(segment_.shmid, IPC_RMID, nullptr);  // freed once both sides let go
+            if (attached) {
+                shared_ = true;
+                return true;
+            }
+        }
+    }
+    image_->data = nullptr;
+    XDestroyImage(image_);
+    image_ = nullptr;
+    return false;
+}
+
+XImagePixels::~XImagePixels() {
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (shared_) {
+        WaitUntilRead();
+        XShmDetach(display_, &segment_);
+        XSync(display_, False);
+        shmdt(segment_.shmaddr);
+    }
+    if (!image_) return;
+    image_->data = nullptr;  // the memory is the segment's or heap_'s
+    XDestroyImage(image_);
+}
+
+void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h) {
+    w = std::min(w, image_->width);
+    h = std::min(h, image_->height);
+    if (w <= 0 || h <= 0) return;
+    if (shared_) {
+        XShmPutImage(display_, drawable, gc, image_, 0, 0, x, y, unsigned(w), unsigned(h), True);
+        beingRead_ = true;
+    } else {
+        XPutImage(display_, drawable, gc, image_, 0, 0, x, y, unsigned(w), unsigned(h));
+    }
+}
+
+void XImagePixels::WaitUntilRead() {
+    if (!beingRead_) return;
+    XFlush(display_);
+    XEvent event;
+    auto isOurs = [](Display*, XEvent* e, XPointer self) -> Bool {
+        auto* pixels = reinterpret_cast<XImagePixels*>(self);
+        return e->type == CompletionEventType(e->xany.display) &&
+               reinterpret_cast<XShmCompletionEvent*>(e)->shmseg == pixels->segment_.shmseg;
+    };
+    XIfEvent(display_, &event, isOurs, reinterpret_cast<XPointer>(this));
+    beingRead_ = false;
+}
+
+void XImagePixels::WaitUntilAllRead() {
+    for (XImagePixels* pixels : Live()) pixels->WaitUntilRead();
+}
+
+void XImagePixels::OnEvent(const XEvent& event) {
+    for (XImagePixels* pixels : Live()) {
+        if (!pixels->shared_ || event.type != CompletionEventType(pixels->display_)) continue;
+        if (reinterpret_cast<const XShmCompletionEvent&>(event).shmseg == pixels->segment_.shmseg)
+            pixels->beingRead_ = false;
+    }
+}
+
+void PutPixels(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TBitmap& bitmap, int x,
+               int y, int w, int h) {
+    w = std::min(w, bitmap.Width);
+    h = std::min(h, bitmap.Height);
+    if (w <= 0 || h <= 0) return;
+    XImage* image = XCreateImage(display, visual, unsigned(depth), ZPixmap, 0,
+                                 const_cast<char*>(reinterpret_cast<const char*>(bitmap.Pixels())),
+                                 unsigned(bitmap.Width), unsigned(bitmap.Height), 32, bitmap.Width * 4);
+    if (!image) return;
+    XPutImage(display, drawable, gc, image, 0, 0, x, y, unsigned(w), unsigned(h));
+    image->data = nullptr;
+    XDestroyImage(image);
+}
+
+}  // namespace lumaris::platform::x11

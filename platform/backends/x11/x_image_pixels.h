@@ -1,0 +1,57 @@
+// Pictures on an X display without conversion: the bitmap's B, G, R, X
+// pixels are what a 24/32-bit TrueColor visual with the usual masks takes.
+// A picture's pixels can live in a MIT-SHM segment, so that writing them is
+// the upload and one XShmPutImage shows them; without MIT-SHM (a remote
+// display) the same memory goes out by XPutImage.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+
+namespace lumaris::platform::x11 {
+
+// Whether pictures can be shown on this visual as they are; else why not.
+bool VisualTakesPixels(Display* display, const Visual* visual, int depth, std::string& why);
+
+class XImagePixels : public PixelMemory {
+public:
+    // A segment the server reads when it can, else plain memory.
+    static std::unique_ptr<XImagePixels> Make(Display* display, Visual* visual, int depth, int width, int height);
+    ~XImagePixels() override;
+
+    std::uint32_t* Data() override { return reinterpret_cast<std::uint32_t*>(image_->data); }
+    bool Shared() const { return shared_; }
+
+    // Shows the top-left w x h of the pixels at (x, y) of the drawable.
+    void Present(Drawable drawable, GC gc, int x, int y, int w, int h);
+    // Before the pixels are written again: waits until the server has read
+    // the last ones shown (its completion event).
+    void WaitUntilRead();
+    static void WaitUntilAllRead();
+    // Takes note of a completion event the event loop has seen.
+    static void OnEvent(const XEvent& event);
+
+private:
+    explicit XImagePixels(Display* display);
+    bool AttachSegment(Visual* visual, int depth, int width, int height);
+
+    Display* display_;
+    XImage* image_ = nullptr;
+    bool shared_ = false;
+    XShmSegmentInfo segment_{};
+    std::vector<std::uint32_t> heap_;  // without a segment
+    bool beingRead_ = false;
+};
+
+// Shows pixels that live elsewhere (on the heap) by one XPutImage.
+void PutPixels(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TBitmap& bitmap, int x,
+               int y, int w, int h);
+
+}  // namespace lumaris::platform::x11
