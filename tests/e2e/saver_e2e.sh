@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The real saver under an Xvfb of its own: window, settings file, single
-# instance, the modes that open nothing, and the input rules.
-# Usage: saver_e2e.sh PATH/TO/lumaris
+# instance, the modes that open nothing, and the input rules, with a window
+# manager (openbox, which keeps the keyboard focus from a window it did not
+# give it) or without one.
+# Usage: saver_e2e.sh PATH/TO/lumaris [openbox]
 LUMARIS=$1
+WM=${2:-}
 source "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb 1024x768
+[ -n "$WM" ] && start_window_manager "$WM"
 
 # Starts a saver; POINTER_X/POINTER_Y tell where the pointer stands. The window
 # appearing under the pointer gives its first movement event, which only
@@ -68,6 +72,19 @@ check "a jump of 51 px ends it with exit code 0" exited_with $SAVER_PID 5 0
 start_saver
 xdotool click 3
 check "a click ends it with exit code 0" exited_with $SAVER_PID 5 0
+
+fresh_settings rules-off
+mkdir -p "$XDG_CONFIG_HOME/lumaris"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"stopkey"=dword:00000000\r\n"stopmove"=dword:00000000\r\n"stopclick"=dword:00000000\r\n' \
+  >"$(settings_file)"
+start_saver
+xdotool key a
+xdotool click 1
+xdotool mousemove $((POINTER_X + 200)) "$POINTER_Y"
+sleep 0.5
+check "with all three rules off a key, a click and a jump leave it running" exited_with $SAVER_PID 0 running
+kill "$SAVER_PID" 2>/dev/null || true
+wait "$SAVER_PID" 2>/dev/null || true
 
 kill "$SAVER_PID" 2>/dev/null || true
 finish

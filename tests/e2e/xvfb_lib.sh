@@ -7,6 +7,7 @@ E2E_TMP=$(mktemp -d /tmp/lumaris-e2e-XXXXXX)
 XVFB_PID=""
 
 e2e_cleanup() {
+  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
   # Wait for Xvfb to be gone: one still shutting down would remove the socket
   # of the next server that took its display number.
   if [ -n "$XVFB_PID" ]; then
@@ -39,6 +40,24 @@ start_xvfb() {
     exit 1
   fi
   export DISPLAY=":$n"
+}
+
+# start_window_manager NAME: starts it on the display and waits until it
+# manages the screen (_NET_SUPPORTING_WM_CHECK on the root window).
+WM_PID=""
+start_window_manager() {
+  "$1" >"$E2E_TMP/wm.log" 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 200); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+      sleep 0.5  # the check window comes before the manager takes new windows
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo "$1 did not start" >&2
+  cat "$E2E_TMP/wm.log" >&2
+  exit 1
 }
 
 # fresh_settings NAME: a new empty XDG_CONFIG_HOME for one case.

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/application.h"
 #include "platform/backends/fltk/fltk_controls.h"
@@ -171,6 +172,36 @@ void SetBorderIcons(Window xid, const TForm& form) {
     XChangeProperty(fl_display, xid, atom, atom, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
 }
 
+// A full-screen saver holds the keyboard and the pointer while it is shown,
+// so that input reaches it whatever a window manager does with the focus.
+// Another client may hold a grab for a moment (a menu, the window manager):
+// try again for a while.
+bool SaverWindow(const TForm& form) { return form.BorderStyle == bsNone && form.WindowState() == wsMaximized; }
+
+void GrabInput(Window xid) {
+    bool keyboard = false, pointer = false;
+    for (int attempt = 0; attempt < 100 && !(keyboard && pointer); ++attempt) {
+        if (attempt) {
+            XSync(fl_display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!keyboard)
+            keyboard = XGrabKeyboard(fl_display, xid, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        if (!pointer)
+            pointer = XGrabPointer(fl_display, xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    }
+    if (!keyboard || !pointer)
+        std::fprintf(stderr, "lumaris: could not grab the %s; input may not reach the saver\n",
+                     keyboard ? "pointer" : pointer ? "keyboard" : "keyboard and the pointer");
+}
+
+void ReleaseInput() {
+    XUngrabKeyboard(fl_display, CurrentTime);
+    XUngrabPointer(fl_display, CurrentTime);
+    XFlush(fl_display);
+}
+
 FormWindow* WindowOf(TControl& control) { return static_cast<FormWindow*>(control.Peer); }
 
 void SendNetWmState(Window xid, const char* stateName) {
@@ -259,12 +290,14 @@ void FltkBackend::Pump() {
     while (!Application.Terminated() && TimerSchedule::FireOneDue(now)) {
     }
     if (Application.Terminated()) return;
-    double wait = 1.0;
+    // Sleep until the earliest timer that cannot wait, or until an event
+    // comes; coalesced timers never wake the program themselves.
     if (auto due = TimerSchedule::NextDue()) {
         const std::uint64_t t = MonotonicMs();
-        wait = *due > t ? std::min(1.0, double(*due - t) / 1000.0) : 0.0;
+        Fl::wait(*due > t ? double(*due - t) / 1000.0 : 0.0);
+    } else {
+        Fl::wait();
     }
-    Fl::wait(wait);
 }
 
 void FltkBackend::RunMessageLoop() {
@@ -321,11 +354,21 @@ void FltkBackend::FormShown(TForm& form) {
         XRaiseWindow(fl_display, fl_xid(win));
     }
     if (TControl* active = form.ActiveControl(); active && active->Peer) static_cast<Fl_Widget*>(active->Peer)->take_focus();
+    if (SaverWindow(form) && grabbing_ != win) {
+        GrabInput(fl_xid(win));
+        grabbing_ = win;
+    }
     XFlush(fl_display);
 }
 
 void FltkBackend::FormHidden(TForm& form) {
-    if (FormWindow* win = WindowOf(form)) win->hide();
+    FormWindow* win = WindowOf(form);
+    if (!win) return;
+    if (grabbing_ == win) {
+        ReleaseInput();
+        grabbing_ = nullptr;
+    }
+    win->hide();
 }
 
 void FltkBackend::ControlChanged(TControl& control) {
@@ -346,6 +389,10 @@ void FltkBackend::ControlDestroyed(TControl& control) {
     // A form's window goes with its widgets; controls' widgets are the window's.
     if (!dynamic_cast<TForm*>(&control) || !control.Peer) return;
     FormWindow* win = WindowOf(control);
+    if (grabbing_ == win) {
+        ReleaseInput();
+        grabbing_ = nullptr;
+    }
     ForgetPeers(control);
     win->hide();
     delete win;

@@ -40,6 +40,7 @@ private:
 
     bool cursorVisible_ = true;
     bool displayFailed_ = false;
+    const void* grabbing_ = nullptr;  // the window holding the keyboard and pointer
 };
 
 }  // namespace lumaris::platform
