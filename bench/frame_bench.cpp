@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <map>
+#include <ctime>
 #include <vector>
 
 #include "platform/application.h"
@@ -18,8 +18,6 @@ using namespace lumaris;
 
 namespace {
 
-std::map<std::pair<int, int>, double> g_floorNs;
-
 const std::string kDay =
     "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"
     "\"time\"=dword:00000001\r\n\"hour\"=dword:0000000c\r\n\"minute\"=dword:00000005\r\n"
@@ -29,31 +27,16 @@ const std::string kNight =
     "\"time\"=dword:00000001\r\n\"hour\"=dword:00000000\r\n\"minute\"=dword:00000000\r\n"
     "\"moonphase\"=dword:00000001\r\n\"dontmovestar\"=dword:00000000\r\n";
 
-template <class F>
-double MeanNs(benchmark::State& state, F&& body) {
-    std::int64_t n = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        body();
-        ++n;
-    }
-    const double total = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    return n ? total / double(n) : 0;
+// CPU time of this thread, so that other load on the machine does not count.
+double ThreadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
-void BM_Floor(benchmark::State& state) {
-    const int w = int(state.range(0)), h = int(state.range(1));
-    std::vector<std::uint32_t> a(std::size_t(w) * h), b(a.size());
-    std::uint32_t value = 1;
-    const double ns = MeanNs(state, [&] {
-        std::fill(a.begin(), a.end(), value++);
-        std::memcpy(b.data(), a.data(), a.size() * sizeof(std::uint32_t));
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    });
-    g_floorNs[{w, h}] = ns;
-}
-
+// The floor and the frame interleaved in one loop: each iteration fills and
+// copies W x H pixels, then renders one frame, timing both in CPU time, so
+// that their ratio holds on a busy machine.
 void RunFrames(benchmark::State& state, const std::string& settings) {
     const int w = int(state.range(0)), h = int(state.range(1));
     platform::HeadlessBackend backend;
@@ -70,10 +53,31 @@ void RunFrames(benchmark::State& state, const std::string& settings) {
     window.RandTimer->Tag = 2;  // even: with "airplane" 1000 a flight is always under way
     scene::SeedRealSource(1);
     for (int i = 0; i < 20; ++i) window.RenderFrame();
-    const double ns = MeanNs(state, [&] { window.RenderFrame(); });
+
+    std::vector<std::uint32_t> a(std::size_t(w) * std::size_t(h)), b(a.size());
+    std::uint32_t value = 1;
+    double floorNs = 0, frameNs = 0;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        const double t0 = ThreadCpuNs();
+        std::fill(a.begin(), a.end(), value++);
+        std::memcpy(b.data(), a.data(), a.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+        const double t1 = ThreadCpuNs();
+        window.RenderFrame();
+        const double t2 = ThreadCpuNs();
+        floorNs += t1 - t0;
+        frameNs += t2 - t1;
+        ++n;
+    }
     if (window.UseFixedTime && window.FixedHour == 12 && !window.PlaneActive)
         state.SkipWithError("the day frame lost its airplane");
-    state.counters["ratio_to_floor"] = g_floorNs.count({w, h}) ? ns / g_floorNs[{w, h}] : 0;
+    if (n) {
+        state.counters["floor_ms"] = floorNs / double(n) / 1e6;
+        state.counters["frame_ms"] = frameNs / double(n) / 1e6;
+        state.counters["ratio_to_floor"] = frameNs / floorNs;
+    }
     Application.FreeForms();
     LumarisWindow = nullptr;
 }
@@ -87,7 +91,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_Floor)->Apply(Sizes);
 BENCHMARK(BM_DayFrame)->Apply(Sizes);
 BENCHMARK(BM_NightFrame)->Apply(Sizes);
 BENCHMARK_MAIN();

@@ -94,6 +94,39 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Notify();
 }
 
+namespace {
+
+// Each row's run of one ellipse, worked out once: the rows within the pen's
+// width above and below a row are looked up again for its interior.
+class EllipseRows {
+public:
+    EllipseRows(i64 x1, i64 y1, i64 x2, i64 y2, i64 w) : x1_(x1), y1_(y1), x2_(x2), y2_(y2), cached_(w <= kMaxCachedPen) {}
+    bool Span(i64 y, i64& left, i64& right) {
+        if (!cached_) return EllipseSpan(x1_, y1_, x2_, y2_, y, left, right);
+        Entry& e = entries_[std::size_t(((y % kSlots) + kSlots) % kSlots)];
+        if (!e.valid || e.y != y) {
+            e.y = y;
+            e.valid = true;
+            e.ok = EllipseSpan(x1_, y1_, x2_, y2_, y, e.left, e.right);
+        }
+        left = e.left;
+        right = e.right;
+        return e.ok;
+    }
+
+private:
+    static constexpr i64 kMaxCachedPen = 8, kSlots = 2 * kMaxCachedPen + 1;
+    struct Entry {
+        i64 y = 0, left = 0, right = 0;
+        bool ok = false, valid = false;
+    };
+    i64 x1_, y1_, x2_, y2_;
+    bool cached_;
+    Entry entries_[kSlots];
+};
+
+}  // namespace
+
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     Normalise(x1, x2);
     Normalise(y1, y2);
@@ -102,16 +135,17 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     const i64 rowFrom = std::max<i64>(y1, 0), rowTo = std::min<i64>(y2, bmp.Height);
     const std::uint32_t pen = Pixel(Pen.Color), brush = Pixel(Brush.Color);
     const bool fill = Brush.Style != bsClear;
+    EllipseRows rows(x1, y1, x2, y2, w);
     for (i64 y = rowFrom; y < rowTo; ++y) {
         i64 l, r;
-        if (!EllipseSpan(x1, y1, x2, y2, y, l, r)) continue;
+        if (!rows.Span(y, l, r)) continue;
         // Interior: pixels at least w away from the span's ends whose column is
         // also covered by the rows within w above and below.
         i64 il = l + w, ir = r - w;
         for (i64 k = -w; k <= w && il <= ir; ++k) {
             if (k == 0) continue;
             i64 nl, nr;
-            if (!EllipseSpan(x1, y1, x2, y2, y + k, nl, nr)) {
+            if (!rows.Span(y + k, nl, nr)) {
                 il = 1;
                 ir = 0;
                 break;
@@ -130,6 +164,35 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
         } else if (fill) {
             FillSpans(bmp, l, y, r + 1, y + 1, brush);
         }
+    }
+    Notify();
+}
+
+void TCanvas::EllipseRing(const TRect& outer, const TRect& inner) {
+    // One solid colour: every row of the ellipse is one run of it, whatever
+    // the pen width. Anything else is drawn whole.
+    if (Pen.Style == psClear || Brush.Style == bsClear || Pen.Color != Brush.Color) {
+        Ellipse(outer.Left, outer.Top, outer.Right, outer.Bottom);
+        return;
+    }
+    int x1 = outer.Left, x2 = outer.Right, y1 = outer.Top, y2 = outer.Bottom;
+    int ix1 = inner.Left, ix2 = inner.Right, iy1 = inner.Top, iy2 = inner.Bottom;
+    Normalise(x1, x2);
+    Normalise(y1, y2);
+    Normalise(ix1, ix2);
+    Normalise(iy1, iy2);
+    TBitmap& bmp = *bitmap_;
+    const std::uint32_t value = Pixel(Brush.Color);
+    const i64 rowFrom = std::max<i64>(y1, 0), rowTo = std::min<i64>(y2, bmp.Height);
+    for (i64 y = rowFrom; y < rowTo; ++y) {
+        i64 l, r, il, ir;
+        if (!EllipseSpan(x1, y1, x2, y2, y, l, r)) continue;
+        if (!EllipseSpan(ix1, iy1, ix2, iy2, y, il, ir) || il > r || ir < l) {
+            FillSpans(bmp, l, y, r + 1, y + 1, value);
+            continue;
+        }
+        FillSpans(bmp, l, y, std::min(il, r + 1), y + 1, value);
+        FillSpans(bmp, std::max(ir + 1, l), y, r + 1, y + 1, value);
     }
     Notify();
 }

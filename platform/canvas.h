@@ -1,8 +1,6 @@
 // Drawing onto a bitmap with pen, brush and copy mode, clipped to the bitmap.
 #pragma once
 
-#include <functional>
-
 #include "platform/bitmap.h"
 #include "platform/types.h"
 #include "platform/winapi.h"
@@ -40,6 +38,11 @@ public:
     void Rectangle(int x1, int y1, int x2, int y2);
     // Inscribed in the box [x1, x2) x [y1, y2); outline with the pen, inside with the brush.
     void Ellipse(int x1, int y1, int x2, int y2);
+    // The pixels Ellipse(outer) paints when pen and brush are one solid colour,
+    // except those of each row's run that Ellipse(inner) covers: for a stack of
+    // discs each drawn over the one before, painting only the ring that the
+    // next disc leaves gives the same pixels.
+    void EllipseRing(const TRect& outer, const TRect& inner);
     void MoveTo(int x, int y) { PenPos = TPoint{x, y}; }
     // A line from the pen position that excludes its end point.
     void LineTo(int x, int y);
@@ -52,11 +55,18 @@ public:
     void ResetState();
 
     TBitmap* Bitmap() const { return bitmap_; }
-    std::function<void()> OnChange;
+    // Called after every drawing operation (a plain function: it runs once
+    // for every line drawn).
+    void SetOnChange(void (*onChange)(void*), void* context) {
+        onChange_ = onChange;
+        onChangeContext_ = context;
+    }
 
 private:
     void Notify() {
-        if (OnChange) OnChange();
+        if (onChange_) onChange_(onChangeContext_);
     }
     TBitmap* bitmap_;
+    void (*onChange_)(void*) = nullptr;
+    void* onChangeContext_ = nullptr;
 };

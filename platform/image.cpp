@@ -10,7 +10,12 @@ TCanvas* TImage::Canvas() {
     if (!canvas_) {
         bitmap_ = std::make_unique<TBitmap>(Width(), Height(), lumaris::platform::CurrentBackend().MakePixelMemory(*this, Width(), Height()));
         canvas_ = std::make_unique<TCanvas>(bitmap_.get());
-        canvas_->OnChange = [this] { lumaris::platform::CurrentBackend().ImageChanged(*this); };
+        canvas_->SetOnChange(
+            [](void* image) {
+                auto& self = *static_cast<TImage*>(image);
+                if (self.Visible()) lumaris::platform::CurrentBackend().ImageChanged(self);
+            },
+            this);
     }
     return canvas_.get();
 }

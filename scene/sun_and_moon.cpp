@@ -42,7 +42,12 @@ void TLumarisScene::DrawSunAndMoon() {
         for (std::int32_t j = 0, rho = r; j < rho; ++j, --rho) {
             canvas.Pen.Color = RunningColour(ColorR, ColorG, ColorB);
             canvas.Brush.Color = canvas.Pen.Color;
-            canvas.Ellipse(cx - rho, cy - rho, cx + rho, cy + rho);
+            // Each disc is drawn over by the next, smaller one: only its ring shows.
+            if (j + 1 < rho - 1)
+                canvas.EllipseRing(Rect(cx - rho, cy - rho, cx + rho, cy + rho),
+                                   Rect(cx - rho + 1, cy - rho + 1, cx + rho - 1, cy + rho - 1));
+            else
+                canvas.Ellipse(cx - rho, cy - rho, cx + rho, cy + rho);
             lumaris::scene::Brighten(ColorR, ColorG, ColorB, 20);
         }
     } else {
@@ -79,7 +84,10 @@ void TLumarisScene::DrawMoon(std::int32_t r, std::int32_t m) {
     for (std::int32_t j = 0; j < n; ++j) {
         glow.Pen.Color = RunningColour(ColorR, ColorG, ColorB);
         glow.Brush.Color = glow.Pen.Color;
-        glow.Ellipse(j, j, D - j, D - j);
+        if (j + 1 < n)
+            glow.EllipseRing(Rect(j, j, D - j, D - j), Rect(j + 1, j + 1, D - j - 1, D - j - 1));
+        else
+            glow.Ellipse(j, j, D - j, D - j);
         lumaris::scene::Brighten(ColorR, ColorG, ColorB, 10);
     }
     sky.CopyMode = SRCCOPY;

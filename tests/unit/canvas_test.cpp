@@ -247,3 +247,34 @@ TEST(WideMath, ProductsAndQuotientsAreThoseOf128BitArithmetic) {
         ASSERT_EQ(Divide(p, d), std::uint64_t(ref / d)) << a << " * " << b << " + " << c << " / " << d;
     }
 }
+
+TEST(CanvasTest, RingsOfNestedDiscsGiveThePixelsOfWholeDiscs) {
+    struct Case {
+        int cx, cy, radius, penWidth;
+    };
+    // Centred, clipped at each edge, odd and even sizes, wide pens.
+    for (Case c : {Case{30, 25, 20, 1}, Case{2, 3, 17, 1}, Case{58, 47, 13, 3}, Case{31, 24, 9, 12}, Case{30, 25, 1, 1}}) {
+        Picture whole(60, 50), rings(60, 50);
+        for (Picture* p : {&whole, &rings}) p->canvas.Pen.Width = c.penWidth;
+        for (int j = 0, rho = c.radius; j < rho; ++j, --rho) {
+            const TColor colour = RGBColor(10 + 7 * j, 200 - 5 * j, 3 * j);
+            for (Picture* p : {&whole, &rings}) p->canvas.Pen.Color = p->canvas.Brush.Color = colour;
+            whole.canvas.Ellipse(c.cx - rho, c.cy - rho + 1, c.cx + rho, c.cy + rho);
+            const TRect outer = Rect(c.cx - rho, c.cy - rho + 1, c.cx + rho, c.cy + rho);
+            if (j + 1 < rho - 1)
+                rings.canvas.EllipseRing(outer, Rect(outer.Left + 1, outer.Top + 1, outer.Right - 1, outer.Bottom - 1));
+            else
+                rings.canvas.Ellipse(outer.Left, outer.Top, outer.Right, outer.Bottom);
+        }
+        EXPECT_TRUE(whole.bitmap.SamePixels(rings.bitmap)) << c.cx << "," << c.cy << " r" << c.radius;
+    }
+    // A pen of another colour than the brush: drawn whole, as Ellipse draws it.
+    Picture whole(20, 20), ring(20, 20);
+    for (Picture* p : {&whole, &ring}) {
+        p->canvas.Pen.Color = kRed;
+        p->canvas.Brush.Color = kBlue;
+    }
+    whole.canvas.Ellipse(2, 2, 18, 18);
+    ring.canvas.EllipseRing(Rect(2, 2, 18, 18), Rect(3, 3, 17, 17));
+    EXPECT_TRUE(whole.bitmap.SamePixels(ring.bitmap));
+}
