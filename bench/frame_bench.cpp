@@ -60,7 +60,9 @@ void RunFrames(benchmark::State& state, const std::string& settings) {
     std::int64_t n = 0;
     for (auto _ : state) {
         const double t0 = ThreadCpuNs();
-        std::fill(a.begin(), a.end(), value++);
+        // The fastest plain fill: one row, then copies of it (as the canvas fills).
+        std::fill(a.begin(), a.begin() + w, value++);
+        for (int y = 1; y < h; ++y) std::memcpy(a.data() + std::size_t(y) * w, a.data(), std::size_t(w) * sizeof(std::uint32_t));
         std::memcpy(b.data(), a.data(), a.size() * sizeof(std::uint32_t));
         benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();

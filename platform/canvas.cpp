@@ -25,8 +25,11 @@ void FillSpans(TBitmap& bmp, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t value
     x1 = std::min<i64>(x1, bmp.Width);
     y1 = std::min<i64>(y1, bmp.Height);
     if (x0 >= x1 || y0 >= y1) return;
-    if (x0 == 0 && x1 == bmp.Width) {  // whole rows are one contiguous run
-        std::fill(bmp.Row(int(y0)), bmp.Row(int(y1 - 1)) + bmp.Width, value);
+    if (x0 == 0 && x1 == bmp.Width) {
+        // Whole rows: fill the first, then copy it (block copies outrun a fill).
+        std::uint32_t* first = bmp.Row(int(y0));
+        std::fill(first, first + bmp.Width, value);
+        for (i64 y = y0 + 1; y < y1; ++y) std::memcpy(bmp.Row(int(y)), first, std::size_t(bmp.Width) * sizeof(std::uint32_t));
         return;
     }
     for (i64 y = y0; y < y1; ++y) std::fill(bmp.Row(int(y)) + x0, bmp.Row(int(y)) + x1, value);
@@ -184,16 +187,37 @@ void TCanvas::EllipseRing(const TRect& outer, const TRect& inner) {
     TBitmap& bmp = *bitmap_;
     const std::uint32_t value = Pixel(Brush.Color);
     const i64 rowFrom = std::max<i64>(y1, 0), rowTo = std::min<i64>(y2, bmp.Height);
-    for (i64 y = rowFrom; y < rowTo; ++y) {
-        i64 l, r, il, ir;
-        if (!EllipseSpan(x1, y1, x2, y2, y, l, r)) continue;
-        if (!EllipseSpan(ix1, iy1, ix2, iy2, y, il, ir) || il > r || ir < l) {
-            FillSpans(bmp, l, y, r + 1, y + 1, value);
-            continue;
+    // An ellipse's rows are symmetric about its middle: row y and its mirror
+    // take the same runs, worked out once for both.
+    const i64 mirrorSum = i64(y1) + y2 - 1, mid = y1 + (i64(y2) - y1 - 1) / 2;
+    const bool innerSymmetric = i64(iy1) + iy2 - 1 == mirrorSum;
+    // One row: the outer run [l, r] less the inner run [il, ir] if there is one.
+    auto paintRow = [&](i64 row, i64 l, i64 r, bool inner, i64 il, i64 ir) {
+        if (row < rowFrom || row >= rowTo) return;
+        if (!inner || il > r || ir < l) {
+            FillSpans(bmp, l, row, r + 1, row + 1, value);
+        } else {
+            FillSpans(bmp, l, row, std::min(il, r + 1), row + 1, value);
+            FillSpans(bmp, std::max(ir + 1, l), row, r + 1, row + 1, value);
         }
-        FillSpans(bmp, l, y, std::min(il, r + 1), y + 1, value);
-        FillSpans(bmp, std::max(ir + 1, l), y, r + 1, y + 1, value);
-    }
+    };
+    auto paintPair = [&](i64 y) {
+        i64 l, r, il, ir;
+        if (!EllipseSpan(x1, y1, x2, y2, y, l, r)) return;
+        bool inner = EllipseSpan(ix1, iy1, ix2, iy2, y, il, ir);
+        paintRow(y, l, r, inner, il, ir);
+        const i64 mirror = mirrorSum - y;
+        if (mirror == y) return;
+        // The inner ellipse's runs mirror too when it shares the middle row.
+        if (!innerSymmetric) inner = EllipseSpan(ix1, iy1, ix2, iy2, mirror, il, ir);
+        paintRow(mirror, l, r, inner, il, ir);
+    };
+    // The rows of the top half that are visible themselves or by their mirror.
+    const i64 aLo = std::max<i64>(y1, rowFrom), aHi = std::min(mid, rowTo - 1);
+    const i64 bLo = std::max<i64>(y1, mirrorSum - (rowTo - 1)), bHi = std::min(mid, mirrorSum - rowFrom);
+    for (i64 y = aLo; y <= aHi; ++y) paintPair(y);
+    for (i64 y = bLo; y <= bHi; ++y)
+        if (y < aLo || y > aHi) paintPair(y);
     Notify();
 }
 

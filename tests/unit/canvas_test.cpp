@@ -268,6 +268,22 @@ TEST(CanvasTest, RingsOfNestedDiscsGiveThePixelsOfWholeDiscs) {
         }
         EXPECT_TRUE(whole.bitmap.SamePixels(rings.bitmap)) << c.cx << "," << c.cy << " r" << c.radius;
     }
+    // Any inner box, clipped or not: the outer ellipse's pixels less the inner one's.
+    struct Boxes {
+        TRect outer, inner;
+    };
+    for (Boxes b : {Boxes{Rect(5, 4, 50, 41), Rect(9, 6, 40, 30)}, Boxes{Rect(-7, -9, 30, 33), Rect(0, 3, 25, 31)},
+                    Boxes{Rect(10, 10, 40, 40), Rect(30, 5, 55, 20)}, Boxes{Rect(3, 2, 57, 48), Rect(4, 3, 56, 47)}}) {
+        Picture outer(60, 50), inner(60, 50), ring(60, 50);
+        for (Picture* p : {&outer, &inner, &ring}) p->canvas.Pen.Color = p->canvas.Brush.Color = kGreen;
+        outer.canvas.Ellipse(b.outer.Left, b.outer.Top, b.outer.Right, b.outer.Bottom);
+        inner.canvas.Ellipse(b.inner.Left, b.inner.Top, b.inner.Right, b.inner.Bottom);
+        ring.canvas.EllipseRing(b.outer, b.inner);
+        int wrong = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 60; ++x) wrong += ring.At(x, y) != (inner.At(x, y) ? 0u : outer.At(x, y));
+        EXPECT_EQ(wrong, 0) << b.outer.Left << "," << b.outer.Top << " / " << b.inner.Left << "," << b.inner.Top;
+    }
     // A pen of another colour than the brush: drawn whole, as Ellipse draws it.
     Picture whole(20, 20), ring(20, 20);
     for (Picture* p : {&whole, &ring}) {
