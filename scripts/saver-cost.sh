@@ -5,6 +5,7 @@
 # one core, the saver's voluntary wake-ups per second and its frames per
 # second (one X request write per frame: the presentation).
 # Usage: scripts/saver-cost.sh [WxH (1920x1080)] [SECONDS (30)] [SPEED (500)]
+# (LUMARIS=path measures another build of the program.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 size=${1:-1920x1080}
@@ -12,14 +13,14 @@ seconds=${2:-30}
 speed=${3:-500}
 bash scripts/deps.sh test >/dev/null
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target lumaris >/dev/null
+[ -n "${LUMARIS:-}" ] || cmake --build build --target lumaris >/dev/null
 source tests/e2e/xvfb_lib.sh
 start_xvfb "$size"
 fresh_settings cost
 mkdir -p "$XDG_CONFIG_HOME/lumaris"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"speed"=dword:%08x\r\n' \
   "$speed" >"$(settings_file)"
-build/lumaris /s &
+"${LUMARIS:-build/lumaris}" /s &
 saver=$!
 wait_for_window TLumarisWindow >/dev/null
 sleep 2  # past start-up
