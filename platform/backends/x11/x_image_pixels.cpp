@@ -111,14 +111,14 @@ void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h)
     if (w <= 0 || h <= 0) return;
     if (shared_) {
         XShmPutImage(display_, drawable, gc, image_, 0, 0, x, y, unsigned(w), unsigned(h), True);
-        beingRead_ = true;
+        ++beingRead_;
     } else {
         XPutImage(display_, drawable, gc, image_, 0, 0, x, y, unsigned(w), unsigned(h));
     }
 }
 
 void XImagePixels::WaitUntilRead() {
-    if (!beingRead_) return;
+    if (beingRead_ == 0) return;
     XFlush(display_);
     XEvent event;
     auto isOurs = [](Display*, XEvent* e, XPointer self) -> Bool {
@@ -126,8 +126,10 @@ void XImagePixels::WaitUntilRead() {
         return e->type == CompletionEventType(e->xany.display) &&
                reinterpret_cast<XShmCompletionEvent*>(e)->shmseg == pixels->segment_.shmseg;
     };
-    XIfEvent(display_, &event, isOurs, reinterpret_cast<XPointer>(this));
-    beingRead_ = false;
+    while (beingRead_ > 0) {
+        XIfEvent(display_, &event, isOurs, reinterpret_cast<XPointer>(this));
+        --beingRead_;
+    }
 }
 
 void XImagePixels::WaitUntilAllRead() {
@@ -137,8 +139,9 @@ void XImagePixels::WaitUntilAllRead() {
 void XImagePixels::OnEvent(const XEvent& event) {
     for (XImagePixels* pixels : Live()) {
         if (!pixels->shared_ || event.type != CompletionEventType(pixels->display_)) continue;
-        if (reinterpret_cast<const XShmCompletionEvent&>(event).shmseg == pixels->segment_.shmseg)
-            pixels->beingRead_ = false;
+        if (reinterpret_cast<const XShmCompletionEvent&>(event).shmseg == pixels->segment_.shmseg &&
+            pixels->beingRead_ > 0)
+            --pixels->beingRead_;
     }
 }
 

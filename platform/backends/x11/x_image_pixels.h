@@ -47,7 +47,7 @@ private:
     bool shared_ = false;
     XShmSegmentInfo segment_{};
     std::vector<std::uint32_t> heap_;  // without a segment
-    bool beingRead_ = false;
+    int beingRead_ = 0;  // puts the server has not finished reading
 };
 
 // Shows pixels that live elsewhere (on the heap) by one XPutImage.

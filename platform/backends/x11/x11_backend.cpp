@@ -1,0 +1,154 @@
+#include "platform/backends/x11/x11_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include "platform/application.h"
+#include "platform/backends/x11/x_image_pixels.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "platform/timer.h"
+
+namespace lumaris::platform::x11 {
+namespace {
+
+int g_stopPipe[2] = {-1, -1};
+volatile sig_atomic_t g_stopRequested = 0;
+
+void OpenStopPipe() {
+    if (g_stopPipe[0] >= 0) return;
+    if (pipe(g_stopPipe) != 0) return;
+    for (int fd : g_stopPipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+}  // namespace
+
+X11Backend::X11Backend(Display* display, Window window, std::string settings)
+    : display_(display), window_(window), settings_(std::move(settings)) {
+    OpenStopPipe();
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window_, &attributes);
+    visual_ = attributes.visual;
+    depth_ = attributes.depth;
+    width_ = attributes.width;
+    height_ = attributes.height;
+    // Exposure, size changes and the window's end; no input: it is the daemon's.
+    XSelectInput(display_, window_, attributes.your_event_mask | ExposureMask | StructureNotifyMask);
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
+}
+
+X11Backend::~X11Backend() { XFreeGC(display_, gc_); }
+
+bool X11Backend::CanShow(std::string& why) const { return VisualTakesPixels(display_, visual_, depth_, why); }
+
+void X11Backend::RequestStop() {
+    g_stopRequested = 1;
+    if (g_stopPipe[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = write(g_stopPipe[1], &byte, 1);
+    }
+}
+
+void X11Backend::RunMessageLoop() {
+    resized_ = false;
+    Pump([] { return Application.Terminated(); });
+}
+
+void X11Backend::RunModalLoop(TForm& form) {
+    Pump([&form] { return form.ModalResult != mrNone || Application.Terminated(); });
+}
+
+void X11Backend::Pump(const std::function<bool()>& done) {
+    while (!done()) {
+        if (g_stopRequested) {
+            finished_ = true;
+            Application.Terminate();
+            break;
+        }
+        while (XPending(display_) && !done()) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            HandleEvent(event);
+        }
+        if (done()) break;
+        // A frame may write the picture the server is still reading.
+        XImagePixels::WaitUntilAllRead();
+        const std::uint64_t now = MonotonicMs();
+        while (!done() && TimerSchedule::FireOneDue(now)) {
+        }
+        XFlush(display_);
+        if (done() || XPending(display_)) continue;
+        int timeout = -1;
+        if (auto due = TimerSchedule::NextDue()) {
+            const std::uint64_t t = MonotonicMs();
+            timeout = *due > t ? int(std::min<std::uint64_t>(*due - t, 1u << 30)) : 0;
+        }
+        pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {g_stopPipe[0], POLLIN, 0}};
+        if (poll(fds, g_stopPipe[0] >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR) break;
+        char drain[16];
+        while (g_stopPipe[0] >= 0 && read(g_stopPipe[0], drain, sizeof drain) > 0) {
+        }
+    }
+}
+
+void X11Backend::HandleEvent(XEvent& event) {
+    XImagePixels::OnEvent(event);
+    if (event.xany.window != window_) return;
+    switch (event.type) {
+        case Expose:
+            if (event.xexpose.count == 0) PresentForm();
+            break;
+        case ConfigureNotify:
+            if (event.xconfigure.width != width_ || event.xconfigure.height != height_) {
+                // The scene starts again at the new size.
+                width_ = event.xconfigure.width;
+                height_ = event.xconfigure.height;
+                resized_ = true;
+                Application.Terminate();
+            }
+            break;
+        case DestroyNotify:
+            finished_ = true;
+            Application.Terminate();
+            break;
+        default:
+            break;
+    }
+}
+
+void X11Backend::FormShown(TForm& form) { shown_ = &form; }
+
+void X11Backend::PresentForm() {
+    if (!shown_) return;
+    for (TControl* child : shown_->Controls()) {
+        auto* image = dynamic_cast<TImage*>(child);
+        if (!image || !image->Visible() || !image->Picture()) continue;
+        const TBitmap& bmp = *image->Picture();
+        const int w = std::min(bmp.Width, image->Width()), h = std::min(bmp.Height, image->Height());
+        if (auto* shared = dynamic_cast<XImagePixels*>(bmp.Memory()))
+            shared->Present(window_, gc_, image->Left(), image->Top(), w, h);
+        else
+            PutPixels(display_, visual_, depth_, window_, gc_, bmp, image->Left(), image->Top(), w, h);
+    }
+}
+
+void X11Backend::ImageChanged(TImage& image) {
+    if (image.Parent() == shown_) PresentForm();
+}
+
+std::unique_ptr<PixelMemory> X11Backend::MakePixelMemory(TImage& image, int width, int height) {
+    if (!image.Visible() || !image.Parent() || image.Parent()->Parent() || width <= 0 || height <= 0) return nullptr;
+    return XImagePixels::Make(display_, visual_, depth_, width, height);
+}
+
+int X11Backend::MessageBox(const std::string& text, const std::string& caption, UINT) {
+    std::fprintf(stderr, "lumaris-xscreensaver: %s: %s\n", caption.c_str(), text.c_str());
+    return IDOK;
+}
+
+}  // namespace lumaris::platform::x11

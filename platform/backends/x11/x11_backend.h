@@ -1,0 +1,64 @@
+// A thin Xlib backend for running inside the xscreensaver daemon: the saver
+// window's scene is drawn into a window the daemon (or the caller) names,
+// whose size is the screen size. Input belongs to the daemon, so no stop rule
+// ever fires; errors go to stderr; the stored settings are read, never written.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/posix/posix_services.h"
+
+namespace lumaris::platform::x11 {
+
+class X11Backend : public Backend, public posix::PosixServices {
+public:
+    // Draws into `window` of `display` (neither owned); `settings` is the
+    // stored settings text, kept in memory for the run.
+    X11Backend(Display* display, Window window, std::string settings);
+    ~X11Backend() override;
+
+    Target AsTarget() { return Target{*this, *this}; }
+    // Whether the pictures can be shown on the window's visual; else why not.
+    bool CanShow(std::string& why) const;
+
+    // Why the last message loop ended: the window changed its size (the scene
+    // starts again), or it is gone, or a signal asked to stop.
+    bool Resized() const { return resized_; }
+    bool Finished() const { return finished_; }
+    // Async-signal-safe: makes the loop end within a frame.
+    static void RequestStop();
+
+    int ScreenWidth() override { return width_; }
+    int ScreenHeight() override { return height_; }
+    void RunMessageLoop() override;
+    void RunModalLoop(TForm& form) override;
+    void FormShown(TForm& form) override;
+    void ImageChanged(TImage& image) override;
+    std::unique_ptr<PixelMemory> MakePixelMemory(TImage& image, int width, int height) override;
+
+    RegistryStorage* Registry() override { return &settings_; }
+    bool WindowOfClassExists(const std::string&) override { return false; }
+    void SetCursorVisible(bool) override {}
+    int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;
+
+private:
+    void Pump(const std::function<bool()>& done);
+    void HandleEvent(XEvent& event);
+    void PresentForm();
+
+    Display* display_;
+    Window window_;
+    GC gc_;
+    Visual* visual_ = nullptr;
+    int depth_ = 0;
+    int width_ = 0, height_ = 0;
+    bool resized_ = false, finished_ = false;
+    TForm* shown_ = nullptr;
+    MemoryRegistryStorage settings_;
+};
+
+}  // namespace lumaris::platform::x11
