@@ -42,6 +42,14 @@ start_xvfb() {
   export DISPLAY=":$n"
 }
 
+# stop_xvfb: ends the server started last (before starting another).
+stop_xvfb() {
+  [ -n "$XVFB_PID" ] || return 0
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
+}
+
 # start_window_manager NAME: starts it on the display and waits until it
 # manages the screen (_NET_SUPPORTING_WM_CHECK on the root window).
 WM_PID=""

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# lumaris-xscreensaver under Debian's xscreensaver daemon (run as an
+# unprivileged user: it refuses to start hacks as root) on an Xvfb of its own:
+# the daemon starts the front end, the screen shows the scene as the snapshot
+# tool renders it, every monitor gets its own scene at its own size, a flag
+# overrides a stored setting without writing the file, deactivating ends the
+# front end with 0 within a second, and a resized window restarts the scene.
+# Usage: xscreensaver_e2e.sh PATH/TO/lumaris-xscreensaver PATH/TO/lumaris-snapshot
+FRONT=$1
+SNAPSHOT=$2
+if [ "$(id -u)" -ne 0 ]; then
+  echo "skipped: the daemon is started as another user, which needs root"
+  exit 77
+fi
+source "$(dirname "$0")/xvfb_lib.sh"
+USER_NAME=nobody
+
+# pixels FILE GEOMETRY: the colours of a crop, one per line.
+pixels() { convert "$1" -crop "$2" +repage txt:- | tail -n +2 | awk '{print $3}'; }
+
+# same_pixels WHAT SCREEN SNAPSHOT CROP [SCREEN-OFFSET-X]: a crop of the
+# snapshot equals the same crop of the screen, shifted right by the offset.
+same_pixels() {
+  local what=$1 screen=$2 snap=$3 crop=$4 dx=${5:-0}
+  local size=${crop%%+*} x y
+  x=$(cut -d+ -f2 <<<"$crop"); y=$(cut -d+ -f3 <<<"$crop")
+  local seen expected
+  seen=$(pixels "$screen" "$size+$((x + dx))+$y")
+  expected=$(pixels "$snap" "$crop")
+  check "$what: screen equals snapshot at $crop ($(sort -u <<<"$expected" | wc -l) colours)" \
+    test -n "$expected" -a "$seen" = "$expected"
+}
+
+# A home for the daemon's user, with stored settings (fixed time 7:00) and a
+# ~/.xscreensaver that lists the front end behind a wrapper recording its exit.
+HOME_DIR=$E2E_TMP/home
+mkdir -p "$HOME_DIR/.config/lumaris"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"time"=dword:00000001\r\n"hour"=dword:00000007\r\n"minute"=dword:00000000\r\n"airplane"=dword:00000000\r\n' \
+  >"$HOME_DIR/.config/lumaris/registry.reg"
+cat >"$E2E_TMP/hack.sh" <<EOT
+#!/bin/sh
+"$FRONT" "\$@" &
+child=\$!
+trap 'kill -TERM \$child' TERM INT
+wait \$child
+wait \$child
+echo \$? >>"$E2E_TMP/exits"
+date +%s.%N >>"$E2E_TMP/exit-times"
+EOT
+chmod 755 "$E2E_TMP/hack.sh" "$E2E_TMP"
+write_programs() {  # write_programs ARGS...: the one program the daemon runs
+  cat >"$HOME_DIR/.xscreensaver" <<EOT
+mode: one
+selected: 0
+lock: False
+splash: False
+fade: False
+unfade: False
+programs: "Lumaris" $E2E_TMP/hack.sh --root $* \n
+EOT
+}
+write_programs
+touch "$E2E_TMP/exits" "$E2E_TMP/exit-times"
+chown -R "$USER_NAME" "$HOME_DIR" "$E2E_TMP/exits" "$E2E_TMP/exit-times"
+stored_before=$(md5sum <"$HOME_DIR/.config/lumaris/registry.reg")
+
+as_user() { runuser -u "$USER_NAME" -- env HOME="$HOME_DIR" DISPLAY="$DISPLAY" "$@"; }
+DAEMON_PID=""
+start_daemon() {
+  as_user xscreensaver -no-splash >"$E2E_TMP/daemon.log" 2>&1 &
+  DAEMON_PID=$!
+  for _ in $(seq 100); do as_user xscreensaver-command -version >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+stop_daemon() {
+  kill "$DAEMON_PID" 2>/dev/null || true
+  wait "$DAEMON_PID" 2>/dev/null || true
+  DAEMON_PID=""
+}
+hacks() { pgrep -f -x "$FRONT --root.*" | wc -l; }
+
+# activate N SCREEN.png: selects the program, waits for N front ends and for
+# a whole frame (the top-left sky pixel is no longer black), then a screenshot.
+activate() {
+  as_user xscreensaver-command -select 1 >/dev/null
+  for _ in $(seq 100); do [ "$(hacks)" -ge "$1" ] && break; sleep 0.1; done
+  for _ in $(seq 40); do
+    sleep 0.25
+    import -window root "$2"
+    [ "$(pixels "$2" 1x1+0+0)" != "#000000" ] && break
+  done
+  sleep 1
+  import -window root "$2"
+}
+
+deactivate_and_check() {  # deactivate_and_check N
+  local before
+  before=$(wc -l <"$E2E_TMP/exits")
+  as_user xscreensaver-command -deactivate >/dev/null
+  local asked
+  asked=$(date +%s.%N)
+  for _ in $(seq 50); do [ "$(hacks)" -eq 0 ] && break; sleep 0.05; done
+  sleep 0.3
+  check "deactivating ends the $1 front end(s)" test "$(hacks)" -eq 0
+  check "each ended with exit code 0" test "$(tail -n +$((before + 1)) "$E2E_TMP/exits" | sort -u)" = 0
+  local last
+  last=$(tail -n 1 "$E2E_TMP/exit-times")
+  check "within a second" awk -v a="$asked" -v b="$last" 'BEGIN { exit !(b - a < 1.0) }'
+}
+
+# One monitor: the daemon starts the front end, which shows the stored 7:00.
+start_xvfb 1024x768
+check "the daemon runs as $USER_NAME" start_daemon
+activate 1 "$E2E_TMP/one.png"
+check "-select starts one lumaris-xscreensaver" test "$(hacks)" -eq 1
+"$SNAPSHOT" --size 1024x768 --time 07:00 --frames 3 --out "$E2E_TMP/snap-1024.png"
+same_pixels "one monitor" "$E2E_TMP/one.png" "$E2E_TMP/snap-1024.png" 1x487+0+0
+same_pixels "one monitor" "$E2E_TMP/one.png" "$E2E_TMP/snap-1024.png" 3x3+89+380
+deactivate_and_check one
+
+# A flag of lumaris.xml overrides the stored time for the run, writing nothing.
+write_programs --fixed-time --hour 12 --minute 0
+activate 1 "$E2E_TMP/noon.png"
+"$SNAPSHOT" --size 1024x768 --time 12:00 --frames 3 --out "$E2E_TMP/snap-noon.png"
+same_pixels "--fixed-time --hour 12" "$E2E_TMP/noon.png" "$E2E_TMP/snap-noon.png" 1x487+0+0
+deactivate_and_check one
+check "the stored settings are unchanged" test "$(md5sum <"$HOME_DIR/.config/lumaris/registry.reg")" = "$stored_before"
+write_programs
+stop_daemon
+stop_xvfb
+
+# Two monitors of different sizes side by side on one screen.
+start_xvfb 1824x768
+xrandr --setmonitor LEFT 1024/270x768/203+0+0 screen >/dev/null
+xrandr --setmonitor RIGHT 800/211x600/159+1024+0 none >/dev/null
+start_daemon
+activate 2 "$E2E_TMP/two.png"
+check "two monitors get a front end each" test "$(hacks)" -eq 2
+"$SNAPSHOT" --size 800x600 --time 07:00 --frames 3 --out "$E2E_TMP/snap-800.png"
+same_pixels "left monitor" "$E2E_TMP/two.png" "$E2E_TMP/snap-1024.png" 1x487+0+0
+same_pixels "right monitor" "$E2E_TMP/two.png" "$E2E_TMP/snap-800.png" 1x380+0+0 1024
+deactivate_and_check two
+stop_daemon
+
+# A window of its own, resized while it runs: the scene starts again at the
+# new size; SIGINT ends it with 0.
+export XDG_CONFIG_HOME="$HOME_DIR/.config"
+"$FRONT" --window 2>"$E2E_TMP/window.err" &
+pid=$!
+win=$(wait_for_window --name Lumaris)
+sleep 1
+xdotool windowsize "$win" 640 480
+sleep 1.5
+import -window "$win" "$E2E_TMP/resized.png"
+"$SNAPSHOT" --size 640x480 --time 07:00 --frames 3 --out "$E2E_TMP/snap-640.png"
+check "the resized window is 640x480" test "$(identify -format '%wx%h' "$E2E_TMP/resized.png")" = 640x480
+same_pixels "after the resize" "$E2E_TMP/resized.png" "$E2E_TMP/snap-640.png" 1x300+0+0
+kill -INT "$pid"
+check "SIGINT ends it with exit code 0" exited_with "$pid" 2 0
+finish
