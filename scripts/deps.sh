@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a step needs. As root: apt-get, non-interactive
-# and only for what is missing. Otherwise: prints the one line to run.
+# Installs the Debian packages a step needs. As root: apt-get, non-interactive,
+# without recommends and only for what is missing, saying what it installs.
+# Otherwise: prints the one line to run as root.
 # Usage: scripts/deps.sh build|test|docs|fuzz|soak
 set -euo pipefail
 
@@ -25,12 +26,24 @@ for pkg in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+line="apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq >/dev/null || true
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  echo "Installing Debian packages: ${missing[*]} (this takes a few minutes the first time)..." >&2
+  if ! apt-get update -qq >/dev/null 2>"/tmp/lumaris-apt-update.log"; then
+    echo "apt-get update failed (see /tmp/lumaris-apt-update.log); trying the install with the lists there are" >&2
+  fi
+  if ! apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+    echo "Installing the packages failed. Run as root: $line" >&2
+    exit 1
+  fi
+  echo "Installed." >&2
 else
-  echo "Missing Debian packages. Run:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  echo "Missing Debian packages. Run as root:" >&2
+  if command -v sudo >/dev/null 2>&1; then
+    echo "  sudo $line" >&2
+  else
+    echo "  su -c '$line'" >&2
+  fi
   exit 1
 fi

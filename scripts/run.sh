@@ -16,6 +16,13 @@ if [ -n "${DISPLAY:-}" ]; then
   [ "$rc" -ne 1 ] && exit "$rc"
 fi
 
+case "$(printf '%s' "$1" | tr '[:upper:]' '[:lower:]' | cut -c1-2)" in
+  /s|-s) ;;
+  /c|-c)  # the dialog has nothing to show without a display
+    echo "No X display here: the settings dialog needs a desktop (set DISPLAY)." >&2
+    exit 1 ;;
+  *) exec build/lumaris "$@" ;;  # opens nothing, needs no display
+esac
 out="$PWD/build/lumaris-now.png"
 echo "No X display here, so the saver cannot open its window."
 echo "Rendering the scene of this moment (local time, your stored settings) instead..."
