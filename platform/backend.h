@@ -36,6 +36,8 @@ public:
     virtual void ControlChanged(TControl&) {}
     virtual void ControlDestroyed(TControl&) {}
     virtual void ImageChanged(TImage&) {}
+    // A message the form did not handle: the system's default answer.
+    virtual void DefaultHandler(TForm&, TMessage& message) { message.Result = 0; }
     // Memory for a picture's pixels that the backend can show without a copy,
     // or nullptr for the heap.
     virtual std::unique_ptr<PixelMemory> MakePixelMemory(TImage&, int /*width*/, int /*height*/) { return nullptr; }

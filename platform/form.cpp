@@ -56,8 +56,13 @@ int TForm::ShowModal() {
 void TForm::Dispatch(TMessage& message) {
     bool closes = message.Msg == WM_CLOSE ||
                   (message.Msg == WM_SYSCOMMAND && (message.WParam & 0xFFF0) == SC_CLOSE);
-    if (closes) Close();
-    message.Result = 0;
+    if (closes) {
+        Close();
+        message.Result = 0;
+        return;
+    }
+    // What the form does not handle goes to the system's default handling.
+    CurrentBackend().DefaultHandler(*this, message);
 }
 
 LRESULT TForm::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho)
-test=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick clang libclang-rt-14-dev g++-mingw-w64-i686 openbox xscreensaver x11-xserver-utils man-db dpkg-dev)
+test=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick clang libclang-rt-14-dev g++-mingw-w64-i686 openbox xscreensaver x11-xserver-utils man-db dpkg-dev wine wine32:i386)
 fuzz=(cmake ninja-build pkg-config libpng-dev clang libclang-rt-14-dev)
 soak=("${build[@]}" time)
 
@@ -27,8 +27,15 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 line="apt-get install -y --no-install-recommends ${missing[*]}"
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  line="dpkg --add-architecture i386 && apt-get update && $line"
+fi
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
+  # Wine's 32-bit half comes from the i386 architecture.
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
   echo "Installing Debian packages: ${missing[*]} (this takes a few minutes the first time)..." >&2
   if ! apt-get update -qq >/dev/null 2>"/tmp/lumaris-apt-update.log"; then
     echo "apt-get update failed (see /tmp/lumaris-apt-update.log); trying the install with the lists there are" >&2

@@ -1,0 +1,350 @@
+#include "platform/backends/win32/win32_backend.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/backends/win32/win32_controls.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "platform/timer.h"
+
+namespace lumaris::platform::win32 {
+namespace {
+
+TForm* FormOfWindow(HWND window) { return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+HWND WindowOf(const TControl& control) { return static_cast<HWND>(control.Peer); }
+
+TShiftState Shift() {
+    TShiftState s = 0;
+    if (GetKeyState(VK_SHIFT) < 0) s |= ssShift;
+    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
+    if (GetKeyState(VK_CONTROL) < 0) s |= ssCtrl;
+    if (GetKeyState(VK_LBUTTON) < 0) s |= ssLeft;
+    if (GetKeyState(VK_RBUTTON) < 0) s |= ssRight;
+    if (GetKeyState(VK_MBUTTON) < 0) s |= ssMiddle;
+    return s;
+}
+
+// One SetDIBitsToDevice of the picture's own pixels (32-bit, B, G, R, X).
+void Present(HDC dc, const TImage& image) {
+    const TBitmap* bmp = image.Picture();
+    if (!bmp || bmp->Width == 0) return;
+    const int w = std::min(bmp->Width, image.Width()), h = std::min(bmp->Height, image.Height());
+    if (w <= 0 || h <= 0) return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = bmp->Width;
+    info.bmiHeader.biHeight = -bmp->Height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, image.Left(), image.Top(), DWORD(w), DWORD(h), 0, 0, 0, UINT(h), bmp->Pixels(), &info,
+                      DIB_RGB_COLORS);
+}
+
+void PaintForm(TForm& form, HDC dc, const RECT& area) {
+    int coveredW = 0, coveredH = 0;
+    for (TControl* child : form.Controls()) {
+        auto* image = dynamic_cast<TImage*>(child);
+        if (!image || !image->Visible() || !image->Picture()) continue;
+        Present(dc, *image);
+        if (image->Left() <= 0 && image->Top() <= 0) {
+            coveredW = std::max(coveredW, image->Left() + std::min(image->Width(), image->Picture()->Width));
+            coveredH = std::max(coveredH, image->Top() + std::min(image->Height(), image->Picture()->Height));
+        }
+    }
+    // The background only where no picture lies, so that frames do not flicker.
+    HBRUSH brush = CreateSolidBrush(COLORREF(form.Color & 0xFFFFFF));
+    RECT right{coveredW, 0, area.right, area.bottom}, below{0, coveredH, coveredW, area.bottom};
+    if (right.left < right.right) FillRect(dc, &right, brush);
+    if (below.top < below.bottom) FillRect(dc, &below, brush);
+    DeleteObject(brush);
+}
+
+bool IsDialogKey(WPARAM key, bool alt) {
+    switch (key) {
+        case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+        case VK_PRIOR: case VK_NEXT: case VK_SPACE:
+            return true;
+        default:
+            return alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
+    }
+}
+
+LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TForm* form = FormOfWindow(window);
+    if (!form) return DefWindowProcW(window, msg, wParam, lParam);
+    LRESULT result = 0;
+    bool handled = true;
+    Application.Guard([&] {
+        switch (msg) {
+            case WM_PAINT: {
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(window, &ps);
+                RECT area;
+                GetClientRect(window, &area);
+                PaintForm(*form, dc, area);
+                EndPaint(window, &ps);
+                break;
+            }
+            case WM_ERASEBKGND:
+                result = 1;  // painted with the pictures
+                break;
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+                if (form->KeyPreview) {
+                    form->DeliverKeyDown(WORD(wParam), Shift());
+                } else {
+                    handled = false;
+                }
+                break;
+            case WM_LBUTTONDOWN:
+            case WM_RBUTTONDOWN:
+            case WM_MBUTTONDOWN: {
+                const TMouseButton b = msg == WM_RBUTTONDOWN ? mbRight : msg == WM_MBUTTONDOWN ? mbMiddle : mbLeft;
+                form->DeliverMouseDown(b, Shift(), short(LOWORD(lParam)), short(HIWORD(lParam)));
+                break;
+            }
+            case WM_MOUSEMOVE:
+                form->DeliverMouseMove(Shift(), short(LOWORD(lParam)), short(HIWORD(lParam)));
+                break;
+            case WM_SYSCOMMAND:
+            case WM_CLOSE: {
+                // Through the form's dispatcher: what it does not handle goes
+                // on to DefWindowProc (its default handler).
+                TMessage message{msg, wParam, lParam, 0};
+                form->Dispatch(message);
+                result = message.Result;
+                break;
+            }
+            case WM_COMMAND:
+            case WM_HSCROLL:
+            case WM_VSCROLL: {
+                HWND child = reinterpret_cast<HWND>(lParam);
+                if (TControl* control = ControlOf(child))
+                    if (ControlPeer* peer = PeerFor(*control)) peer->Notify(*control, child, wParam, lParam);
+                break;
+            }
+            case WM_CTLCOLORSTATIC:
+            case WM_CTLCOLORBTN:
+            case WM_CTLCOLOREDIT: {
+                HWND child = reinterpret_cast<HWND>(lParam);
+                TControl* control = ControlOf(child);
+                ControlPeer* peer = control ? PeerFor(*control) : nullptr;
+                HBRUSH brush = peer ? peer->Colours(*control, reinterpret_cast<HDC>(wParam)) : nullptr;
+                if (brush)
+                    result = reinterpret_cast<LRESULT>(brush);
+                else
+                    handled = false;
+                break;
+            }
+            case WM_DRAWITEM: {
+                const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+                if (TControl* control = ControlOf(item.hwndItem))
+                    if (ControlPeer* peer = PeerFor(*control)) peer->Draw(*control, item);
+                result = TRUE;
+                break;
+            }
+            default:
+                handled = false;
+        }
+    });
+    return handled ? result : DefWindowProcW(window, msg, wParam, lParam);
+}
+
+void RegisterFormClass(HINSTANCE instance, const std::wstring& name) {
+    WNDCLASSEXW wc{};
+    if (GetClassInfoExW(instance, name.c_str(), &wc)) return;
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = FormProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.lpszClassName = name.c_str();
+    RegisterClassExW(&wc);
+}
+
+// The dialog keys of a form without KeyPreview go to the object model (its tab
+// order, default and cancel buttons, accelerators); true when one was used.
+bool RouteDialogKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    TForm* form = root ? FormOfWindow(root) : nullptr;
+    if (!form || form->KeyPreview) return false;
+    const bool alt = msg.message == WM_SYSKEYDOWN;
+    if (!IsDialogKey(msg.wParam, alt)) return false;
+    if (alt && msg.wParam == VK_F4) return false;
+    if (TControl* focused = ControlOf(GetFocus())) form->SetActiveControl(focused);
+    // An open drop-down list keeps its keys.
+    if (TControl* active = form->ActiveControl(); active && std::string(active->ClassName()) == "TComboBox" &&
+        SendMessageW(WindowOf(*active), CB_GETDROPPEDSTATE, 0, 0))
+        return false;
+    Application.Guard([&] { form->DeliverKeyDown(WORD(msg.wParam), alt ? ssAlt : Shift()); });
+    return true;
+}
+
+}  // namespace
+
+Win32Backend::Win32Backend(HINSTANCE instance) : instance_(instance) {}
+
+int Win32Backend::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int Win32Backend::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+
+std::uint64_t Win32Backend::MonotonicMs() { return GetTickCount64(); }
+SYSTEMTIME Win32Backend::LocalTime() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return t;
+}
+SYSTEMTIME Win32Backend::UtcTime() {
+    SYSTEMTIME t;
+    GetSystemTime(&t);
+    return t;
+}
+bool Win32Backend::WindowOfClassExists(const std::string& className) {
+    return FindWindowW(Wide(className).c_str(), nullptr) != nullptr;
+}
+void Win32Backend::SetCursorVisible(bool) {}
+bool Win32Backend::SetIdlePriority() { return SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS) != 0; }
+
+int Win32Backend::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    HWND owner = GetActiveWindow();
+    return MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), flags);
+}
+
+void Win32Backend::ArmTimer() {
+    // One thread timer for the earliest deadline that cannot wait; Windows
+    // delivers it no sooner than USER_TIMER_MINIMUM (10 ms).
+    if (auto due = TimerSchedule::NextDue()) {
+        const std::uint64_t now = MonotonicMs();
+        const UINT wait = *due > now ? UINT(std::min<std::uint64_t>(*due - now, 0x7FFFFFFF)) : USER_TIMER_MINIMUM;
+        timer_ = SetTimer(nullptr, timer_, std::max<UINT>(wait, USER_TIMER_MINIMUM), nullptr);
+    } else if (timer_) {
+        KillTimer(nullptr, timer_);
+        timer_ = 0;
+    }
+}
+
+template <class Done>
+void Win32Backend::Loop(Done done) {
+    while (!done()) {
+        const std::uint64_t now = MonotonicMs();
+        while (!done() && TimerSchedule::FireOneDue(now)) {
+        }
+        if (done()) break;
+        ArmTimer();
+        MSG msg;
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            Application.Terminate();
+            break;
+        }
+        if (msg.message == WM_TIMER && msg.hwnd == nullptr) continue;  // the schedule fires above
+        if (RouteDialogKey(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void Win32Backend::RunMessageLoop() {
+    Loop([] { return Application.Terminated(); });
+}
+
+void Win32Backend::RunModalLoop(TForm& form) {
+    HWND owner = nullptr;
+    if (auto* ownerControl = dynamic_cast<TControl*>(form.Owner()); ownerControl && ownerControl->Peer)
+        owner = WindowOf(*ownerControl);
+    if (owner) EnableWindow(owner, FALSE);
+    Loop([&form] { return form.ModalResult != mrNone || Application.Terminated(); });
+    if (owner) {
+        EnableWindow(owner, TRUE);
+        SetForegroundWindow(owner);
+    }
+}
+
+void Win32Backend::WakeUp() { PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0); }
+
+void Win32Backend::FormShown(TForm& form) {
+    HWND window = WindowOf(form);
+    if (!window) {
+        const std::wstring cls = Wide(form.ClassName());
+        RegisterFormClass(instance_, cls);
+        const bool full = form.WindowState() == wsMaximized && form.BorderStyle == bsNone;
+        DWORD style = full ? WS_POPUP : WS_CAPTION | WS_SYSMENU;
+        if (!full && form.MinimizeIcon) style |= WS_MINIMIZEBOX;
+        const DWORD ex = (form.FormStyle == fsStayOnTop ? WS_EX_TOPMOST : 0) | (full ? 0 : WS_EX_DLGMODALFRAME);
+        RECT r{0, 0, form.Width(), form.Height()};
+        int x = 0, y = 0;
+        if (full) {
+            r = RECT{0, 0, ScreenWidth(), ScreenHeight()};
+        } else {
+            AdjustWindowRectEx(&r, style, FALSE, ex);
+            x = (ScreenWidth() - (r.right - r.left)) / 2;
+            y = (ScreenHeight() - (r.bottom - r.top)) / 3;
+        }
+        HWND owner = nullptr;
+        if (auto* ownerControl = dynamic_cast<TControl*>(form.Owner()); ownerControl && ownerControl->Peer)
+            owner = WindowOf(*ownerControl);
+        window = CreateWindowExW(ex, cls.c_str(), Wide(form.Caption()).c_str(), style, x, y, r.right - r.left,
+                                 r.bottom - r.top, owner, nullptr, instance_, nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
+        form.Peer = window;
+        BuildControls(form, window);
+    }
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    SetForegroundWindow(window);
+    if (TControl* active = form.ActiveControl(); active && active->Peer) SetFocus(WindowOf(*active));
+    else SetFocus(window);
+}
+
+void Win32Backend::FormHidden(TForm& form) {
+    if (HWND window = WindowOf(form)) ShowWindow(window, SW_HIDE);
+}
+
+void Win32Backend::ControlChanged(TControl& control) {
+    if (!control.Peer) return;
+    if (control.Parent()) {
+        SyncControl(control);
+        return;
+    }
+    auto& form = static_cast<TForm&>(control);
+    SetWindowTextW(WindowOf(form), Wide(form.Caption()).c_str());
+    if (TControl* active = form.ActiveControl(); active && active->Peer && GetFocus() != WindowOf(*active))
+        SetFocus(WindowOf(*active));
+}
+
+void Win32Backend::ControlDestroyed(TControl& control) {
+    if (control.Parent() || !control.Peer) return;  // a form's window takes its controls with it
+    HWND window = WindowOf(control);
+    std::vector<TControl*> stack{&control};
+    while (!stack.empty()) {
+        TControl* c = stack.back();
+        stack.pop_back();
+        c->Peer = nullptr;
+        for (TControl* child : c->Controls()) stack.push_back(child);
+    }
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    DestroyWindow(window);
+}
+
+void Win32Backend::ImageChanged(TImage& image) {
+    TControl* parent = image.Parent();
+    if (!parent || !parent->Peer) return;
+    if (parent->Parent()) {
+        if (image.Peer) InvalidateRect(WindowOf(image), nullptr, FALSE);
+        return;
+    }
+    // A picture on the form: shown at once, one DIB copy a frame.
+    HWND window = WindowOf(*parent);
+    HDC dc = GetDC(window);
+    Present(dc, image);
+    ReleaseDC(window, dc);
+}
+
+void Win32Backend::DefaultHandler(TForm& form, TMessage& message) {
+    message.Result = form.Peer ? DefWindowProcW(WindowOf(form), message.Msg, message.WParam, message.LParam) : 0;
+}
+
+}  // namespace lumaris::platform::win32

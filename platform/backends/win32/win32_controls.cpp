@@ -1,0 +1,304 @@
+#include "platform/backends/win32/win32_controls.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/image.h"
+
+namespace lumaris::platform::win32 {
+namespace {
+
+const TForm& FormOf(const TControl& control) {
+    const TControl* c = &control;
+    while (c->Parent()) c = c->Parent();
+    return static_cast<const TForm&>(*c);
+}
+
+HBRUSH BrushFor(TColor colour) {
+    static std::map<TColor, HBRUSH> brushes;
+    auto& brush = brushes[colour];
+    if (!brush) brush = CreateSolidBrush(COLORREF(colour & 0xFFFFFF));
+    return brush;
+}
+
+// A child window of the form for the control, linked back to it.
+HWND Make(const wchar_t* windowClass, DWORD style, TControl& control, HWND form, int x, int y, int w, int h,
+          const std::string& text = "") {
+    HWND window = CreateWindowExW(0, windowClass, Wide(text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, x, y, w, h,
+                                  form, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+    return window;
+}
+
+// A 32-bit top-down DIB header for pixels in B, G, R, X order.
+BITMAPINFO DibOf(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+class LabelPeer : public ControlPeer {
+public:
+    HWND Create(TControl& c, HWND form, int x, int y) override {
+        auto& label = static_cast<TLabel&>(c);
+        DWORD style = label.Alignment == taCenter ? SS_CENTER : label.Alignment == taRightJustify ? SS_RIGHT : SS_LEFT;
+        if (!label.WordWrap && label.Alignment == taLeftJustify) style = SS_LEFTNOWORDWRAP;
+        HWND window = Make(L"STATIC", style, c, form, x, y, c.Width(), c.Height(), c.Caption());
+        SendMessageW(window, WM_SETFONT, WPARAM(FontFor(label.ParentFont ? FormOf(c).Font : label.Font)), FALSE);
+        return window;
+    }
+    HBRUSH Colours(TControl& c, HDC dc) override {
+        auto& label = static_cast<TLabel&>(c);
+        SetTextColor(dc, COLORREF((label.ParentFont ? FormOf(c).Font : label.Font).Color & 0xFFFFFF));
+        SetBkColor(dc, COLORREF(label.Color & 0xFFFFFF));
+        return BrushFor(label.Color);
+    }
+};
+
+class ButtonPeer : public ControlPeer {
+public:
+    HWND Create(TControl& c, HWND form, int x, int y) override {
+        const DWORD style = static_cast<TButton&>(c).Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        return Make(L"BUTTON", style | WS_TABSTOP, c, form, x, y, c.Width(), c.Height(), c.Caption());
+    }
+    void Notify(TControl& c, HWND, WPARAM w, LPARAM) override {
+        if (HIWORD(w) == BN_CLICKED) static_cast<TButton&>(c).Click();
+    }
+};
+
+class CheckBoxPeer : public ControlPeer {
+public:
+    HWND Create(TControl& c, HWND form, int x, int y) override {
+        return Make(L"BUTTON", BS_CHECKBOX | WS_TABSTOP, c, form, x, y, c.Width(), c.Height(), c.Caption());
+    }
+    void Sync(TControl& c, HWND w) override {
+        SendMessageW(w, BM_SETCHECK, static_cast<TCheckBox&>(c).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    void Notify(TControl& c, HWND, WPARAM w, LPARAM) override {
+        if (HIWORD(w) == BN_CLICKED) static_cast<TCheckBox&>(c).Click();  // the model toggles, then mirrors
+    }
+    HBRUSH Colours(TControl& c, HDC dc) override {
+        SetBkColor(dc, COLORREF(c.Color & 0xFFFFFF));
+        return BrushFor(c.Color);
+    }
+};
+
+class RadioButtonPeer : public CheckBoxPeer {
+public:
+    HWND Create(TControl& c, HWND form, int x, int y) override {
+        return Make(L"BUTTON", BS_RADIOBUTTON, c, form, x, y, c.Width(), c.Height(), c.Caption());
+    }
+    void Sync(TControl& c, HWND w) override {
+        SendMessageW(w, BM_SETCHECK, static_cast<TRadioButton&>(c).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    void Notify(TControl& c, HWND, WPARAM w, LPARAM) override {
+        if (HIWORD(w) == BN_CLICKED) static_cast<TRadioButton&>(c).Click();
+    }
+};
+
+class ScrollBarPeer : public ControlPeer {
+public:
+    HWND Create(TControl& c, HWND form, int x, int y) override {
+        const DWORD kind = static_cast<TScrollBar&>(c).Kind == sbHorizontal ? SBS_HORZ : SBS_VERT;
+        return Make(L"SCROLLBAR", kind | WS_TABSTOP, c, form, x, y, c.Width(), c.Height());
+    }
+    void Sync(TControl& c, HWND w) override {
+        auto& bar = static_cast<TScrollBar&>(c);
+        SetScrollRange(w, SB_CTL, bar.Min(), bar.Max(), FALSE);
+        SetScrollPos(w, SB_CTL, bar.Position(), TRUE);
+    }
+    void Notify(TControl& c, HWND, WPARAM w, LPARAM) override {
+        auto& bar = static_cast<TScrollBar&>(c);
+        switch (LOWORD(w)) {
+            case SB_LINELEFT: bar.SetPosition(bar.Position() - bar.SmallChange); break;
+            case SB_LINERIGHT: bar.SetPosition(bar.Position() + bar.SmallChange); break;
+            case SB_PAGELEFT: bar.SetPosition(bar.Position() - bar.LargeChange); break;
+            case SB_PAGERIGHT: bar.SetPosition(bar.Position() + bar.LargeChange); break;
+            case SB_THUMBTRACK:
+            case SB_THUMBPOSITION: bar.SetPosition(short(HIWORD(w))); break;
+            case SB_LEFT: bar.SetPosition(bar.Min()); break;
+            case SB_RIGHT: bar.SetPosition(bar.Max()); break;
+            default: break;
+        }
+    }
+};
+
+class ComboBoxPeer : public ControlPeer {
+public:
+    HWND Create(TControl& c, HWND form, int x, int y) override {
+        auto& combo = static_cast<TComboBox&>(c);
+        const int listHeight = combo.ItemHeight * int(std::min<std::size_t>(combo.Items.size(), 12) + 1);
+        HWND w = Make(L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, c, form, x, y, c.Width(),
+                      c.Height() + listHeight);
+        for (const auto& item : combo.Items) SendMessageW(w, CB_ADDSTRING, 0, LPARAM(Wide(item).c_str()));
+        return w;
+    }
+    void Sync(TControl& c, HWND w) override { SendMessageW(w, CB_SETCURSEL, WPARAM(static_cast<TComboBox&>(c).ItemIndex()), 0); }
+    void Notify(TControl& c, HWND w, WPARAM wp, LPARAM) override {
+        if (HIWORD(wp) == CBN_SELCHANGE) static_cast<TComboBox&>(c).SetItemIndex(int(SendMessageW(w, CB_GETCURSEL, 0, 0)));
+    }
+};
+
+class MemoPeer : public ControlPeer {
+public:
+    HWND Create(TControl& c, HWND form, int x, int y) override {
+        auto& memo = static_cast<TMemo&>(c);
+        std::string text;
+        for (const auto& line : memo.Lines) text += (text.empty() ? "" : "\r\n") + line;
+        const DWORD style = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | (memo.Border ? WS_BORDER : 0);
+        return Make(L"EDIT", style, c, form, x, y, c.Width(), c.Height(), text);
+    }
+    HBRUSH Colours(TControl& c, HDC dc) override {
+        SetTextColor(dc, COLORREF(FormOf(c).Font.Color & 0xFFFFFF));
+        SetBkColor(dc, COLORREF(c.Color & 0xFFFFFF));
+        return BrushFor(c.Color);
+    }
+};
+
+class ImagePeer : public ControlPeer {
+public:
+    HWND Create(TControl& c, HWND form, int x, int y) override {
+        if (!c.Parent() || !c.Parent()->Parent()) return nullptr;  // on the form: the form paints it
+        return Make(L"STATIC", SS_OWNERDRAW, c, form, x, y, c.Width(), c.Height());
+    }
+    void Draw(TControl& c, const DRAWITEMSTRUCT& item) override {
+        const TBitmap* picture = static_cast<TImage&>(c).Picture();
+        if (!picture || picture->Width == 0) return;
+        const BITMAPINFO info = DibOf(picture->Width, picture->Height);
+        const bool stretch = static_cast<TImage&>(c).Stretch;
+        StretchDIBits(item.hDC, 0, 0, stretch ? c.Width() : picture->Width, stretch ? c.Height() : picture->Height, 0,
+                      0, picture->Width, picture->Height, picture->Pixels(), &info, DIB_RGB_COLORS, SRCCOPY);
+    }
+};
+
+class GroupBoxPeer : public ControlPeer {
+public:
+    HWND Create(TControl& c, HWND form, int x, int y) override {
+        return Make(L"BUTTON", BS_GROUPBOX, c, form, x, y, c.Width(), c.Height(), c.Caption());
+    }
+    HBRUSH Colours(TControl& c, HDC dc) override {
+        SetBkColor(dc, COLORREF(FormOf(c).Color & 0xFFFFFF));
+        return BrushFor(FormOf(c).Color);
+    }
+};
+
+class PanelPeer : public ControlPeer {
+public:
+    HWND Create(TControl& c, HWND form, int x, int y) override {
+        return Make(L"STATIC", SS_OWNERDRAW, c, form, x, y, c.Width(), c.Height());
+    }
+    void Draw(TControl& c, const DRAWITEMSTRUCT& item) override {
+        auto& panel = static_cast<TPanel&>(c);
+        RECT r = item.rcItem;
+        FillRect(item.hDC, &r, BrushFor(panel.Color));
+        auto edge = [](TBevelCut cut) { return cut == bvRaised ? BDR_RAISEDOUTER : cut == bvLowered ? BDR_SUNKENOUTER : 0; };
+        if (panel.BevelOuter != bvNone) DrawEdge(item.hDC, &r, UINT(edge(panel.BevelOuter)), BF_RECT | BF_ADJUST);
+        if (panel.BevelInner != bvNone)
+            DrawEdge(item.hDC, &r, UINT(panel.BevelInner == bvRaised ? BDR_RAISEDINNER : BDR_SUNKENINNER), BF_RECT);
+    }
+};
+
+const std::map<std::string, std::unique_ptr<ControlPeer>>& Peers() {
+    static const auto peers = [] {
+        std::map<std::string, std::unique_ptr<ControlPeer>> m;
+        m["TLabel"] = std::make_unique<LabelPeer>();
+        m["TButton"] = std::make_unique<ButtonPeer>();
+        m["TCheckBox"] = std::make_unique<CheckBoxPeer>();
+        m["TRadioButton"] = std::make_unique<RadioButtonPeer>();
+        m["TScrollBar"] = std::make_unique<ScrollBarPeer>();
+        m["TComboBox"] = std::make_unique<ComboBoxPeer>();
+        m["TMemo"] = std::make_unique<MemoPeer>();
+        m["TImage"] = std::make_unique<ImagePeer>();
+        m["TGroupBox"] = std::make_unique<GroupBoxPeer>();
+        m["TPanel"] = std::make_unique<PanelPeer>();
+        return m;
+    }();
+    return peers;
+}
+
+void Build(TControl& parent, HWND form, int originX, int originY, std::vector<HWND>& labels,
+           std::vector<HWND>& containers) {
+    std::vector<TControl*> children = parent.Controls();
+    std::stable_sort(children.begin(), children.end(), [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
+    for (TControl* child : children) {
+        ControlPeer* peer = PeerFor(*child);
+        const int x = originX + child->Left(), y = originY + child->Top();
+        HWND window = peer ? peer->Create(*child, form, x, y) : nullptr;
+        if (!window) continue;
+        child->Peer = window;
+        const std::string cls = child->ClassName();
+        if (cls != "TLabel") SendMessageW(window, WM_SETFONT, WPARAM(FontFor(FormOf(*child).Font)), FALSE);
+        if (cls == "TLabel") labels.push_back(window);
+        if (!child->Controls().empty() || cls == "TGroupBox" || cls == "TPanel") {
+            containers.push_back(window);
+            Build(*child, form, x, y, labels, containers);
+        }
+        SyncControl(*child);
+    }
+}
+
+}  // namespace
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return std::wstring();
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring out(std::size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
+    return out;
+}
+
+ControlPeer* PeerFor(const TControl& control) {
+    const auto& peers = Peers();
+    const auto it = peers.find(control.ClassName());
+    return it == peers.end() ? nullptr : it->second.get();
+}
+
+void BuildControls(TForm& form, HWND window) {
+    std::vector<HWND> labels, containers;
+    Build(form, window, 0, 0, labels, containers);
+    // Labels are painted below the windowed controls, each over the ones made
+    // before it; frames lie below everything.
+    for (auto it = labels.rbegin(); it != labels.rend(); ++it)
+        SetWindowPos(*it, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (auto it = containers.rbegin(); it != containers.rend(); ++it)
+        SetWindowPos(*it, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void SyncControl(TControl& control) {
+    auto window = static_cast<HWND>(control.Peer);
+    ControlPeer* peer = PeerFor(control);
+    if (!window || !peer) return;
+    const std::string cls = control.ClassName();
+    if (cls != "TComboBox" && cls != "TScrollBar" && cls != "TMemo" && cls != "TPanel" && cls != "TImage")
+        SetWindowTextW(window, Wide(control.Caption()).c_str());
+    EnableWindow(window, control.Enabled());
+    ShowWindow(window, control.Visible() ? SW_SHOWNA : SW_HIDE);
+    peer->Sync(control, window);
+}
+
+TControl* ControlOf(HWND window) {
+    return window ? reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
+}
+
+HFONT FontFor(const TFont& font) {
+    static std::map<std::tuple<std::string, int, unsigned>, HFONT> fonts;
+    HFONT& f = fonts[{font.Name, font.Height, font.Style}];
+    if (!f)
+        f = CreateFontW(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                        SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_DONTCARE, Wide(font.Name).c_str());
+    return f;
+}
+
+}  // namespace lumaris::platform::win32

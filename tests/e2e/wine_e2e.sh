@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The real lumaris.scr under Wine on an Xvfb of its own, in a fresh prefix:
+# the module is a 32-bit GUI PE with system imports only; /s writes the eleven
+# defaults to the registry, opens one TLumarisWindow over the screen and paints
+# what lumaris-snapshot renders; the single-instance rule and the modes that
+# open nothing; the stop rules; the dialog and the version box.
+# Usage: wine_e2e.sh PATH/TO/lumaris.scr PATH/TO/find_window.exe PATH/TO/lumaris-snapshot
+SCR=$1
+FIND=$2
+SNAPSHOT=$3
+source "$(dirname "$0")/xvfb_lib.sh"
+
+check "lumaris.scr is a PE32 GUI module for Intel 80386" bash -c "file '$SCR' | grep -q 'PE32 executable (GUI) Intel 80386'"
+imports=$(i686-w64-mingw32-objdump -p "$SCR" | awk '/DLL Name:/{print toupper($3)}' | sort -u | tr '\n' ' ')
+check "it imports system DLLs only ($imports)" bash -c "! grep -qvE '^(ADVAPI32|GDI32|KERNEL32|MSVCRT|SHELL32|USER32|COMCTL32)\.DLL$' <<<'$(tr ' ' '\n' <<<"$imports" | sed '/^$/d')'"
+
+export WINEPREFIX=$E2E_TMP/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+start_xvfb 1024x768
+wineboot -i >/dev/null 2>&1
+wineserver -w
+# The test machine's proportional Japanese faces stand in for Windows' own.
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"ＭＳ Ｐ明朝"="IPAPMincho"\r\n' |
+  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$E2E_TMP/fonts.reg"
+wine regedit /S "$(winepath -w "$E2E_TMP/fonts.reg")" 2>/dev/null
+wineserver -w
+
+KEY='HKCU\Software\Corvanta\lumaris'
+values() { wine reg query "$KEY" 2>/dev/null | tr -d '\r' | awk 'NF == 3 {print $1, $2, $3}' | sort; }
+found() { wine "$FIND" "$1" 2>/dev/null; }
+# pixels FILE GEOMETRY: the colours of a crop, one per line.
+pixels() { convert "$1" -crop "$2" +repage txt:- | tail -n +2 | awk '{print $3}'; }
+wait_found() {  # wait_found CLASS SECONDS
+  for _ in $(seq $(($2 * 4))); do found "$1" && return 0; sleep 0.25; done
+  return 1
+}
+
+start_saver() {
+  wine "$SCR" /s 2>/dev/null &
+  SAVER_PID=$!
+  wait_found TLumarisWindow 20
+  SAVER_WIN=$(wait_for_window --name LumarisWindow 5) || SAVER_WIN=""
+  sleep 1
+  eval "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | sed 's/^/POINTER_/')"
+}
+
+start_saver
+check "/s opens a window of class TLumarisWindow (FindWindowA inside Wine)" found TLumarisWindow
+check "one window named LumarisWindow on the X screen" test "$(xdotool search --onlyvisible --name '^LumarisWindow$' | wc -l)" = 1
+geometry=$(xwininfo -id "${SAVER_WIN:-0}" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x","y","w","h}')
+check "it covers the 1024x768 screen ($geometry)" test "$geometry" = "0,0,1024,768"
+expected='airplane REG_DWORD 0x0
+dontmovestar REG_DWORD 0x0
+hour REG_DWORD 0x0
+minute REG_DWORD 0x0
+moonphase REG_DWORD 0x0
+seagull REG_DWORD 0x0
+speed REG_DWORD 0x1f4
+stopclick REG_DWORD 0x1
+stopkey REG_DWORD 0x1
+stopmove REG_DWORD 0x1
+time REG_DWORD 0x0'
+check "HKCU\\Software\\Corvanta\\lumaris holds the eleven defaults" test "$(values)" = "$expected"
+wine "$SCR" /s 2>/dev/null &
+second=$!
+check "a second /s exits 0 at once" exited_with $second 10 0
+xdotool key a
+check "a key press ends the saver with exit code 0" exited_with $SAVER_PID 10 0
+check "the window is gone" bash -c "! wine '$FIND' TLumarisWindow 2>/dev/null"
+
+for args in "/p 1234" "/a" "x"; do
+  # shellcheck disable=SC2086
+  wine "$SCR" $args 2>/dev/null &
+  pid=$!
+  check "'$args' exits 0 at once" exited_with $pid 10 0
+  check "'$args' opened no window" bash -c "! wine '$FIND' TLumarisWindow 2>/dev/null"
+done
+
+start_saver
+xdotool mousemove $((POINTER_X - 50)) "$POINTER_Y"
+sleep 1
+check "a jump of 50 px does not end the saver" exited_with $SAVER_PID 0 running
+xdotool mousemove $((POINTER_X + 1)) "$POINTER_Y"
+check "a jump of 51 px ends it with exit code 0" exited_with $SAVER_PID 10 0
+start_saver
+xdotool click 1
+check "a click ends it with exit code 0" exited_with $SAVER_PID 10 0
+
+# A fixed time stored first: the screen shows the snapshot's deterministic pixels.
+wine reg add "$KEY" /v time /t REG_DWORD /d 1 /f >/dev/null 2>&1
+wine reg add "$KEY" /v hour /t REG_DWORD /d 7 /f >/dev/null 2>&1
+wine reg add "$KEY" /v speed /t REG_DWORD /d 100 /f >/dev/null 2>&1
+start_saver
+for _ in $(seq 40); do
+  import -window root "$E2E_TMP/screen.png"
+  [ "$(pixels "$E2E_TMP/screen.png" 1x1+0+767)" != "#000000" ] && break
+  sleep 0.25
+done
+sleep 0.5
+import -window root "$E2E_TMP/screen.png"
+xdotool key q
+wait_exit $SAVER_PID 10
+XDG_CONFIG_HOME=$E2E_TMP/none "$SNAPSHOT" --size 1024x768 --time 07:00 --frames 3 --out "$E2E_TMP/snapshot.png"
+for crop in 1x487+0+0 3x3+89+380; do
+  check "the screen equals the snapshot at $crop" test "$(pixels "$E2E_TMP/screen.png" "$crop")" = "$(pixels "$E2E_TMP/snapshot.png" "$crop")"
+done
+
+# A value of another type or size reads as missing and gets its default back.
+wine reg add "$KEY" /v hour /t REG_BINARY /d 0700000000000000 /f >/dev/null 2>&1
+start_saver
+xdotool key q
+wait_exit $SAVER_PID 10
+check "an 8-byte hour is replaced by the DWORD default" bash -c "$(declare -f values); KEY='$KEY'; values | grep -qx 'hour REG_DWORD 0x0'"
+
+# The settings dialog and the version box.
+open_dialog() {
+  wine "$SCR" "$@" 2>/dev/null &
+  DIALOG_PID=$!
+  WIN=$(wait_for_window --name 'Lumaris Settings' 20) || WIN=""
+  X=0 Y=0
+  [ -n "$WIN" ] && eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^(X|Y)=')"
+  sleep 1
+  [ -n "$WIN" ] && xdotool windowfocus "$WIN" 2>/dev/null
+}
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
+
+open_dialog /c
+check "/c opens Lumaris Settings" test -n "$WIN"
+size=$(xwininfo -id "${WIN:-0}" 2>/dev/null | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w"x"h}')
+check "its client area is 430x366 ($size)" test "$size" = 430x366
+import -window "${WIN:-root}" "$E2E_TMP/dialog.png" 2>/dev/null
+before=$(values)
+click 16 309                  # seagulls on
+xdotool key Escape
+check "Esc closes the dialog with exit code 0" exited_with $DIALOG_PID 10 0
+check "Esc stored nothing" test "$(values)" = "$before"
+
+open_dialog /c
+click 16 309                  # seagulls on
+click 385 24                  # OK
+check "OK closes the dialog with exit code 0" exited_with $DIALOG_PID 10 0
+check "OK stored the seagulls" bash -c "$(declare -f values); KEY='$KEY'; values | grep -qx 'seagull REG_DWORD 0x1'"
+
+open_dialog /c
+click 385 92                  # Version
+about=$(wait_for_window --name 'Version Information' 10) || about=""
+check "Version opens Version Information" test -n "$about"
+[ -n "$about" ] && import -window "$about" "$E2E_TMP/version.png" 2>/dev/null
+[ -n "$about" ] && xdotool windowfocus "$about" 2>/dev/null && xdotool key Return
+sleep 1
+[ -n "$WIN" ] && xdotool windowfocus "$WIN" 2>/dev/null
+xdotool key Escape
+check "the dialog closes after the version box with exit code 0" exited_with $DIALOG_PID 10 0
+# LUMARIS_WINE_SHOTS=DIR keeps the screenshots of the dialog and the version box.
+if [ -n "${LUMARIS_WINE_SHOTS:-}" ]; then cp "$E2E_TMP/dialog.png" "$E2E_TMP/version.png" "$LUMARIS_WINE_SHOTS"/ || true; fi
+wineserver -k 2>/dev/null || true
+finish
