@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "utf16_fixture.h"
+
 #include "platform/posix/reg_document.h"
 
 using lumaris::platform::RegDocument;
 
 namespace {
-
-std::string Utf16Le(const std::string& ascii) {
-    std::string out = "\xFF\xFE";
-    for (char c : ascii) {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
 
 const std::string kPath = "HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris";
 

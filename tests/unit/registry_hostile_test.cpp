@@ -2,6 +2,8 @@
 // back, and every byte it does not own is written back as it was.
 #include <gtest/gtest.h>
 
+#include "utf16_fixture.h"
+
 #include "headless_fixture.h"
 #include "store/settings_store.h"
 
@@ -19,15 +21,6 @@ std::string DefaultLines(const std::string& eol, int from = 0) {
         std::snprintf(line, sizeof line, "\"%s\"=dword:%08x", lumaris::store::kStoredValues[i].name,
                       unsigned(lumaris::store::kStoredValues[i].defaultValue));
         out += line + eol;
-    }
-    return out;
-}
-
-std::string Utf16Le(const std::string& ascii) {
-    std::string out = "\xFF\xFE";
-    for (char c : ascii) {
-        out += c;
-        out += '\0';
     }
     return out;
 }

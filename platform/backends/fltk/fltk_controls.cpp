@@ -23,6 +23,7 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/image.h"
+#include "platform/peer_registry.h"
 
 namespace lumaris::platform::fltk {
 namespace {
@@ -273,20 +274,20 @@ public:
     }
 };
 
-const std::map<std::string, std::unique_ptr<ControlPeer>>& Peers() {
-    static const auto peers = [] {
-        std::map<std::string, std::unique_ptr<ControlPeer>> m;
-        m["TLabel"] = std::make_unique<LabelPeer>();
-        m["TButton"] = std::make_unique<ButtonPeer>();
-        m["TCheckBox"] = std::make_unique<CheckBoxPeer>();
-        m["TRadioButton"] = std::make_unique<RadioButtonPeer>();
-        m["TScrollBar"] = std::make_unique<ScrollBarPeer>();
-        m["TComboBox"] = std::make_unique<ComboBoxPeer>();
-        m["TMemo"] = std::make_unique<MemoPeer>();
-        m["TImage"] = std::make_unique<ImagePeer>();
-        m["TGroupBox"] = std::make_unique<GroupBoxPeer>();
-        m["TPanel"] = std::make_unique<PanelPeer>();
-        return m;
+const PeerRegistry<ControlPeer>& Peers() {
+    static const PeerRegistry<ControlPeer> peers = [] {
+        PeerRegistry<ControlPeer> r;
+        r.Add<LabelPeer>("TLabel");
+        r.Add<ButtonPeer>("TButton");
+        r.Add<CheckBoxPeer>("TCheckBox");
+        r.Add<RadioButtonPeer>("TRadioButton");
+        r.Add<ScrollBarPeer>("TScrollBar");
+        r.Add<ComboBoxPeer>("TComboBox");
+        r.Add<MemoPeer>("TMemo");
+        r.Add<ImagePeer>("TImage");
+        r.Add<GroupBoxPeer>("TGroupBox");
+        r.Add<PanelPeer>("TPanel");
+        return r;
     }();
     return peers;
 }
@@ -343,11 +344,7 @@ void BuildWidgets(TForm& form) { BuildChildren(form); }
 
 const TFont& ControlPeer::FontOf(const TControl& control) { return FormOf(control)->Font; }
 
-ControlPeer* PeerFor(const TControl& control) {
-    const auto& peers = Peers();
-    const auto it = peers.find(control.ClassName());
-    return it == peers.end() ? nullptr : it->second.get();
-}
+ControlPeer* PeerFor(const TControl& control) { return Peers().For(control); }
 
 TControl* ControlOf(Fl_Widget* widget) { return widget ? static_cast<TControl*>(widget->user_data()) : nullptr; }
 
