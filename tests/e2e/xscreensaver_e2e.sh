@@ -31,6 +31,12 @@ same_pixels() {
     test -n "$expected" -a "$seen" = "$expected"
 }
 
+# The daemon's user may not reach the build tree (a clone in /root): it runs
+# a copy of the front end from the test's own directory.
+chmod 755 "$E2E_TMP"
+cp "$FRONT" "$E2E_TMP/lumaris-xscreensaver"
+FRONT=$E2E_TMP/lumaris-xscreensaver
+
 # A home for the daemon's user, with stored settings (fixed time 7:00) and a
 # ~/.xscreensaver that lists the front end behind a wrapper recording its exit.
 HOME_DIR=$E2E_TMP/home
