@@ -6,7 +6,7 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho)
-test=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick clang libclang-rt-14-dev g++-mingw-w64-i686 openbox xscreensaver x11-xserver-utils man-db dpkg-dev wine wine32:i386)
+test=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick clang libclang-rt-14-dev g++-mingw-w64-i686 openbox xscreensaver x11-xserver-utils man-db dpkg-dev wine wine32:i386 file procps)
 fuzz=(cmake ninja-build pkg-config libpng-dev clang libclang-rt-14-dev)
 soak=("${build[@]}" time)
 
