@@ -2,11 +2,12 @@
 # Installs the Debian packages a step needs. As root: apt-get, non-interactive,
 # without recommends and only for what is missing, saying what it installs.
 # Otherwise: prints the one line to run as root.
-# Usage: scripts/deps.sh build|test|docs|fuzz|soak
+# Usage: scripts/deps.sh build|test|docs|fuzz|soak|package
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho)
 test=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick clang libclang-rt-14-dev g++-mingw-w64-i686 openbox xscreensaver x11-xserver-utils man-db dpkg-dev wine wine32:i386 file procps)
+package=("${build[@]}" dpkg-dev file)
 fuzz=(cmake ninja-build pkg-config libpng-dev clang libclang-rt-14-dev)
 soak=("${build[@]}" time)
 
@@ -14,8 +15,9 @@ case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   test|docs) wanted=("${test[@]}") ;;
   fuzz) wanted=("${fuzz[@]}") ;;
+  package) wanted=("${package[@]}") ;;
   soak) wanted=("${soak[@]}") ;;
-  *) echo "usage: $0 build|test|docs|fuzz|soak" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|docs|fuzz|soak|package" >&2; exit 2 ;;
 esac
 
 missing=()
