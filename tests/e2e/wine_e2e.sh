@@ -141,6 +141,12 @@ check "OK closes the dialog with exit code 0" exited_with $DIALOG_PID 10 0
 check "OK stored the seagulls" bash -c "$(declare -f values); KEY='$KEY'; values | grep -qx 'seagull REG_DWORD 0x1'"
 
 open_dialog /c
+click 16 329                  # still stars on
+xdotool key alt+o             # &OK by its accelerator
+check "Alt+O presses OK" exited_with $DIALOG_PID 10 0
+check "it stored still stars" bash -c "$(declare -f values); KEY='$KEY'; values | grep -qx 'dontmovestar REG_DWORD 0x1'"
+
+open_dialog /c
 click 385 92                  # Version
 about=$(wait_for_window --name 'Version Information' 10) || about=""
 check "Version opens Version Information" test -n "$about"

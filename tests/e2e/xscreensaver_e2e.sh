@@ -116,6 +116,7 @@ deactivate_and_check() {  # deactivate_and_check N
 
 # One monitor: the daemon starts the front end, which shows the stored 7:00.
 start_xvfb 1024x768
+xsetroot -solid '#123456'  # the desktop, to see it come back
 check "the daemon runs as $USER_NAME" start_daemon
 activate 1 "$E2E_TMP/one.png"
 check "-select starts one lumaris-xscreensaver" test "$(hacks)" -eq 1
@@ -123,6 +124,9 @@ check "-select starts one lumaris-xscreensaver" test "$(hacks)" -eq 1
 same_pixels "one monitor" "$E2E_TMP/one.png" "$E2E_TMP/snap-1024.png" 1x487+0+0
 same_pixels "one monitor" "$E2E_TMP/one.png" "$E2E_TMP/snap-1024.png" 3x3+89+380
 deactivate_and_check one
+sleep 0.5
+import -window root "$E2E_TMP/after.png"
+check "the desktop shows again" test "$(pixels "$E2E_TMP/after.png" 1x1+500+300)" = "#123456"
 
 # A flag of lumaris.xml overrides the stored time for the run, writing nothing.
 write_programs --fixed-time --hour 12 --minute 0
