@@ -167,4 +167,8 @@ check "the resized window is 640x480" test "$(identify -format '%wx%h' "$E2E_TMP
 same_pixels "after the resize" "$E2E_TMP/resized.png" "$E2E_TMP/snap-640.png" 1x300+0+0
 kill -INT "$pid"
 check "SIGINT ends it with exit code 0" exited_with "$pid" 2 0
+if [ "$FAILURES" -ne 0 ]; then
+  echo "the daemon said:"; cat "$E2E_TMP/daemon.log"
+  echo "the front end said:"; cat "$E2E_TMP/window.err"
+fi
 finish
