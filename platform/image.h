@@ -21,6 +21,9 @@ public:
 
     bool Stretch = false;
 
+    // Placed directly on a form, whose window paints it (no native widget).
+    bool OnForm() const { return Parent() && !Parent()->Parent(); }
+
 private:
     std::unique_ptr<TBitmap> bitmap_;
     std::unique_ptr<TCanvas> canvas_;

@@ -115,7 +115,7 @@ void TTimer::Reschedule() {
     using namespace lumaris::platform;
     due_.reset();
     if (!enabled_ || interval_ == 0) return;
-    due_ = CurrentServices().MonotonicMs() + std::max(interval_, kMinTimerInterval);
+    due_ = CurrentServices().MonotonicMs() + Period(*this);
     order_ = g_nextOrder++;
     CurrentBackend().WakeUp();
 }

@@ -73,7 +73,8 @@ public:
             const TBitmap& bmp = *image->Picture();
             const int w = std::min(bmp.Width, image->Width()), h = std::min(bmp.Height, image->Height());
             if (w <= 0 || h <= 0) continue;
-            Present(bmp, image->Left(), image->Top(), w, h);
+            x11::Present(fl_display, fl_visual->visual, fl_visual->depth, fl_window, fl_gc, bmp, image->Left(),
+                         image->Top(), w, h);
             if (image->Left() <= 0 && image->Top() <= 0) {
                 coveredW = std::max(coveredW, image->Left() + w);
                 coveredH = std::max(coveredH, image->Top() + h);
@@ -88,14 +89,6 @@ public:
     int handle(int event) override { return form_.KeyPreview ? HandleAll(event) : HandleDialog(event); }
 
 private:
-    // One XShmPutImage (or XPutImage) of the picture's own pixels.
-    static void Present(const TBitmap& bmp, int x, int y, int w, int h) {
-        if (auto* shared = dynamic_cast<x11::XImagePixels*>(bmp.Memory()))
-            shared->Present(fl_window, fl_gc, x, y, w, h);
-        else
-            x11::PutPixels(fl_display, fl_visual->visual, fl_visual->depth, fl_window, fl_gc, bmp, x, y, w, h);
-    }
-
     int HandleAll(int event) {
         switch (event) {
             case FL_FOCUS:
@@ -399,10 +392,9 @@ void FltkBackend::ControlDestroyed(TControl& control) {
 }
 
 std::unique_ptr<PixelMemory> FltkBackend::MakePixelMemory(TImage& image, int width, int height) {
-    // A visible picture on a form is shown from its own pixels, no copy.
-    if (!image.Visible() || !image.Parent() || image.Parent()->Parent() || width <= 0 || height <= 0) return nullptr;
+    if (!image.Visible() || !image.OnForm()) return nullptr;
     EnsureDisplay();
-    return x11::XImagePixels::Make(fl_display, fl_visual->visual, fl_visual->depth, width, height);
+    return x11::PixelsFor(image, fl_display, fl_visual->visual, fl_visual->depth, width, height);
 }
 
 void FltkBackend::ImageChanged(TImage& image) {

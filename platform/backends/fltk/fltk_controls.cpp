@@ -237,7 +237,7 @@ class ImagePeer : public ControlPeer {
 public:
     Fl_Widget* Create(TControl& c, int x, int y) override {
         auto& image = static_cast<TImage&>(c);
-        if (!image.Parent() || !image.Parent()->Parent()) return nullptr;  // on the form: the window paints it
+        if (image.OnForm()) return nullptr;  // the form's window paints it
         auto* box = new ImageBox(x, y, c.Width(), c.Height());
         if (const TBitmap* picture = image.Picture(); picture && picture->Width > 0) {
             // Three bytes a pixel: FLTK reads a fourth one as alpha.

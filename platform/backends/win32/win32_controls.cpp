@@ -170,7 +170,7 @@ public:
 class ImagePeer : public ControlPeer {
 public:
     HWND Create(TControl& c, HWND form, int x, int y) override {
-        if (!c.Parent() || !c.Parent()->Parent()) return nullptr;  // on the form: the form paints it
+        if (static_cast<TImage&>(c).OnForm()) return nullptr;  // the form's window paints it
         return Make(L"STATIC", SS_OWNERDRAW, c, form, x, y, c.Width(), c.Height());
     }
     void Draw(TControl& c, const DRAWITEMSTRUCT& item) override {

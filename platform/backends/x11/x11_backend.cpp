@@ -130,10 +130,7 @@ void X11Backend::PresentForm() {
         if (!image || !image->Visible() || !image->Picture()) continue;
         const TBitmap& bmp = *image->Picture();
         const int w = std::min(bmp.Width, image->Width()), h = std::min(bmp.Height, image->Height());
-        if (auto* shared = dynamic_cast<XImagePixels*>(bmp.Memory()))
-            shared->Present(window_, gc_, image->Left(), image->Top(), w, h);
-        else
-            PutPixels(display_, visual_, depth_, window_, gc_, bmp, image->Left(), image->Top(), w, h);
+        x11::Present(display_, visual_, depth_, window_, gc_, bmp, image->Left(), image->Top(), w, h);
     }
 }
 
@@ -142,8 +139,7 @@ void X11Backend::ImageChanged(TImage& image) {
 }
 
 std::unique_ptr<PixelMemory> X11Backend::MakePixelMemory(TImage& image, int width, int height) {
-    if (!image.Visible() || !image.Parent() || image.Parent()->Parent() || width <= 0 || height <= 0) return nullptr;
-    return XImagePixels::Make(display_, visual_, depth_, width, height);
+    return PixelsFor(image, display_, visual_, depth_, width, height);
 }
 
 int X11Backend::MessageBox(const std::string& text, const std::string& caption, UINT) {

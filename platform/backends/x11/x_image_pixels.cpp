@@ -145,8 +145,18 @@ void XImagePixels::OnEvent(const XEvent& event) {
     }
 }
 
-void PutPixels(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TBitmap& bitmap, int x,
-               int y, int w, int h) {
+std::unique_ptr<PixelMemory> PixelsFor(const TImage& image, Display* display, Visual* visual, int depth, int width,
+                                       int height) {
+    if (!image.Visible() || !image.OnForm() || width <= 0 || height <= 0) return nullptr;
+    return XImagePixels::Make(display, visual, depth, width, height);
+}
+
+void Present(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TBitmap& bitmap, int x,
+             int y, int w, int h) {
+    if (auto* shared = dynamic_cast<XImagePixels*>(bitmap.Memory())) {
+        shared->Present(drawable, gc, x, y, w, h);
+        return;
+    }
     w = std::min(w, bitmap.Width);
     h = std::min(h, bitmap.Height);
     if (w <= 0 || h <= 0) return;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/image.h"
 
 namespace lumaris::platform::x11 {
 
@@ -50,8 +51,14 @@ private:
     int beingRead_ = 0;  // puts the server has not finished reading
 };
 
-// Shows pixels that live elsewhere (on the heap) by one XPutImage.
-void PutPixels(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TBitmap& bitmap, int x,
-               int y, int w, int h);
+// Memory for a picture shown from its own pixels: a visible picture on a form;
+// nullptr (the heap) for any other.
+std::unique_ptr<PixelMemory> PixelsFor(const TImage& image, Display* display, Visual* visual, int depth, int width,
+                                       int height);
+
+// Shows the top-left w x h of a bitmap at (x, y): one XShmPutImage from its
+// segment, or one XPutImage of the same layout from wherever it lives.
+void Present(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TBitmap& bitmap, int x,
+             int y, int w, int h);
 
 }  // namespace lumaris::platform::x11
