@@ -1,56 +1,95 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs. As root: apt-get, non-interactive,
-# without recommends and only for what is missing, saying what it installs.
-# Otherwise: prints the one line to run as root.
+# without recommends and only for what is missing, saying what it installs and
+# why. Otherwise: prints the one line to run as root, which installs what every
+# step needs, so that both commands of the quick start pass after it.
 # Usage: scripts/deps.sh build|test|docs|fuzz|soak|package
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho)
-test=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick clang libclang-rt-14-dev g++-mingw-w64-i686 openbox xscreensaver x11-xserver-utils man-db dpkg-dev wine wine32:i386 file procps)
-package=("${build[@]}" dpkg-dev file)
-fuzz=(cmake ninja-build pkg-config libpng-dev clang libclang-rt-14-dev)
-soak=("${build[@]}" time)
+# Each group: why it is needed, then its packages.
+declare -A why=(
+  [compile]="to build the programs"
+  [tests]="to build and run the unit tests and the benchmark"
+  [desktop]="for the end-to-end tests (an X server, a window manager, the xscreensaver daemon, screenshots)"
+  [sanitize]="for the sanitizer build and libFuzzer (clang)"
+  [windows]="to cross-build lumaris.scr and run it under Wine"
+  [debian]="to build the Debian package and check it with Debian's tools"
+  [soak]="for the soak run's memory figures"
+)
+declare -A packages=(
+  [compile]="cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libxext-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho"
+  [tests]="libgtest-dev libbenchmark-dev"
+  [desktop]="xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xscreensaver man-db file procps"
+  [sanitize]="clang libclang-rt-14-dev"
+  [windows]="g++-mingw-w64-i686 wine wine32:i386"
+  [debian]="dpkg-dev file lintian appstream desktop-file-utils"
+  [soak]="time"
+)
+all_groups="compile tests desktop sanitize windows debian soak"
 
 case "${1:-build}" in
-  build) wanted=("${build[@]}") ;;
-  test|docs) wanted=("${test[@]}") ;;
-  fuzz) wanted=("${fuzz[@]}") ;;
-  package) wanted=("${package[@]}") ;;
-  soak) wanted=("${soak[@]}") ;;
+  build) groups="compile" ;;
+  test|docs) groups="compile tests desktop sanitize windows debian" ;;
+  fuzz) groups="sanitize" ;;
+  package) groups="compile debian" ;;
+  soak) groups="compile soak" ;;
   *) echo "usage: $0 build|test|docs|fuzz|soak|package" >&2; exit 2 ;;
 esac
+[ "$1" = fuzz ] && packages[sanitize]="cmake ninja-build pkg-config libpng-dev ${packages[sanitize]}"
+# A user cannot install anything: the line printed for root covers every step.
+[ "$(id -u)" -eq 0 ] || groups=$all_groups
 
-missing=()
-for pkg in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+missing=() reasons=()
+for group in $groups; do
+  lacking=()
+  for pkg in ${packages[$group]}; do
+    installed "$pkg" || [[ " ${missing[*]} " == *" $pkg "* ]] || lacking+=("$pkg")
+  done
+  [ ${#lacking[@]} -eq 0 ] && continue
+  missing+=("${lacking[@]}")
+  reasons+=("  ${why[$group]}: ${lacking[*]}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-line="apt-get install -y --no-install-recommends ${missing[*]}"
+needs_i386=0
 if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  line="dpkg --add-architecture i386 && apt-get update && $line"
+  needs_i386=1
 fi
+line="apt-get install -y --no-install-recommends ${missing[*]}"
+[ "$needs_i386" -eq 1 ] && line="dpkg --add-architecture i386 && apt-get update && $line"
+
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
+  echo "==> Installing ${#missing[@]} Debian package(s) (a few minutes the first time):" >&2
+  printf '%s\n' "${reasons[@]}" >&2
   # Wine's 32-bit half comes from the i386 architecture.
-  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    dpkg --add-architecture i386
+  [ "$needs_i386" -eq 1 ] && { echo "  adding the i386 architecture for wine32" >&2; dpkg --add-architecture i386; }
+  log=$(mktemp /tmp/lumaris-apt-XXXXXX.log)
+  echo "  apt-get update ..." >&2
+  if ! apt-get update -q >"$log" 2>&1; then
+    echo "  apt-get update failed (see $log); trying the install with the lists there are" >&2
   fi
-  echo "Installing Debian packages: ${missing[*]} (this takes a few minutes the first time)..." >&2
-  if ! apt-get update -qq >/dev/null 2>"/tmp/lumaris-apt-update.log"; then
-    echo "apt-get update failed (see /tmp/lumaris-apt-update.log); trying the install with the lists there are" >&2
-  fi
-  if ! apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
-    echo "Installing the packages failed. Run as root: $line" >&2
+  echo "  apt-get install ... (log: $log)" >&2
+  # A progress line every 25 packages unpacked, so a long install is not silent.
+  set +e
+  apt-get install -y -q --no-install-recommends "${missing[@]}" 2>&1 | tee -a "$log" \
+    | awk '/^Unpacking /{n++; if (n % 25 == 0) {print "    " n " packages unpacked"; fflush()}}' >&2
+  rc=${PIPESTATUS[0]}
+  set -e
+  if [ "$rc" -ne 0 ]; then
+    echo "Installing the packages failed (see $log). Run as root: $line" >&2
     exit 1
   fi
-  echo "Installed." >&2
+  echo "==> Installed." >&2
+  rm -f "$log"
 else
-  echo "Missing Debian packages. Run as root:" >&2
+  echo "Missing Debian packages:" >&2
+  printf '%s\n' "${reasons[@]}" >&2
+  echo "Run this one line as root, then run the command again:" >&2
   if command -v sudo >/dev/null 2>&1; then
-    echo "  sudo $line" >&2
+    echo "  sudo sh -c '$line'" >&2
   else
     echo "  su -c '$line'" >&2
   fi

@@ -6,12 +6,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 bash scripts/deps.sh fuzz
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARIS_SANITIZE=ON \
-  -DLUMARIS_FUZZ=ON -DLUMARIS_DESKTOP=OFF -DLUMARIS_TESTS=OFF -DLUMARIS_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target lumaris-registry-fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz >/dev/null
 mkdir -p build-fuzz/corpus
 cd build-fuzz
+set +e
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ./lumaris-registry-fuzz -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=./ \
-  corpus ../tests/fuzz/corpus 2>&1 | tee fuzz.log | grep -E "^#[0-9]+[[:space:]]+(DONE|INITED)|stat::number_of_executed_units|ERROR|property broken" || true
-test "${PIPESTATUS[0]}" -eq 0
+  corpus ../tests/fuzz/corpus >fuzz.log 2>&1
+rc=$?
+set -e
+runs=$(awk '/stat::number_of_executed_units/{print $NF}' fuzz.log)
+if [ "$rc" -ne 0 ]; then
+  grep -E "ERROR|property broken|^SUMMARY|artifact" fuzz.log | head -20 || true
+  echo "fuzz: FAILED after ${runs:-?} executions (build-fuzz/fuzz.log; the input is in build-fuzz/)"
+  exit 1
+fi
+echo "fuzz: ${runs:-?} executions in ${seconds} s, no finding (build-fuzz/fuzz.log)"

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh build
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset default >/dev/null
 cmake --build build --target lumaris-snapshot >/dev/null
 mkdir -p docs/pictures
 common=(--size 800x500 --date 2026-12-16 --seed 7 --ticks 2 --frames 150

@@ -12,7 +12,7 @@ size=${1:-1920x1080}
 seconds=${2:-30}
 speed=${3:-500}
 bash scripts/deps.sh test >/dev/null
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset default >/dev/null
 [ -n "${LUMARIS:-}" ] || cmake --build build --target lumaris >/dev/null
 source tests/e2e/xvfb_lib.sh
 start_xvfb "$size"

@@ -9,7 +9,7 @@ frames=${1:-700}
 jobs=${2:-$(nproc 2>/dev/null || echo 2)}
 size=${3:-320x200}
 bash scripts/deps.sh soak
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMARIS_SANITIZE=ON >/dev/null
+cmake --preset sanitize >/dev/null
 cmake --build build-sanitize --target lumaris-snapshot >/dev/null
 out=$(mktemp -d /tmp/lumaris-soak-XXXXXX)
 trap 'rm -rf "$out"' EXIT

@@ -1,27 +1,81 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit and end-to-end tests on the
 # normal build, unit tests again under AddressSanitizer + UBSan, lumaris.scr
-# cross-built for 32-bit Windows and tested under Wine, and a minute of fuzzing.
-set -euo pipefail
+# cross-built for 32-bit Windows and tested under Wine, and a minute of
+# fuzzing. Each stage is announced; the last line is the one verdict, naming
+# every test that was skipped and why.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
+logs=build/test-logs
+start=$(date +%s) stage_no=0 stages=6
+failed=() skipped=()
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+stage() { stage_no=$((stage_no + 1)); echo; echo "==> [$stage_no/$stages] $* ($(( $(date +%s) - start )) s)"; }
+verdict() {
+  echo
+  local took=$(( $(date +%s) - start ))
+  if [ ${#skipped[@]} -ne 0 ]; then
+    echo "Skipped:"; printf '  %s\n' "${skipped[@]}"
+  fi
+  if [ ${#failed[@]} -ne 0 ]; then
+    echo "FAILED after $took s:"; printf '  %s\n' "${failed[@]}"
+    exit 1
+  fi
+  if [ ${#skipped[@]} -ne 0 ]; then
+    echo "PASSED after $took s, but ${#skipped[@]} test(s) did not run (listed above)."
+  else
+    echo "PASSED after $took s: every stage and every test ran."
+  fi
+  exit 0
+}
+must() {  # must WHAT COMMAND...: a step the later stages need
+  "${@:2}" || { failed+=("$1"); verdict; }
+}
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMARIS_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L unit
+# ctest_stage NAME CTEST-ARGS...: runs ctest, records failures and the
+# reasons of skipped tests (each prints "SKIP: why" before exit 77).
+ctest_stage() {
+  local name=$1 dir=$2; shift 2
+  local out="$logs/$name.log"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$out"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || failed+=("$name: $(grep -c -E '\*\*\*(Failed|Timeout|Exception)|\(Failed\)' "$out") test(s), see above")
+  local test reason
+  while read -r test; do
+    reason=$(awk -v t="$test" '$0 ~ "^[0-9]+/[0-9]+ Testing: " t "$" {on = 1} on && /^SKIP: /{sub(/^SKIP: /, ""); print; exit}' \
+      "$dir/Testing/Temporary/LastTest.log")
+    skipped+=("$name: $test (${reason:-no reason given})")
+  done < <(sed -n -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+ *\*+Skipped.*/\1/p' "$out")
+}
+
+stage "Debian packages the build and the tests need"
+must "installing the Debian packages" bash scripts/deps.sh test
+mkdir -p "$logs"
+
+stage "build (RelWithDebInfo, -Wall -Wextra)"
+must "configuring build/" cmake --preset default >/dev/null
+must "building build/" cmake --build --preset default -j "$jobs"
+
+stage "unit, tool, end-to-end and package tests"
+ctest_stage tests build
+
+stage "unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+must "configuring build-sanitize/" cmake --preset sanitize >/dev/null
+must "building build-sanitize/" cmake --build --preset sanitize -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+ctest_stage sanitize build-sanitize -L unit
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # lumaris.scr: the layer and the system code on the real <windows.h> with the
 # Win32 backend, cross-built, then run under Wine.
-cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-win32 -j "$jobs"
-bash tests/e2e/wine_e2e.sh build-win32/lumaris.scr build-win32/find_window.exe build/lumaris-snapshot
+stage "lumaris.scr cross-built for 32-bit Windows and tested under Wine"
+must "configuring build-win32/" cmake --preset win32 >/dev/null
+must "building build-win32/" cmake --build --preset win32 -j "$jobs"
+bash tests/e2e/wine_e2e.sh build-win32/lumaris.scr build-win32/find_window.exe build/lumaris-snapshot 2>&1 |
+  tee "$logs/wine.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || failed+=("wine: $(grep -c '^FAIL' "$logs/wine.log") check(s), see above")
 
-# The settings file parser and key API under libFuzzer for about a minute.
-bash scripts/fuzz.sh 60
+stage "the settings file parser under libFuzzer for a minute"
+bash scripts/fuzz.sh 60 || failed+=("fuzz: a finding, see above")
+
+verdict

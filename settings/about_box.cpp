@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "settings/form_builder.h"
+#include "settings/version.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -78,7 +79,7 @@ TAboutBox::TAboutBox(TComponent* owner) : TForm(owner) {
     Version = MakeLabel(this, Panel1, "Version", 42, 265, 12, "Product Version", taCenter, kHeadingColour);
     Rights = MakeLabel(this, Panel1, "Rights", 78, 265, 12, "Copyright", taRightJustify, kHeadingColour);
     Label1 = MakeLabel(this, Panel1, "Label1", 22, 265, 12, "Lumaris ScreenSaver", taLeftJustify, clBlue);
-    Label2 = MakeLabel(this, Panel1, "Label2", 58, 265, 12, "1.3.0", taCenter, clBlue);
+    Label2 = MakeLabel(this, Panel1, "Label2", 58, 265, 12, LUMARIS_VERSION, taCenter, clBlue);
     Label3 = MakeLabel(this, Panel1, "Label3", 94, 265, 12, "Copyright (C) 2026", taRightJustify, clBlue);
     Comments = MakeLabel(this, Panel1, "Comments", 60, 61, 13, "Comments", taLeftJustify, kHeadingColour);
     Comments->WordWrap = true;

@@ -9,7 +9,7 @@
 FRONT=$1
 SNAPSHOT=$2
 if [ "$(id -u)" -ne 0 ]; then
-  echo "skipped: the daemon is started as another user, which needs root"
+  echo "SKIP: needs root (the daemon is started as another user)"
   exit 77
 fi
 source "$(dirname "$0")/xvfb_lib.sh"

@@ -1,35 +1,62 @@
 #!/usr/bin/env bash
-# The Debian package: cpack builds lumaris_1.3.0_amd64.deb with the right files
-# and dependencies; dpkg -i installs it, the programs run from /usr without the
-# build tree and `man lumaris` works; dpkg -r removes every file it installed.
-# Needs root (it installs the package on this machine) and no lumaris package
-# installed before. Usage: deb_test.sh BUILD-DIR
+# The Debian package, built by cpack from the build tree.
+#   lint:    it holds the right files and dependencies, and Debian's tools
+#            accept it: lintian --pedantic, appstreamcli, desktop-file-validate.
+#   install: dpkg -i installs it, the programs run from /usr without the
+#            build tree and the man pages work; dpkg -r removes every file.
+#            Needs root and no lumaris package installed before.
+# Usage: deb_test.sh BUILD-DIR lint|install
 set -uo pipefail
 BUILD=$1
+MODE=$2
 source "$(dirname "$0")/../check_lib.sh"
-if [ "$(id -u)" -ne 0 ]; then
-  echo "skipped: installing a package needs root"
+if [ "$MODE" = install ] && [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: needs root (it installs the package on this machine)"
   exit 77
 fi
-if dpkg-query -W -f='${Status}' lumaris 2>/dev/null | grep -q "install ok installed"; then
-  echo "skipped: a lumaris package is installed already; it is left alone"
+if [ "$MODE" = install ] && dpkg-query -W -f='${Status}' lumaris 2>/dev/null | grep -q "install ok installed"; then
+  echo "SKIP: a lumaris package is installed already; it is left alone"
   exit 77
 fi
 tmp=$(mktemp -d /tmp/lumaris-deb-XXXXXX)
-trap 'rm -rf "$tmp"; dpkg -r lumaris >/dev/null 2>&1 || true' EXIT
+trap 'rm -rf "$tmp"; [ "$MODE" = install ] && dpkg -r lumaris >/dev/null 2>&1; true' EXIT
 
 (cd "$BUILD" && cpack -G DEB -B "$tmp" >"$tmp/cpack.log" 2>&1)
-deb="$tmp/lumaris_1.3.0_amd64.deb"
-check "cpack builds lumaris_1.3.0_amd64.deb" test -f "$deb"
-files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for f in ./usr/bin/lumaris ./usr/libexec/xscreensaver/lumaris-xscreensaver ./usr/share/xscreensaver/config/lumaris.xml \
-         ./usr/share/applications/lumaris-settings.desktop ./usr/share/man/man1/lumaris.1 \
-         ./usr/share/man/man6/lumaris-xscreensaver.6; do
-  check "the package holds ${f#.}" grep -qx "$f" <<<"$files"
-done
-depends=$(dpkg-deb -f "$deb" Depends)
-check "it depends on the shared libraries it links (${depends})" bash -c "grep -q libfltk1.3 <<<'$depends' && grep -q libx11-6 <<<'$depends' && grep -q libxext6 <<<'$depends'"
-check "it recommends the IPA fonts" bash -c "dpkg-deb -f '$deb' Recommends | grep -q 'fonts-ipafont-gothic, fonts-ipafont-mincho'"
+deb=$(ls "$tmp"/lumaris_*_amd64.deb 2>/dev/null | head -n1)
+check "cpack builds lumaris_<version>_amd64.deb (${deb##*/})" test -n "$deb"
+[ -n "$deb" ] || { cat "$tmp/cpack.log"; finish; }
+
+if [ "$MODE" = lint ]; then
+  files=$(dpkg-deb -c "$deb" | awk '{print $6}')
+  for f in ./usr/bin/lumaris ./usr/libexec/xscreensaver/lumaris-xscreensaver \
+           ./usr/share/xscreensaver/config/lumaris-xscreensaver.xml \
+           ./usr/share/applications/lumaris-settings.desktop ./usr/share/metainfo/com.corvanta.lumaris.metainfo.xml \
+           ./usr/share/man/man1/lumaris.1.gz ./usr/share/man/man6/lumaris-xscreensaver.6.gz \
+           ./usr/share/doc/lumaris/changelog.gz ./usr/share/doc/lumaris/copyright; do
+    check "the package holds ${f#.}" grep -qx "$f" <<<"$files"
+  done
+  depends=$(dpkg-deb -f "$deb" Depends)
+  check "it depends on the shared libraries it links (${depends})" bash -c "grep -q libfltk1.3 <<<'$depends' && grep -q libx11-6 <<<'$depends' && grep -q libxext6 <<<'$depends'"
+  check "it recommends the IPA fonts" bash -c "dpkg-deb -f '$deb' Recommends | grep -q 'fonts-ipafont-gothic, fonts-ipafont-mincho'"
+
+  # The daemon's settings tool finds a hack's options by the command's name.
+  dpkg-deb -x "$deb" "$tmp/root"
+  xml=$tmp/root/usr/share/xscreensaver/config/lumaris-xscreensaver.xml
+  check "the options file names the command it is found by" grep -q '<screensaver name="lumaris-xscreensaver"' "$xml"
+  check "the options file has its description" grep -q '<_description>' "$xml"
+
+  lintian --pedantic --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1
+  check "lintian --pedantic lists no error or warning" bash -c "! grep -E '^(E|W): ' '$tmp/lintian.log'"
+  appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/com.corvanta.lumaris.metainfo.xml" >"$tmp/appstream.log" 2>&1
+  check "appstreamcli validate --no-net accepts the metainfo" test $? -eq 0
+  check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$tmp/root/usr/share/applications/lumaris-settings.desktop"
+  if [ "$FAILURES" -ne 0 ]; then
+    echo "lintian said:"; cat "$tmp/lintian.log"
+    echo "appstreamcli said:"; cat "$tmp/appstream.log"
+  fi
+  finish
+  exit 0
+fi
 
 check "dpkg -i installs it" dpkg -i "$deb" >"$tmp/dpkg.log" 2>&1
 installed=$(dpkg -L lumaris | while read -r p; do [ -f "$p" ] && echo "$p"; done)

@@ -5,6 +5,7 @@
 #include "platform/winapi.h"
 #include "settings/about_box.h"
 #include "settings/lumaris_set.h"
+#include "settings/version.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(SettingsDialogTest, VersionOpensAFreshModalBoxEachTimeWithoutTouchingTheS
             seen.push_back(AboutBox);
             shownAtOnce.push_back(backend.shownForms.size());
             EXPECT_EQ(AboutBox->Caption(), "Version Information");
-            EXPECT_EQ(AboutBox->Label2->Caption(), "1.3.0");
+            EXPECT_EQ(AboutBox->Label2->Caption(), LUMARIS_VERSION);
             AboutBox->DeliverKeyDown(VK_ESCAPE, 0);  // no cancel button: nothing happens
             EXPECT_EQ(AboutBox->ModalResult, mrNone);
             AboutBox->DeliverKeyDown(VK_RETURN, 0);  // OK
