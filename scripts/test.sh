@@ -44,7 +44,7 @@ ctest_stage() {
   while read -r test; do
     reason=$(awk -v t="$test" '$0 ~ "^[0-9]+/[0-9]+ Testing: " t "$" {on = 1} on && /^SKIP: /{sub(/^SKIP: /, ""); print; exit}' \
       "$dir/Testing/Temporary/LastTest.log")
-    skipped+=("$name: $test (${reason:-no reason given})")
+    skipped+=("$test ($name): ${reason:-no reason given}")
   done < <(sed -n -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+ *\*+Skipped.*/\1/p' "$out")
 }
 
@@ -71,7 +71,7 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 stage "lumaris.scr cross-built for 32-bit Windows and tested under Wine"
 must "configuring build-win32/" cmake --preset win32 >/dev/null
 must "building build-win32/" cmake --build --preset win32 -j "$jobs"
-bash tests/e2e/wine_e2e.sh build-win32/lumaris.scr build-win32/find_window.exe build/lumaris-snapshot 2>&1 |
+bash tests/e2e/wine_e2e.sh build-win32/lumaris.scr build-win32/probe.exe build/lumaris-snapshot 2>&1 |
   tee "$logs/wine.log"
 [ "${PIPESTATUS[0]}" -eq 0 ] || failed+=("wine: $(grep -c '^FAIL' "$logs/wine.log") check(s), see above")
 

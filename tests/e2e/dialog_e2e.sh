@@ -16,12 +16,13 @@ open_dialog() {
   WIN=$(wait_for_window --name 'Lumaris Settings') || WIN=""
   X=0 Y=0
   [ -n "$WIN" ] && eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^(X|Y)=')"
-  sleep 0.3
   # Without a window manager nobody gives a new window the keyboard focus.
-  [ -n "$WIN" ] && xdotool windowfocus "$WIN" 2>/dev/null
+  [ -n "$WIN" ] && poll 5 focus_on "$WIN"
   xdotool mousemove $((X + 200)) $((Y + 355))
 }
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
+focus_on() { xdotool windowfocus "$1" 2>/dev/null; [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# click X Y: a click that changes what the dialog shows, waited for.
+click() { xdotool mousemove $((X + $1)) $((Y + $2)); after_input xdotool click 1; }
 stored() { grep -q "\"$1\"=dword:$2" "$(settings_file)"; }
 
 for args in "" "/c"; do
@@ -42,13 +43,11 @@ open_dialog /c
 click 24 188                  # EditTime
 click 164 186                 # the hour box opens its list
 for _ in 1 2 3 4 5 6 7; do xdotool key Down; done
-xdotool key Return
-sleep 0.3
+after_input xdotool key Return
 click 261 186                 # the minute box
 for _ in 1 2 3 4 5 6 7; do xdotool key Down; done
-xdotool key Return
-sleep 0.3
-click 385 24                  # OK
+after_input xdotool key Return
+xdotool mousemove $((X + 385)) $((Y + 24)) click 1   # OK
 check "OK after choosing 7:35 by mouse exits 0" exited_with $DIALOG_PID 5 0
 check "it stored time 1, hour 7, minute 7" bash -c "$(declare -f stored settings_file); stored time 00000001 && stored hour 00000007 && stored minute 00000007"
 
@@ -60,11 +59,9 @@ xdotool key Left                                # the airplane slider one step (
 xdotool key shift+Tab                           # back to system time
 xdotool key Down                                # the arrow checks "set a time" and enables the boxes
 xdotool key Tab                                 # the hour box
-xdotool key space
-sleep 0.3
+after_input xdotool key space                   # opens its list
 for _ in 1 2 3 4 5 6 7 8 9; do xdotool key Down; done
-xdotool key Return
-sleep 0.3
+after_input xdotool key Return
 xdotool key Return                              # the default button, OK
 check "OK by keyboard exits 0" exited_with $DIALOG_PID 5 0
 check "Tab from system time reached the airplane slider (airplane 100)" bash -c "$(declare -f stored settings_file); stored airplane 00000064"
@@ -80,23 +77,23 @@ check "Esc stored nothing" test "$(md5sum < "$(settings_file)")" = "$before"
 
 fresh_settings version
 open_dialog /c
-click 385 92                  # Version
+xdotool mousemove $((X + 385)) $((Y + 92)) click 1   # Version
 about=$(wait_for_window --name 'Version Information' 5) || about=""
 check "Version opens a window titled Version Information" test -n "$about"
 if [ -n "$about" ]; then
   eval "$(xdotool getwindowgeometry --shell "$about" | grep -E '^(X|Y)=' | sed 's/^/ABOUT_/')"
   check "the version box also offers its minimise box" bash -c "xprop -id $about _MOTIF_WM_HINTS | grep -q '= 0x3, 0x2c, 0x3a,'"
-  xdotool windowfocus "$about" 2>/dev/null
+  poll 5 focus_on "$about"
   xdotool mousemove $((ABOUT_X + 150)) $((ABOUT_Y + 100))
   xdotool key Escape          # the box has no cancel button
-  sleep 0.3
+  sleep 0.3                   # time for a close that must not come
   check "Esc leaves the version box open" test -n "$(xdotool search --onlyvisible --name '^Version Information$' 2>/dev/null || true)"
   xdotool key Return
-  sleep 0.5
-  check "Enter closes the version box" test -z "$(xdotool search --onlyvisible --name '^Version Information$' 2>/dev/null || true)"
+  about_gone() { [ -z "$(xdotool search --onlyvisible --name '^Version Information$' 2>/dev/null)" ]; }
+  check "Enter closes the version box" poll 5 about_gone
 fi
 check "the dialog is still open" exited_with $DIALOG_PID 0 running
-click 385 58                  # Cancel
+xdotool mousemove $((X + 385)) $((Y + 58)) click 1   # Cancel
 check "Cancel exits 0" exited_with $DIALOG_PID 5 0
 [ "$FAILURES" -ne 0 ] && [ -s "$E2E_TMP/lumaris.err" ] && { echo "the program said:"; cat "$E2E_TMP/lumaris.err"; }
 finish

@@ -50,15 +50,20 @@ xdotool key a
 check "a key press ends the saver with exit code 0" exited_with $SAVER_PID 5 0
 check "the window is gone" test -z "$(windows_of_class TLumarisWindow)"
 
+# Windows of the program's own form classes, mapped or not, looked for while
+# the process lives and after: other clients (a window manager tearing down a
+# frame) may come and go meanwhile.
+forms_shown() { xdotool search --class '^T(LumarisWindow|LumarisSet|AboutBox)$' 2>/dev/null || true; }
 for args in "/p 1234" "/a" "x"; do
   fresh_settings "other-$RANDOM"
-  before=$(xwininfo -root -children | grep -c '^ *0x' || true)
   # shellcheck disable=SC2086
   "$LUMARIS" $args &
   pid=$!
+  seen=""
+  while kill -0 "$pid" 2>/dev/null && [ -z "$seen" ]; do seen=$(forms_shown); done
   check "'$args' exits 0 at once" exited_with $pid 5 0
-  after=$(xwininfo -root -children | grep -c '^ *0x' || true)
-  check "'$args' opened no window and stored nothing" test "$before" = "$after" -a ! -e "$(settings_file)"
+  seen="$seen$(forms_shown)"
+  check "'$args' opened no window${seen:+ (saw $seen)} and stored nothing" test -z "$seen" -a ! -e "$(settings_file)"
 done
 
 fresh_settings moves

@@ -20,13 +20,17 @@ pixels() { convert "$1" -crop "$2" +repage txt:- | tail -n +2 | awk '{print $3}'
 
 # same_pixels WHAT SCREEN SNAPSHOT CROP [SCREEN-OFFSET-X]: a crop of the
 # snapshot equals the same crop of the screen, shifted right by the offset.
+# A root screenshot is taken again until it matches (up to 5 s): the first
+# frame's sky is measured before the picture has its size, later ones after.
 same_pixels() {
   local what=$1 screen=$2 snap=$3 crop=$4 dx=${5:-0}
   local size=${crop%%+*} x y
   x=$(cut -d+ -f2 <<<"$crop"); y=$(cut -d+ -f3 <<<"$crop")
   local seen expected
-  seen=$(pixels "$screen" "$size+$((x + dx))+$y")
   expected=$(pixels "$snap" "$crop")
+  matches() { seen=$(pixels "$screen" "$size+$((x + dx))+$y"); [ -n "$expected" ] && [ "$seen" = "$expected" ]; }
+  shot_again_matches() { import -window root "$screen"; matches; }
+  matches || { [ "${screen##*/}" != resized.png ] && poll 5 shot_again_matches; }
   check "$what: screen equals snapshot at $crop ($(sort -u <<<"$expected" | wc -l) colours)" \
     test -n "$expected" -a "$seen" = "$expected"
 }
@@ -85,28 +89,34 @@ stop_daemon() {
 }
 hacks() { pgrep -f -x "$FRONT --root.*" | wc -l; }
 
-# activate N SCREEN.png: selects the program, waits for N front ends and for
-# a whole frame (the top-left sky pixel is no longer black), then a screenshot.
-activate() {
-  as_user xscreensaver-command -select 1 >/dev/null
-  for _ in $(seq 100); do [ "$(hacks)" -ge "$1" ] && break; sleep 0.1; done
-  for _ in $(seq 40); do
-    sleep 0.25
-    import -window root "$2"
-    [ "$(pixels "$2" 1x1+0+0)" != "#000000" ] && break
-  done
-  sleep 1
-  import -window root "$2"
+# drawn SCREEN.png X...: a screenshot in which every monitor (its left edge
+# at each X) shows a frame: its top-left sky pixel is no longer black.
+drawn() {
+  local shot=$1 x
+  shift
+  import -window root "$shot"
+  for x in "$@"; do [ "$(pixels "$shot" "1x1+$x+0")" != "#000000" ] || return 1; done
 }
 
-deactivate_and_check() {  # deactivate_and_check N
+# activate N SCREEN.png [MONITOR-X...]: selects the program, waits for N front
+# ends and for each monitor's first frame (monitors at 0 unless given), and
+# leaves that screenshot.
+activate() {
+  local n=$1 shot=$2
+  shift 2
+  as_user xscreensaver-command -select 1 >/dev/null
+  poll 10 bash -c "[ \$(pgrep -f -x '$FRONT --root.*' | wc -l) -ge $n ]"
+  poll 10 drawn "$shot" "${@:-0}"
+}
+
+deactivate_and_check() {  # deactivate_and_check WHAT [COUNT]
   local before
   before=$(wc -l <"$E2E_TMP/exits")
   as_user xscreensaver-command -deactivate >/dev/null
   local asked
   asked=$(date +%s.%N)
-  for _ in $(seq 50); do [ "$(hacks)" -eq 0 ] && break; sleep 0.05; done
-  sleep 0.3
+  # Each wrapper appends the exit code of its front end as it ends.
+  poll 5 bash -c "[ \$(wc -l <'$E2E_TMP/exits') -ge $((before + ${2:-1})) ]"
   check "deactivating ends the $1 front end(s)" test "$(hacks)" -eq 0
   check "each ended with exit code 0" test "$(tail -n +$((before + 1)) "$E2E_TMP/exits" | sort -u)" = 0
   local last
@@ -124,9 +134,8 @@ check "-select starts one lumaris-xscreensaver" test "$(hacks)" -eq 1
 same_pixels "one monitor" "$E2E_TMP/one.png" "$E2E_TMP/snap-1024.png" 1x487+0+0
 same_pixels "one monitor" "$E2E_TMP/one.png" "$E2E_TMP/snap-1024.png" 3x3+89+380
 deactivate_and_check one
-sleep 0.5
-import -window root "$E2E_TMP/after.png"
-check "the desktop shows again" test "$(pixels "$E2E_TMP/after.png" 1x1+500+300)" = "#123456"
+desktop_back() { import -window root "$E2E_TMP/after.png"; [ "$(pixels "$E2E_TMP/after.png" 1x1+500+300)" = "#123456" ]; }
+check "the desktop shows again" poll 5 desktop_back
 
 # A flag of lumaris.xml overrides the stored time for the run, writing nothing.
 write_programs --fixed-time --hour 12 --minute 0
@@ -144,12 +153,12 @@ start_xvfb 1824x768
 xrandr --setmonitor LEFT 1024/270x768/203+0+0 screen >/dev/null
 xrandr --setmonitor RIGHT 800/211x600/159+1024+0 none >/dev/null
 start_daemon
-activate 2 "$E2E_TMP/two.png"
+activate 2 "$E2E_TMP/two.png" 0 1024
 check "two monitors get a front end each" test "$(hacks)" -eq 2
 "$SNAPSHOT" --size 800x600 --time 07:00 --frames 3 --out "$E2E_TMP/snap-800.png"
 same_pixels "left monitor" "$E2E_TMP/two.png" "$E2E_TMP/snap-1024.png" 1x487+0+0
 same_pixels "right monitor" "$E2E_TMP/two.png" "$E2E_TMP/snap-800.png" 1x380+0+0 1024
-deactivate_and_check two
+deactivate_and_check two 2
 stop_daemon
 
 # A window of its own, resized while it runs: the scene starts again at the
@@ -158,11 +167,16 @@ export XDG_CONFIG_HOME="$HOME_DIR/.config"
 "$FRONT" --window 2>"$E2E_TMP/window.err" &
 pid=$!
 win=$(wait_for_window --name Lumaris)
-sleep 1
-xdotool windowsize "$win" 640 480
-sleep 1.5
-import -window "$win" "$E2E_TMP/resized.png"
+window_drawn() { import -window "$win" "$E2E_TMP/resized.png"; [ "$(pixels "$E2E_TMP/resized.png" 1x1+0+0)" != "#000000" ]; }
+poll 10 window_drawn
 "$SNAPSHOT" --size 640x480 --time 07:00 --frames 3 --out "$E2E_TMP/snap-640.png"
+xdotool windowsize "$win" 640 480
+# The new size is drawn once the sky's left column is the 640x480 scene's.
+resized_drawn() {
+  import -window "$win" "$E2E_TMP/resized.png"
+  [ "$(pixels "$E2E_TMP/resized.png" 1x300+0+0)" = "$(pixels "$E2E_TMP/snap-640.png" 1x300+0+0)" ]
+}
+poll 10 resized_drawn
 check "the resized window is 640x480" test "$(identify -format '%wx%h' "$E2E_TMP/resized.png")" = 640x480
 same_pixels "after the resize" "$E2E_TMP/resized.png" "$E2E_TMP/snap-640.png" 1x300+0+0
 kill -INT "$pid"

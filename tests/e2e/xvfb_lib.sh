@@ -116,3 +116,27 @@ exited_with() {
   wait_exit "$1" "$2"
   [ "$EXITED" = "$3" ]
 }
+
+# poll SECONDS COMMAND...: runs the command every 50 ms until it succeeds;
+# fails if it never does within the time.
+poll() {
+  local limit=$1
+  shift
+  for _ in $(seq $((limit * 20))); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# screen_hash: a digest of the whole screen's pixels.
+screen_hash() { xwd -silent -root 2>/dev/null | md5sum; }
+
+# after_input COMMAND...: sends input (an xdotool command) and waits until the
+# screen shows its effect (up to 5 s), so the next input meets the new state.
+after_input() {
+  local before
+  before=$(screen_hash)
+  "$@"
+  poll 5 bash -c "[ \"\$(xwd -silent -root 2>/dev/null | md5sum)\" != '$before' ]"
+}
