@@ -80,11 +80,13 @@ void TForm::BeforeDestruction() {
     destroyed_ = true;
 }
 
-void TForm::DeliverKeyDown(WORD key, TShiftState shift) {
+bool TForm::DeliverKeyDown(WORD key, TShiftState shift) {
+    bool used = true;
     Application.Guard([&] {
         if (OnKeyDown) OnKeyDown(this, key, shift);
-        if (key != 0) DialogKey(key, shift);
+        if (key != 0) used = DialogKey(key, shift);
     });
+    return used;
 }
 
 void TForm::DeliverMouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -70,7 +70,9 @@ public:
 
     // Input from the backend, in client coordinates. Mouse events go to the
     // topmost control under the pointer that handles them, else to the form.
-    void DeliverKeyDown(WORD key, TShiftState shift);
+    // A key is used when OnKeyDown clears it or it is a dialog key the form
+    // acted on; an unused one belongs to the system's default handling.
+    bool DeliverKeyDown(WORD key, TShiftState shift);
     void DeliverMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void DeliverMouseMove(TShiftState shift, int x, int y);
 

@@ -3,10 +3,11 @@
 # the module is a 32-bit GUI PE with system imports only; /s writes the eleven
 # defaults to the registry, opens one TLumarisWindow over the screen and paints
 # what lumaris-snapshot renders; the single-instance rule and the modes that
-# open nothing; the stop rules; the dialog and the version box.
-# Usage: wine_e2e.sh PATH/TO/lumaris.scr PATH/TO/find_window.exe PATH/TO/lumaris-snapshot
+# open nothing; the stop rules; the dialog and the version box: their window
+# states, places, stacking and focus as Win32 reports them (the probe).
+# Usage: wine_e2e.sh PATH/TO/lumaris.scr PATH/TO/probe.exe PATH/TO/lumaris-snapshot
 SCR=$1
-FIND=$2
+PROBE=$2
 SNAPSHOT=$3
 source "$(dirname "$0")/xvfb_lib.sh"
 
@@ -26,7 +27,8 @@ wineserver -w
 
 KEY='HKCU\Software\Corvanta\lumaris'
 values() { wine reg query "$KEY" 2>/dev/null | tr -d '\r' | awk 'NF == 3 {print $1, $2, $3}' | sort; }
-found() { wine "$FIND" "$1" 2>/dev/null; }
+probe() { wine "$PROBE" "$@" 2>/dev/null | tr -d '\r'; }
+found() { wine "$PROBE" find "$1" 2>/dev/null; }
 # pixels FILE GEOMETRY: the colours of a crop, one per line.
 pixels() { convert "$1" -crop "$2" +repage txt:- | tail -n +2 | awk '{print $3}'; }
 wait_found() {  # wait_found CLASS SECONDS
@@ -48,6 +50,8 @@ check "/s opens a window of class TLumarisWindow (FindWindowA inside Wine)" foun
 check "one window named LumarisWindow on the X screen" test "$(xdotool search --onlyvisible --name '^LumarisWindow$' | wc -l)" = 1
 geometry=$(xwininfo -id "${SAVER_WIN:-0}" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x","y","w","h}')
 check "it covers the 1024x768 screen ($geometry)" test "$geometry" = "0,0,1024,768"
+state=$(probe window TLumarisWindow)
+check "Win32: it is maximised, topmost and the whole screen ($state)" test "$state" = "zoomed=1 topmost=1 rect=0,0,1024,768"
 expected='airplane REG_DWORD 0x0
 dontmovestar REG_DWORD 0x0
 hour REG_DWORD 0x0
@@ -65,14 +69,14 @@ second=$!
 check "a second /s exits 0 at once" exited_with $second 10 0
 xdotool key a
 check "a key press ends the saver with exit code 0" exited_with $SAVER_PID 10 0
-check "the window is gone" bash -c "! wine '$FIND' TLumarisWindow 2>/dev/null"
+check "the window is gone" bash -c "! wine '$PROBE' find TLumarisWindow 2>/dev/null"
 
 for args in "/p 1234" "/a" "x"; do
   # shellcheck disable=SC2086
   wine "$SCR" $args 2>/dev/null &
   pid=$!
   check "'$args' exits 0 at once" exited_with $pid 10 0
-  check "'$args' opened no window" bash -c "! wine '$FIND' TLumarisWindow 2>/dev/null"
+  check "'$args' opened no window" bash -c "! wine '$PROBE' find TLumarisWindow 2>/dev/null"
 done
 
 start_saver
@@ -123,8 +127,11 @@ open_dialog() {
 }
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
 
+default_at=$(probe defaultpos 430 366)
 open_dialog /c
 check "/c opens Lumaris Settings" test -n "$WIN"
+dialog_at=$(probe window TLumarisSet | sed -E 's/.*rect=(-?[0-9]+),(-?[0-9]+),.*/\1,\2/')
+check "Win32: it stands where CW_USEDEFAULT puts a window ($dialog_at; default $default_at)" test "$dialog_at" = "$default_at"
 size=$(xwininfo -id "${WIN:-0}" 2>/dev/null | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w"x"h}')
 check "its client area is 430x366 ($size)" test "$size" = 430x366
 import -window "${WIN:-root}" "$E2E_TMP/dialog.png" 2>/dev/null
@@ -151,11 +158,41 @@ click 385 92                  # Version
 about=$(wait_for_window --name 'Version Information' 10) || about=""
 check "Version opens Version Information" test -n "$about"
 [ -n "$about" ] && import -window "$about" "$E2E_TMP/version.png" 2>/dev/null
-[ -n "$about" ] && xdotool windowfocus "$about" 2>/dev/null && xdotool key Return
-sleep 1
-[ -n "$WIN" ] && xdotool windowfocus "$WIN" 2>/dev/null
+# Panel2 (client 212,12; 73x57) lies above the labels beside it: its left
+# bevel column is one colour from its top row to the row above its bottom.
+bevel=$(pixels "$E2E_TMP/version.png" 1x56+212+12 2>/dev/null | sort -u | wc -l)
+check "no label paints over Panel2's left bevel ($bevel colour(s) in its column)" test "$bevel" = 1
+# Top to bottom: Memo1 (the Edit) and Panel2 (the 73-pixel-wide Static) come
+# before the first label (a Static with text).
+probe children TAboutBox >"$E2E_TMP/children"
+above_labels() {
+  awk '{split($2, r, ","); w = r[3] - r[1]}
+       $1 == "Static" && NF > 2 && !label {label = NR}
+       $1 == "Edit" {memo = NR} $1 == "Static" && w == 73 {panel = NR}
+       END {exit !(memo && panel && label && memo < label && panel < label)}' "$E2E_TMP/children"
+}
+check "Win32: Memo1 and Panel2 lie above the labels" above_labels
+[ -n "$about" ] && xdotool windowfocus "$about" 2>/dev/null && xdotool key alt+F4
+gone() { ! found TAboutBox; }
+check "Alt+F4 closes the version box" poll 10 gone
+focus_back() { probe focus | grep -q '^Button .* &Version$'; }
+check "the focus is back on the Version button ($(probe focus))" poll 5 focus_back
+xdotool key alt+space
+menu_open() { probe menu; }
+check "Alt+Space opens the dialog's system menu" poll 5 menu_open
 xdotool key Escape
-check "the dialog closes after the version box with exit code 0" exited_with $DIALOG_PID 10 0
+menu_closed() { ! probe menu; }
+poll 5 menu_closed
+xdotool key alt+F4
+check "Alt+F4 closes the dialog with exit code 0" exited_with $DIALOG_PID 10 0
+
+# With every stop rule off, Alt+F4 still closes the saver.
+for rule in stopkey stopmove stopclick; do wine reg add "$KEY" /v $rule /t REG_DWORD /d 0 /f >/dev/null 2>&1; done
+start_saver
+xdotool key a
+check "with every stop rule off a key leaves the saver running" exited_with $SAVER_PID 1 running
+xdotool key alt+F4
+check "Alt+F4 ends it with exit code 0" exited_with $SAVER_PID 10 0
 # LUMARIS_WINE_SHOTS=DIR keeps the screenshots of the dialog and the version box.
 if [ -n "${LUMARIS_WINE_SHOTS:-}" ]; then cp "$E2E_TMP/dialog.png" "$E2E_TMP/version.png" "$LUMARIS_WINE_SHOTS"/ || true; fi
 wineserver -k 2>/dev/null || true

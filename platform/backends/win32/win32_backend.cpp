@@ -12,6 +12,8 @@
 namespace lumaris::platform::win32 {
 namespace {
 
+constexpr const wchar_t* kKeptFocus = L"LumarisKeptFocus";
+
 TForm* FormOfWindow(HWND window) { return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 HWND WindowOf(const TControl& control) { return static_cast<HWND>(control.Peer); }
 
@@ -62,11 +64,21 @@ void PaintForm(TForm& form, HDC dc, const RECT& area) {
     DeleteObject(brush);
 }
 
+int ShowCommandFor(const TForm& form) {
+    switch (form.WindowState()) {
+        case wsMaximized: return SW_SHOWMAXIMIZED;
+        case wsMinimized: return SW_SHOWMINIMIZED;
+        default: return IsWindowVisible(WindowOf(form)) ? SW_RESTORE : SW_SHOW;
+    }
+}
+
 bool IsDialogKey(WPARAM key, bool alt) {
     switch (key) {
         case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-        case VK_PRIOR: case VK_NEXT: case VK_SPACE:
+        case VK_PRIOR: case VK_NEXT:
             return true;
+        case VK_SPACE:
+            return !alt;  // Alt+Space is the system menu's
         default:
             return alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
     }
@@ -93,8 +105,32 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
                 break;
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN:
-                if (form->KeyPreview) {
-                    form->DeliverKeyDown(WORD(wParam), Shift());
+                // A key the form does not use goes on to the default handling
+                // (Alt+F4 closes, Alt+Space opens the system menu).
+                handled = form->KeyPreview && form->DeliverKeyDown(WORD(wParam), Shift());
+                break;
+            case WM_ACTIVATE: {
+                // As the dialog manager does: the focused control is kept while
+                // another window is active (a modal box) and gets the focus back.
+                HWND kept = static_cast<HWND>(GetPropW(window, kKeptFocus));
+                if (LOWORD(wParam) == WA_INACTIVE) {
+                    HWND focus = GetFocus();
+                    if (focus && IsChild(window, focus)) SetPropW(window, kKeptFocus, focus);
+                    handled = false;
+                } else if (kept && IsChild(window, kept)) {
+                    SetFocus(kept);
+                } else {
+                    handled = false;
+                }
+                break;
+            }
+            case WM_GETMINMAXINFO:
+                // A borderless maximised form covers the whole screen, the
+                // taskbar included, not just the work area.
+                if (form->BorderStyle == bsNone) {
+                    auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
+                    info.ptMaxPosition = POINT{0, 0};
+                    info.ptMaxSize = POINT{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
                 } else {
                     handled = false;
                 }
@@ -174,14 +210,13 @@ bool RouteDialogKey(const MSG& msg) {
     if (!form || form->KeyPreview) return false;
     const bool alt = msg.message == WM_SYSKEYDOWN;
     if (!IsDialogKey(msg.wParam, alt)) return false;
-    if (alt && msg.wParam == VK_F4) return false;
     if (TControl* focused = ControlOf(GetFocus())) form->SetActiveControl(focused);
     // An open drop-down list keeps its keys.
     if (TControl* active = form->ActiveControl(); active && std::string(active->ClassName()) == "TComboBox" &&
         SendMessageW(WindowOf(*active), CB_GETDROPPEDSTATE, 0, 0))
         return false;
-    Application.Guard([&] { form->DeliverKeyDown(WORD(msg.wParam), alt ? ssAlt : Shift()); });
-    return true;
+    // What the form does not use is translated and dispatched as usual.
+    return form->DeliverKeyDown(WORD(msg.wParam), alt ? ssAlt : Shift());
 }
 
 }  // namespace
@@ -270,29 +305,45 @@ void Win32Backend::FormShown(TForm& form) {
     if (!window) {
         const std::wstring cls = Wide(form.ClassName());
         RegisterFormClass(instance_, cls);
-        const bool full = form.WindowState() == wsMaximized && form.BorderStyle == bsNone;
-        DWORD style = full ? WS_POPUP : WS_CAPTION | WS_SYSMENU;
-        if (!full && form.MinimizeIcon) style |= WS_MINIMIZEBOX;
-        const DWORD ex = (form.FormStyle == fsStayOnTop ? WS_EX_TOPMOST : 0) | (full ? 0 : WS_EX_DLGMODALFRAME);
+        const bool borderless = form.BorderStyle == bsNone;
+        DWORD style = borderless ? WS_POPUP : WS_CAPTION | WS_SYSMENU;
+        if (!borderless && form.MinimizeIcon) style |= WS_MINIMIZEBOX;
+        const DWORD ex = (form.FormStyle == fsStayOnTop ? WS_EX_TOPMOST : 0) | (borderless ? 0 : WS_EX_DLGMODALFRAME);
         RECT r{0, 0, form.Width(), form.Height()};
-        int x = 0, y = 0;
-        if (full) {
-            r = RECT{0, 0, ScreenWidth(), ScreenHeight()};
-        } else {
-            AdjustWindowRectEx(&r, style, FALSE, ex);
-            x = (ScreenWidth() - (r.right - r.left)) / 2;
-            y = (ScreenHeight() - (r.bottom - r.top)) / 3;
+        AdjustWindowRectEx(&r, style, FALSE, ex);
+        int w = r.right - r.left, h = r.bottom - r.top;
+        int x = form.Left(), y = form.Top();
+        // A form maximised from the start is made at its maximised place, so
+        // the window never shows at its design size.
+        const bool maximised = form.WindowState() == wsMaximized;
+        if (maximised) style |= WS_MAXIMIZE;
+        if (maximised && borderless) {
+            w = ScreenWidth();
+            h = ScreenHeight();
+        }
+        switch (form.Position) {
+            case poDefault:
+            case poDefaultPosOnly:
+                // The place the system chooses; a popup has none, so it starts at the origin.
+                x = y = borderless ? 0 : CW_USEDEFAULT;
+                break;
+            case poScreenCenter:
+                x = (ScreenWidth() - w) / 2;
+                y = (ScreenHeight() - h) / 2;
+                break;
+            case poDesigned:
+                break;
         }
         HWND owner = nullptr;
         if (auto* ownerControl = dynamic_cast<TControl*>(form.Owner()); ownerControl && ownerControl->Peer)
             owner = WindowOf(*ownerControl);
-        window = CreateWindowExW(ex, cls.c_str(), Wide(form.Caption()).c_str(), style, x, y, r.right - r.left,
-                                 r.bottom - r.top, owner, nullptr, instance_, nullptr);
+        window = CreateWindowExW(ex, cls.c_str(), Wide(form.Caption()).c_str(), style, x, y, w, h, owner, nullptr,
+                                 instance_, nullptr);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
         form.Peer = window;
         BuildControls(form, window);
     }
-    ShowWindow(window, SW_SHOW);
+    ShowWindow(window, ShowCommandFor(form));
     UpdateWindow(window);
     SetForegroundWindow(window);
     if (TControl* active = form.ActiveControl(); active && active->Peer) SetFocus(WindowOf(*active));
@@ -311,6 +362,11 @@ void Win32Backend::ControlChanged(TControl& control) {
     }
     auto& form = static_cast<TForm&>(control);
     SetWindowTextW(WindowOf(form), Wide(form.Caption()).c_str());
+    if (IsWindowVisible(WindowOf(form))) {
+        const bool zoomed = IsZoomed(WindowOf(form)), iconic = IsIconic(WindowOf(form));
+        if (zoomed != (form.WindowState() == wsMaximized) || iconic != (form.WindowState() == wsMinimized))
+            ShowWindow(WindowOf(form), ShowCommandFor(form));
+    }
     if (TControl* active = form.ActiveControl(); active && active->Peer && GetFocus() != WindowOf(*active))
         SetFocus(WindowOf(*active));
 }
@@ -326,6 +382,7 @@ void Win32Backend::ControlDestroyed(TControl& control) {
         for (TControl* child : c->Controls()) stack.push_back(child);
     }
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    RemovePropW(window, kKeptFocus);
     DestroyWindow(window);
 }
 

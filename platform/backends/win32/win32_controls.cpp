@@ -210,6 +210,15 @@ public:
     }
 };
 
+bool IsGraphic(const TControl& c) {
+    const std::string cls = c.ClassName();
+    return cls == "TLabel" || cls == "TImage";
+}
+bool IsContainer(const TControl& c) {
+    const std::string cls = c.ClassName();
+    return cls == "TGroupBox" || cls == "TPanel";
+}
+
 const PeerRegistry<ControlPeer>& Peers() {
     static const PeerRegistry<ControlPeer> peers = [] {
         PeerRegistry<ControlPeer> r;
@@ -228,8 +237,7 @@ const PeerRegistry<ControlPeer>& Peers() {
     return peers;
 }
 
-void Build(TControl& parent, HWND form, int originX, int originY, std::vector<HWND>& labels,
-           std::vector<HWND>& containers) {
+void Build(TControl& parent, HWND form, int originX, int originY) {
     std::vector<TControl*> children = parent.Controls();
     std::stable_sort(children.begin(), children.end(), [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
     for (TControl* child : children) {
@@ -238,17 +246,25 @@ void Build(TControl& parent, HWND form, int originX, int originY, std::vector<HW
         HWND window = peer ? peer->Create(*child, form, x, y) : nullptr;
         if (!window) continue;
         child->Peer = window;
-        const std::string cls = child->ClassName();
-        if (cls != "TLabel") SendMessageW(window, WM_SETFONT, WPARAM(FontFor(FormOf(*child).Font)), FALSE);
-        if (cls == "TLabel") labels.push_back(window);
-        if (!child->Controls().empty() || cls == "TGroupBox" || cls == "TPanel") {
-            containers.push_back(window);
-            Build(*child, form, x, y, labels, containers);
-        }
+        if (std::string(child->ClassName()) != "TLabel")
+            SendMessageW(window, WM_SETFONT, WPARAM(FontFor(FormOf(*child).Font)), FALSE);
+        if (!child->Controls().empty() || IsContainer(*child)) Build(*child, form, x, y);
         SyncControl(*child);
     }
 }
 
+// Labels and images are drawn by their parent, so they lie just above it and
+// below its windowed children; siblings of each kind stack in creation order.
+void StackingOrder(const TControl& parent, std::vector<HWND>& bottomToTop) {
+    const std::vector<TControl*> children = parent.Controls();
+    for (TControl* child : children)
+        if (IsGraphic(*child) && child->Peer) bottomToTop.push_back(static_cast<HWND>(child->Peer));
+    for (TControl* child : children) {
+        if (IsGraphic(*child)) continue;
+        if (child->Peer) bottomToTop.push_back(static_cast<HWND>(child->Peer));
+        StackingOrder(*child, bottomToTop);
+    }
+}
 }  // namespace
 
 std::wstring Wide(const std::string& utf8) {
@@ -262,14 +278,10 @@ std::wstring Wide(const std::string& utf8) {
 ControlPeer* PeerFor(const TControl& control) { return Peers().For(control); }
 
 void BuildControls(TForm& form, HWND window) {
-    std::vector<HWND> labels, containers;
-    Build(form, window, 0, 0, labels, containers);
-    // Labels are painted below the windowed controls, each over the ones made
-    // before it; frames lie below everything.
-    for (auto it = labels.rbegin(); it != labels.rend(); ++it)
-        SetWindowPos(*it, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    for (auto it = containers.rbegin(); it != containers.rend(); ++it)
-        SetWindowPos(*it, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Build(form, window, 0, 0);
+    std::vector<HWND> bottomToTop;
+    StackingOrder(form, bottomToTop);
+    for (HWND child : bottomToTop) SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void SyncControl(TControl& control) {
@@ -289,11 +301,11 @@ TControl* ControlOf(HWND window) {
 }
 
 HFONT FontFor(const TFont& font) {
-    static std::map<std::tuple<std::string, int, unsigned>, HFONT> fonts;
-    HFONT& f = fonts[{font.Name, font.Height, font.Style}];
+    static std::map<std::tuple<std::string, int, unsigned, int>, HFONT> fonts;
+    HFONT& f = fonts[{font.Name, font.Height, font.Style, font.Charset}];
     if (!f)
         f = CreateFontW(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                        SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        BYTE(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, Wide(font.Name).c_str());
     return f;
 }

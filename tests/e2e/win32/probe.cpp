@@ -1,0 +1,68 @@
+// probe: what Win32 itself says about the program's windows, from inside Wine.
+//   probe find CLASS        exit 0 when a top-level window of that class exists
+//   probe window CLASS      "zoomed=Z topmost=T rect=L,T,R,B" of that window
+//   probe children CLASS    its child windows top to bottom: "class rect text"
+//   probe focus             the focused window of the foreground thread: "class text"
+//   probe menu              exit 0 when a menu (class #32768) is open
+//   probe defaultpos W H    where CW_USEDEFAULT puts a new captioned window
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void Describe(HWND w) {
+    char cls[64] = "", text[128] = "";
+    GetClassNameA(w, cls, sizeof cls);
+    GetWindowTextA(w, text, sizeof text);
+    RECT r{};
+    GetWindowRect(w, &r);
+    std::printf("%s %ld,%ld,%ld,%ld %s\n", cls, r.left, r.top, r.right, r.bottom, text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    const char* what = argv[1];
+    if (!std::strcmp(what, "find")) return argc == 3 && FindWindowA(argv[2], nullptr) ? 0 : 1;
+    if (!std::strcmp(what, "window") || !std::strcmp(what, "children")) {
+        HWND w = argc == 3 ? FindWindowA(argv[2], nullptr) : nullptr;
+        if (!w) return 1;
+        if (what[0] == 'w') {
+            RECT r{};
+            GetWindowRect(w, &r);
+            const bool topmost = (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+            std::printf("zoomed=%d topmost=%d rect=%ld,%ld,%ld,%ld\n", IsZoomed(w) ? 1 : 0, topmost ? 1 : 0, r.left,
+                        r.top, r.right, r.bottom);
+            return 0;
+        }
+        for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) Describe(c);
+        return 0;
+    }
+    if (!std::strcmp(what, "focus")) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        HWND fg = GetForegroundWindow();
+        if (!fg || !GetGUIThreadInfo(GetWindowThreadProcessId(fg, nullptr), &info) || !info.hwndFocus) return 1;
+        Describe(info.hwndFocus);
+        return 0;
+    }
+    if (!std::strcmp(what, "menu")) return FindWindowA("#32768", nullptr) && IsWindowVisible(FindWindowA("#32768", nullptr)) ? 0 : 1;
+    if (!std::strcmp(what, "defaultpos") && argc == 4) {
+        RECT r{0, 0, std::atoi(argv[2]), std::atoi(argv[3])};
+        const DWORD style = WS_CAPTION | WS_SYSMENU;
+        AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
+        HWND w = CreateWindowExA(WS_EX_DLGMODALFRAME, "STATIC", "probe", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (!w) return 1;
+        RECT at{};
+        GetWindowRect(w, &at);
+        std::printf("%ld,%ld\n", at.left, at.top);
+        DestroyWindow(w);
+        return 0;
+    }
+    return 2;
+}
