@@ -133,7 +133,12 @@ public:
         const std::string temp = dir + "/" + base + ".tmp." + std::to_string(getpid());
         int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) return false;
-        bool ok = !exists || fchmod(fd, st.st_mode & 07777) == 0;
+        // The replaced file keeps its owner, group and mode: a save by root
+        // (sudo -E lumaris /c) leaves the user's file the user's. The owner
+        // first, since changing it may clear set-id bits of the mode.
+        bool ok = !exists || ((st.st_uid == geteuid() && st.st_gid == getegid()) ||
+                              fchown(fd, st.st_uid, st.st_gid) == 0);
+        ok = ok && (!exists || fchmod(fd, st.st_mode & 07777) == 0);
         ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
         ok = close(fd) == 0 && ok;
         if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;

@@ -274,3 +274,21 @@ TEST_F(RegistryFileTest, AReadOnlyFileIsNeverReplacedAndALinkedOneIsUpdatedThrou
     EXPECT_EQ(fs::status(dotfiles / "lumaris.reg").permissions() & fs::perms::all, fs::perms(0640));
     EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 1);  // no temp file left
 }
+
+TEST_F(RegistryFileTest, ASaveByRootKeepsTheUsersOwnershipAndMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root (the file belongs to another user)";
+    fs::create_directories(dir);
+    WriteFile(File(), SettingsFile("\"speed\"=dword:00000064\r\n"));
+    ASSERT_EQ(chown(File().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(File().c_str(), 0640), 0);
+    HKEY key;
+    ASSERT_EQ(OpenKey(key), ERROR_SUCCESS);
+    lumaris::store::WriteSetting(key, "speed", 500);
+    RegCloseKey(key);
+    struct stat st {};
+    ASSERT_EQ(stat(File().c_str(), &st), 0);
+    EXPECT_EQ(ReadFile(File()), SettingsFile("\"speed\"=dword:000001f4\r\n"));
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
