@@ -232,8 +232,11 @@ std::optional<std::string> RegDocument::Serialize() const {
     std::string out = bom_;
     bool ok = true;
     bool needsLineEnd = false;  // the previous line ended the file without a line end
+    bool endsInCr = false;      // ... and its text ends in a lone CR
     auto put = [&](const RegLine& line) {
-        if (needsLineEnd) out += *EncodeText(newline_, encoding_);
+        // A line end added after the last line must not change how it reads:
+        // after a lone CR a plain LF would make one CRLF of both, so CRLF goes there.
+        if (needsLineEnd) out += *EncodeText(endsInCr ? std::string("\r\n") : newline_, encoding_);
         std::optional<std::string> body =
             line.modified ? EncodeText(FormatValue(line, encoding_), encoding_)
                           : line.raw ? line.raw : EncodeText(line.text, encoding_);
@@ -243,6 +246,7 @@ std::optional<std::string> RegDocument::Serialize() const {
         }
         out += *body + *EncodeText(line.eol, encoding_);
         needsLineEnd = line.eol.empty();
+        endsInCr = !line.text.empty() && line.text.back() == '\r';
     };
     for (const auto& line : lead_) put(line);
     put(header_);

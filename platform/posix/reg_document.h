@@ -43,6 +43,8 @@ public:
     // True for a file without a header yet (empty or blank).
     bool Blank() const { return !header_.raw; }
 
+    const std::vector<RegLine>& Preamble() const { return preamble_; }
+    const std::vector<RegSection>& Sections() const { return sections_; }
     RegSection* FindSection(const std::string& path);
     RegSection& AddSection(const std::string& path);
 

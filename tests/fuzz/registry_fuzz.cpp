@@ -1,6 +1,9 @@
 // libFuzzer target for the settings file: any bytes either fail to parse or
 // come back exactly as they were, and values the program sets read back
-// without changing a line it did not touch.
+// without changing a line it did not touch or what any such line means,
+// through the in-memory store and through the real file.
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,10 +71,82 @@ LONG Open(HKEY& key) {
                            nullptr);
 }
 
-void CheckKeyApi(const std::string& bytes) {
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Hex(const std::vector<std::uint8_t>& data) {
+    std::string out;
+    char buf[4];
+    for (std::uint8_t b : data) std::snprintf(buf, sizeof buf, "%02x", b), out += buf;
+    return out;
+}
+
+// What a document means, line by line: its sections, their values (name,
+// type, data) and every other non-blank line, in order.
+std::vector<std::string> Meaning(const RegDocument& doc) {
+    std::vector<std::string> out;
+    auto blank = [](const std::string& t) { return t.find_first_not_of(" \t") == std::string::npos; };
+    for (const auto& line : doc.Preamble())
+        if (!blank(line.text)) out.push_back("line||" + line.text);
+    for (const auto& section : doc.Sections()) {
+        const std::string path = Lower(section.path);
+        out.push_back("section|" + path);
+        for (const auto& line : section.lines) {
+            if (line.isValue)
+                out.push_back("value|" + path + "|" + Lower(line.name) + "|" + std::to_string(line.type) + "|" +
+                              Hex(line.data) + (line.malformed ? "|malformed" : ""));
+            else if (!blank(line.text))  // a blank line joined to a line left open changes nothing
+                out.push_back("line|" + path + "|" + line.text.substr(0, line.text.find_last_not_of(" \t\n") + 1));
+        }
+    }
+    return out;
+}
+
+// The store under test: the in-memory one, or the real file in a directory
+// of its own (locking, temporary file and rename included).
+struct Store {
+    virtual ~Store() = default;
+    virtual RegistryStorage& Storage() = 0;
+    virtual std::string Text() = 0;
+};
+struct InMemory : Store {
+    explicit InMemory(const std::string& bytes) : storage(bytes) {}
+    RegistryStorage& Storage() override { return storage; }
+    std::string Text() override { return storage.Text(); }
+    MemoryRegistryStorage storage;
+};
+struct InFile : Store {
+    explicit InFile(const std::string& bytes) : storage(Directory(), 0) {
+        FILE* f = std::fopen(Path().c_str(), "wb");
+        Require(f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fclose(f) == 0,
+                "the fixture file is written");
+    }
+    static std::string Directory() {
+        static const std::string dir = [] {
+            // In memory where there is a tmpfs: a save syncs its file.
+            char shm[] = "/dev/shm/lumaris-fuzz-XXXXXX", tmp[] = "/tmp/lumaris-fuzz-XXXXXX";
+            const char* dir = mkdtemp(shm);
+            if (!dir) dir = mkdtemp(tmp);
+            Require(dir != nullptr, "a directory for the file storage");
+            return std::string(dir);
+        }();
+        return dir;
+    }
+    static std::string Path() { return Directory() + "/" + FileRegistryStorage::kFileName; }
+    RegistryStorage& Storage() override { return storage; }
+    std::string Text() override {
+        std::string text;
+        Require(storage.ReadOnly(text) == ERROR_SUCCESS, "the saved file reads");
+        return text;
+    }
+    FileRegistryStorage storage;
+};
+
+void CheckKeyApi(const std::string& bytes, Store& store) {
     HeadlessBackend target;
-    MemoryRegistryStorage store(bytes);
-    target.registry = &store;
+    target.registry = &store.Storage();
     const TargetScope installed(target.AsTarget());
     HKEY key = nullptr;
     if (Open(key) != ERROR_SUCCESS) {
@@ -100,6 +175,36 @@ void CheckKeyApi(const std::string& bytes) {
     RegCloseKey(key);
     Require(store.Text() == after, "reading back writes nothing");
     if (bytes.rfind("\xFF\xFE", 0) != 0) Require(LinesKept(bytes, after), "lines the program did not touch are kept");
+
+    // Every line it did not write means what it meant: the same sections,
+    // values and other lines, in order, besides the values and the key it added.
+    const auto before = RegDocument::Parse(bytes), saved = RegDocument::Parse(after);
+    Require(saved.has_value(), "the saved file parses");
+    if (!before) return;
+    const std::string ours = Lower(std::string("HKEY_CURRENT_USER\\") + lumaris::store::kSettingsKeyPath);
+    auto expected = Meaning(*before), seen = Meaning(*saved);
+    const bool keyWasThere = std::find(expected.begin(), expected.end(), "section|" + ours) != expected.end();
+    std::vector<std::string> kept;
+    bool inOurs = false, oursSeen = false;
+    for (const auto& entry : seen) {
+        if (entry.rfind("section|", 0) == 0) {
+            inOurs = entry == "section|" + ours && !oursSeen;
+            oursSeen = oursSeen || inOurs;
+            if (inOurs && !keyWasThere) continue;
+        }
+        bool added = false;
+        if (inOurs)
+            for (const auto& w : written)
+                added = added || entry.rfind("value|" + ours + "|" + Lower(w.first) + "|", 0) == 0;
+        if (!added) kept.push_back(entry);
+    }
+    if (kept != expected) {
+        std::fprintf(stderr, "meant before:\n");
+        for (const auto& e : expected) std::fprintf(stderr, "  %s\n", e.c_str());
+        std::fprintf(stderr, "means after, besides what was added:\n");
+        for (const auto& e : kept) std::fprintf(stderr, "  %s\n", e.c_str());
+    }
+    Require(kept == expected, "every line the program did not write means what it meant");
 }
 
 }  // namespace
@@ -107,6 +212,9 @@ void CheckKeyApi(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     CheckDocument(bytes);
-    CheckKeyApi(bytes);
+    InMemory memory(bytes);
+    CheckKeyApi(bytes, memory);
+    InFile file(bytes);
+    CheckKeyApi(bytes, file);
     return 0;
 }

@@ -53,6 +53,13 @@ std::vector<HostileFile> HostileFiles() {
          v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4\n" + DefaultLines("\n", 1)},
         {"regedit's own UTF-16LE", Utf16Le(v5 + "\r\n\r\n" + kKey + "\r\n"),
          Utf16Le(v5 + "\r\n\r\n" + kKey + "\r\n" + DefaultLines("\r\n"))},
+        {"a lone CR ending the last line, which reads as no section header",
+         v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4\n[HKEY_CURRENT_USER\\Software\\Other]\r",
+         v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4\n[HKEY_CURRENT_USER\\Software\\Other]\r\r\n" +
+             DefaultLines("\n", 1)},
+        {"a lone CR after a last line's backslash, which continues nothing",
+         v5 + "\n\n" + kKey + "\n\"blob\"=hex:01,02,\\\r",
+         v5 + "\n\n" + kKey + "\n\"blob\"=hex:01,02,\\\r\r\n" + DefaultLines("\n")},
         {"our key missing after a last section left open", v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n" + dangling,
          v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n" + dangling + "\r\n\r\n" + kKey + "\r\n" + DefaultLines("\r\n")},
     };
