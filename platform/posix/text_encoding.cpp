@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace lumaris::platform {
 namespace {
@@ -49,6 +50,33 @@ std::optional<std::string> Convert(const std::string& in, const char* to, const 
     const bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != std::size_t(-1) && srcLeft == 0;
     iconv_close(cd);
     if (!ok) return std::nullopt;
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+// CP932 to UTF-8. A byte CP932 does not map (0x80, 0xA0, 0xFD..0xFF, a lead
+// byte without its trail) stands for itself as U+F700 + byte, a private code
+// point that has no form in CP932: the line it is in is read, and written
+// back from its own bytes.
+std::string DecodeCp932Keeping(iconv_t cd, const std::string& raw) {
+    std::string out(raw.size() * 4 + 16, '\0');
+    char* src = const_cast<char*>(raw.data());
+    std::size_t srcLeft = raw.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    while (srcLeft > 0) {
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != std::size_t(-1)) break;
+        // EILSEQ or EINVAL (the output never runs short: 4 bytes a byte).
+        std::string kept;
+        AppendUtf8(kept, 0xF700u + static_cast<unsigned char>(*src));
+        std::memcpy(dst, kept.data(), kept.size());
+        dst += kept.size();
+        dstLeft -= kept.size();
+        ++src;
+        --srcLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
     out.resize(out.size() - dstLeft);
     return out;
 }
@@ -160,16 +188,22 @@ std::optional<DecodedText> DecodeText(const std::string& bytes) {
     const bool utf8 = IsValidUtf8WithoutNul(bytes.substr(out.bom.size()));
     if (!utf8 && !out.bom.empty()) return std::nullopt;
     out.encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
-    for (auto& line : out.lines) {
-        if (utf8) {
-            line.text = line.raw;
-            continue;
-        }
-        if (line.raw.find('\0') != std::string::npos) return std::nullopt;
-        auto text = Convert(line.raw, "UTF-8", "CP932");
-        if (!text) return std::nullopt;
-        line.text = std::move(*text);
+    if (utf8) {
+        for (auto& line : out.lines) line.text = line.raw;
+        return out;
     }
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == iconv_t(-1)) return std::nullopt;
+    bool ok = true;
+    for (auto& line : out.lines) {
+        if (line.raw.find('\0') != std::string::npos) {
+            ok = false;
+            break;
+        }
+        line.text = DecodeCp932Keeping(cd, line.raw);
+    }
+    iconv_close(cd);
+    if (!ok) return std::nullopt;
     return out;
 }
 

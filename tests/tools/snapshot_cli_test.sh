@@ -11,7 +11,8 @@ export XDG_CONFIG_HOME="$tmp/config"
 source "$(dirname "$0")/../check_lib.sh"
 
 for bad in "" "--out" "--size 10 --out $tmp/x.png" "--size 0x5 --out $tmp/x.png" "--time 24:00 --out $tmp/x.png" \
-           "--time 7 --out $tmp/x.png" "--date 2026-13-01 --out $tmp/x.png" "--set speed --out $tmp/x.png" \
+           "--time 7 --out $tmp/x.png" "--date 2026-13-01 --out $tmp/x.png" "--date 2024-02-30 --out $tmp/x.png" \
+           "--date 2023-02-29 --out $tmp/x.png" "--set speed --out $tmp/x.png" \
            "--set nosuch=1 --out $tmp/x.png" "--frames 0 --out $tmp/x.png" "--out-dir $tmp" "--local --out $tmp/x.png" \
            "--bogus 1 --out $tmp/x.png"; do
   # shellcheck disable=SC2086
@@ -44,5 +45,5 @@ check "the user's settings file is unchanged" test "$(md5sum < "$XDG_CONFIG_HOME
 mkdir -p "$tmp/seq"
 check "--out-dir with --every writes a numbered sequence" "$SNAPSHOT" --size 64x48 --frames 6 --every 2 --out-dir "$tmp/seq"
 check "frames 2, 4 and 6" test "$(ls "$tmp/seq" | tr '\n' ' ')" = "frame-00002.png frame-00004.png frame-00006.png "
-check "--local --time and --date are taken" "$SNAPSHOT" --size 64x48 --local --time 23:10 --date 2000-01-01 --out "$tmp/n.png"
+check "--local --time and --date are taken (a leap day too)" "$SNAPSHOT" --size 64x48 --local --time 23:10 --date 2024-02-29 --out "$tmp/n.png"
 finish

@@ -94,11 +94,24 @@ TEST_F(HostileFileTest, AChangedValueReplacesItsOwnLineInItsOwnLineEnd) {
     EXPECT_EQ(RegistryText(), head + "\"speed\"=dword:00000064\r\n\"stopkey\"=dword:00000000\n; end\n");
 }
 
-TEST_F(HostileFileTest, Cp932OutsideRegedit4OrBrokenCp932IsNoExport) {
-    for (const std::string& text : {"Windows Registry Editor Version 5.00\r\n\"" + kNamae + "\"=dword:00000001\r\n",
-                                    std::string("REGEDIT4\r\n\"\x81\"=dword:00000001\r\n")}) {
-        registry = MemoryRegistryStorage(text);
-        EXPECT_FALSE(lumaris::store::ReadSettings([](auto, auto) {}));
-        EXPECT_EQ(RegistryText(), text);
+TEST_F(HostileFileTest, Cp932OutsideRegedit4IsNoExport) {
+    const std::string text = "Windows Registry Editor Version 5.00\r\n\"" + kNamae + "\"=dword:00000001\r\n";
+    registry = MemoryRegistryStorage(text);
+    EXPECT_FALSE(lumaris::store::ReadSettings([](auto, auto) {}));
+    EXPECT_EQ(RegistryText(), text);
+}
+
+TEST_F(HostileFileTest, BytesCp932DoesNotMapAreKeptAsTheyAre) {
+    // Bytes without a character (0x80, 0xA0, 0xFD..0xFF) and a lead byte
+    // without its trail, beside a real character whose trail byte is 0x5C.
+    for (const std::string odd : {"\x80", "\xA0", "\xFD", "\xFE", "\xFF", "\x81"}) {
+        const std::string head = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n\"" + odd + kHyou +
+                                 "\"=dword:00000001\r\n; " + odd + "\r\n\r\n" + kKey + "\r\n";
+        registry = MemoryRegistryStorage(head);
+        int missing = 0;
+        ASSERT_TRUE(lumaris::store::ReadSettings([&](auto, auto v) { missing += !v; })) << int(odd[0] & 0xFF);
+        EXPECT_EQ(missing, lumaris::store::kValueCount);
+        EXPECT_EQ(RegistryText(), head + DefaultLines("\r\n")) << int(odd[0] & 0xFF);
+        EXPECT_TRUE(backend.messageBoxes.empty());
     }
 }

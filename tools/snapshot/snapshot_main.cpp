@@ -59,6 +59,12 @@ struct Options {
     bool help = false;
 };
 
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 bool ParseLong(const std::string& s, long long lo, long long hi, long long& value) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -119,6 +125,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             if (dash == std::string::npos || !ParseLong(value->substr(0, dash), 1900, 9999, y) ||
                 !ParsePair(value->substr(dash + 1), '-', 1, 12, 1, 31, m, d))
                 return error = "bad --date " + *value, std::nullopt;
+            if (d > DaysInMonth(int(y), int(m)))
+                return error = "--date " + *value + " is no day of the calendar", std::nullopt;
             o.date = Options::Day{int(y), int(m), int(d)};
         } else if (arg == "--set") {
             const auto eq = value->find('=');

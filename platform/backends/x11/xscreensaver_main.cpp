@@ -47,11 +47,13 @@ struct Options {
     std::vector<std::pair<store::ValueIndex, std::int32_t>> sets;
 };
 
-bool ParseNumber(const char* text, long long lo, long long hi, long long& value) {
+// Numbers are decimal (--hour 08 is eight); a window id may be hex (0x...), as
+// xscreensaver writes it.
+bool ParseNumber(const char* text, long long lo, long long hi, long long& value, int base = 10) {
     if (!text || !*text) return false;
     char* end = nullptr;
     errno = 0;
-    const long long v = std::strtoll(text, &end, 0);
+    const long long v = std::strtoll(text, &end, base);
     if (errno || *end || v < lo || v > hi) return false;
     value = v;
     return true;
@@ -102,7 +104,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
         if (known) continue;
         long long v = 0;
         if (arg == "--window-id" || arg == "-window-id") {
-            if (!ParseNumber(i + 1 < argc ? argv[++i] : nullptr, 1, 0xFFFFFFFFLL, v))
+            if (!ParseNumber(i + 1 < argc ? argv[++i] : nullptr, 1, 0xFFFFFFFFLL, v, 0))
                 return error = "--window-id needs a window id", std::nullopt;
             o.windowId = Window(v);
             continue;
@@ -163,7 +165,7 @@ int main(int argc, char** argv) {
     }
     Window window = 0;
     long long id = 0;
-    if (const char* named = std::getenv("XSCREENSAVER_WINDOW"); named && ParseNumber(named, 1, 0xFFFFFFFFLL, id))
+    if (const char* named = std::getenv("XSCREENSAVER_WINDOW"); named && ParseNumber(named, 1, 0xFFFFFFFFLL, id, 0))
         window = Window(id);
     else if (options->windowId)
         window = *options->windowId;
