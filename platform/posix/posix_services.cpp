@@ -1,6 +1,6 @@
 #include "platform/posix/posix_services.h"
 
-#include <sched.h>
+#include <sys/resource.h>
 
 #include "platform/posix/os_clock.h"
 
@@ -10,9 +10,10 @@ std::uint64_t PosixServices::MonotonicMs() { return OsMonotonicMs(); }
 SYSTEMTIME PosixServices::LocalTime() { return OsLocalTime(); }
 SYSTEMTIME PosixServices::UtcTime() { return OsUtcTime(); }
 
-bool PosixServices::SetIdlePriority() {
-    sched_param param{};
-    return sched_setscheduler(0, SCHED_IDLE, &param) == 0;
-}
+// The lowest nice value rather than SCHED_IDLE: an idle-class process is not
+// run at all while anything else wants the CPU, so on a busy machine a key
+// press would end the saver only seconds later. At nice 19 drawing still
+// yields to everything, yet a wake-up for input runs within milliseconds.
+bool PosixServices::SetIdlePriority() { return setpriority(PRIO_PROCESS, 0, 19) == 0; }
 
 }  // namespace lumaris::platform::posix

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A FIFO, a directory or a link to /dev/zero in place of the settings file: the
 # saver and the dialog show the registry error box at once (they never hang on
-# the file), and the thing in its place is left as it was.
+# the file), and the thing in its place is left as it was; Alt+F4 closes the
+# saver that runs on without its settings.
 # Usage: hostile_settings_e2e.sh PATH/TO/lumaris
 LUMARIS=$1
 source "$(dirname "$0")/xvfb_lib.sh"
@@ -25,4 +26,22 @@ for kind in fifo directory devzero; do
     wait "$pid" 2>/dev/null || true
   done
 done
+
+# The saver that could not read its settings runs with every stop rule off
+# while it holds the keyboard and the pointer: Alt+F4 still closes it.
+fresh_settings unreadable
+mkdir -p "$XDG_CONFIG_HOME/lumaris"
+mkfifo "$(settings_file)"
+"$LUMARIS" /s 2>"$E2E_TMP/stderr" &
+pid=$!
+box=$(wait_for_window --name Error 5) || box=""
+[ -n "$box" ] && xdotool windowfocus "$box" 2>/dev/null; xdotool key Return
+saver_shown() { wait_for_window TLumarisWindow 5 >/dev/null; }
+check "after the error box the saver opens its window" saver_shown
+xdotool key a
+check "no key ends it" exited_with "$pid" 1 running
+xdotool key alt+F4
+check "Alt+F4 ends it with 0" exited_with "$pid" 5 0
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
 finish

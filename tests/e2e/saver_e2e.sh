@@ -88,8 +88,8 @@ xdotool click 1
 xdotool mousemove $((POINTER_X + 200)) "$POINTER_Y"
 sleep 0.5
 check "with all three rules off a key, a click and a jump leave it running" exited_with $SAVER_PID 0 running
-kill "$SAVER_PID" 2>/dev/null || true
-wait "$SAVER_PID" 2>/dev/null || true
+xdotool key alt+F4
+check "Alt+F4 still closes it with exit code 0" exited_with $SAVER_PID 5 0
 
 kill "$SAVER_PID" 2>/dev/null || true
 finish

@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 
 #include "platform/application.h"
 #include "platform/backends/fltk/fltk_controls.h"
+#include "platform/backends/x11/x_errors.h"
 #include "platform/backends/x11/x_image_pixels.h"
 #include "platform/form.h"
 #include "platform/image.h"
@@ -41,6 +43,8 @@ WORD VirtualKey(int flKey) {
         default: return WORD(flKey & 0xFF);
     }
 }
+
+bool IsAltF4() { return Fl::event_key() == FL_F + 4 && (Fl::event_state() & FL_ALT); }
 
 TShiftState Shift() {
     TShiftState s = 0;
@@ -98,7 +102,11 @@ private:
                 return 1;
             case FL_KEYDOWN:
             case FL_SHORTCUT:
-                form_.DeliverKeyDown(VirtualKey(Fl::event_key()), Shift());
+                // A key the form does not use gets the system's default
+                // handling: under the saver's grab no window manager sees
+                // Alt+F4, so it becomes the close request here.
+                if (!form_.DeliverKeyDown(VirtualKey(Fl::event_key()), Shift()) && IsAltF4())
+                    form_.Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
                 return 1;
             case FL_PUSH: {
                 const int b = Fl::event_button();
@@ -127,7 +135,7 @@ private:
         // before any widget's shortcut: Esc never closes a window by itself.
         if (event == FL_SHORTCUT) {
             const int key = Fl::event_key();
-            if (key == FL_F + 4 && (Fl::event_state() & FL_ALT)) {  // no window manager may be there to do it
+            if (IsAltF4()) {  // no window manager may be there to do it
                 form_.Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
                 return 1;
             }
@@ -252,9 +260,21 @@ void FltkBackend::EnsureDisplay() {
                                  "\"; the saver and its settings need a desktop");
     }
     fl_open_display(display);
+    // Ours rather than FLTK's handlers: no X error is fatal, a window of ours
+    // destroyed by another client ends the program cleanly, and a lost
+    // server ends it at once instead of in exit handlers that wait on it.
+    x11::InstallXErrorHandlers(
+        "lumaris",
+        [] {
+            std::fprintf(stderr, "lumaris: its window was destroyed by another client; ending\n");
+            std::fflush(stderr);
+            _exit(0);
+        },
+        1);
     Fl::add_system_handler(
         [](void* event, void*) {
             x11::XImagePixels::OnEvent(*static_cast<XEvent*>(event));
+            x11::NoteDestroyed(*static_cast<XEvent*>(event));
             return 0;
         },
         nullptr);
@@ -336,6 +356,7 @@ void FltkBackend::FormShown(TForm& form) {
         win->cursor(cursorVisible_ ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
     }
     win->show();
+    x11::WatchWindow(fl_xid(win));
     // FLTK leaves class and name off override-redirect windows (full screen
     // without a window manager); the single-instance test needs the class.
     XClassHint hint{const_cast<char*>(form.ClassName()), const_cast<char*>(form.ClassName())};
@@ -361,6 +382,7 @@ void FltkBackend::FormHidden(TForm& form) {
         ReleaseInput();
         grabbing_ = nullptr;
     }
+    if (win->shown()) x11::UnwatchWindow(fl_xid(win));
     win->hide();
 }
 
@@ -387,6 +409,7 @@ void FltkBackend::ControlDestroyed(TControl& control) {
         grabbing_ = nullptr;
     }
     ForgetPeers(control);
+    if (win->shown()) x11::UnwatchWindow(fl_xid(win));
     win->hide();
     delete win;
 }

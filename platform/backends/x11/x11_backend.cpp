@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/application.h"
+#include "platform/backends/x11/x_errors.h"
 #include "platform/backends/x11/x_image_pixels.h"
 #include "platform/form.h"
 #include "platform/image.h"
@@ -19,6 +20,7 @@ namespace {
 
 int g_stopPipe[2] = {-1, -1};
 volatile sig_atomic_t g_stopRequested = 0;
+volatile sig_atomic_t g_inLoop = 0;
 
 void OpenStopPipe() {
     if (g_stopPipe[0] >= 0) return;
@@ -47,6 +49,9 @@ X11Backend::~X11Backend() { XFreeGC(display_, gc_); }
 bool X11Backend::CanShow(std::string& why) const { return VisualTakesPixels(display_, visual_, depth_, why); }
 
 void X11Backend::RequestStop() {
+    // Outside the event loop (reading the settings, making the scene) nothing
+    // is left to end cleanly: a stop takes effect at once.
+    if (!g_inLoop) _exit(0);
     g_stopRequested = 1;
     if (g_stopPipe[1] >= 0) {
         const char byte = 1;
@@ -64,6 +69,10 @@ void X11Backend::RunModalLoop(TForm& form) {
 }
 
 void X11Backend::Pump(const std::function<bool()>& done) {
+    g_inLoop = 1;
+    struct LeaveLoop {
+        ~LeaveLoop() { g_inLoop = 0; }
+    } leave;
     while (!done()) {
         if (g_stopRequested) {
             finished_ = true;
@@ -113,6 +122,7 @@ void X11Backend::HandleEvent(XEvent& event) {
             }
             break;
         case DestroyNotify:
+            NoteDestroyed(event);
             finished_ = true;
             Application.Terminate();
             break;

@@ -1,11 +1,15 @@
 #include "platform/backends/x11/x_image_pixels.h"
 
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+
+#include "platform/backends/x11/x_errors.h"
 
 namespace lumaris::platform::x11 {
 namespace {
@@ -118,17 +122,30 @@ void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h)
 }
 
 void XImagePixels::WaitUntilRead() {
+    // No completion comes for a put the server refused (the window is gone),
+    // and none from a server that stopped answering: the wait is bounded.
+    constexpr int kLongestWaitMs = 1000;
     if (beingRead_ == 0) return;
     XFlush(display_);
-    XEvent event;
     auto isOurs = [](Display*, XEvent* e, XPointer self) -> Bool {
         auto* pixels = reinterpret_cast<XImagePixels*>(self);
         return e->type == CompletionEventType(e->xany.display) &&
                reinterpret_cast<XShmCompletionEvent*>(e)->shmseg == pixels->segment_.shmseg;
     };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestWaitMs);
     while (beingRead_ > 0) {
-        XIfEvent(display_, &event, isOurs, reinterpret_cast<XPointer>(this));
-        --beingRead_;
+        XEvent event;
+        if (XCheckIfEvent(display_, &event, isOurs, reinterpret_cast<XPointer>(this))) {
+            --beingRead_;
+            continue;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (WindowGone() || left.count() <= 0) {
+            beingRead_ = 0;
+            return;
+        }
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        poll(&connection, 1, int(left.count()));
     }
 }
 

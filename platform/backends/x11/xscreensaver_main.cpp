@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "platform/application.h"
 #include "platform/backends/x11/x11_backend.h"
+#include "platform/backends/x11/x_errors.h"
 #include "platform/posix/registry_storage.h"
 #include "saver/lumaris_window.h"
 #include "store/settings_store.h"
@@ -174,6 +175,16 @@ int main(int argc, char** argv) {
     else
         window = OwnWindow(display);
 
+    // The window's end (the daemon destroying it) ends the program with 0;
+    // the server's, at once with 1.
+    platform::x11::InstallXErrorHandlers(
+        "lumaris-xscreensaver",
+        [] {
+            std::fprintf(stderr, "lumaris-xscreensaver: its window is gone; ending\n");
+            platform::x11::X11Backend::RequestStop();
+        },
+        1);
+    platform::x11::WatchWindow(window);
     std::signal(SIGTERM, [](int) { platform::x11::X11Backend::RequestStop(); });
     std::signal(SIGINT, [](int) { platform::x11::X11Backend::RequestStop(); });
     platform::x11::X11Backend backend(display, window, StoredSettings());
