@@ -17,7 +17,7 @@ declare -A why=(
   [soak]="for the soak run's memory figures"
 )
 declare -A packages=(
-  [compile]="cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libxext-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho"
+  [compile]="cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho"
   [tests]="libgtest-dev libbenchmark-dev"
   [desktop]="xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xscreensaver man-db file procps"
   [sanitize]="clang libclang-rt-14-dev"

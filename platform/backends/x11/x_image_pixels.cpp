@@ -1,12 +1,17 @@
 #include "platform/backends/x11/x_image_pixels.h"
 
 #include <X11/Xutil.h>
+#include <X11/Xlib-xcb.h>
 #include <poll.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
+#include <xcb/shm.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backends/x11/x_errors.h"
@@ -66,32 +71,72 @@ bool XImagePixels::AttachSegment(Visual* visual, int depth, int width, int heigh
                              unsigned(height));
     if (!image_) return false;
     if (image_->bytes_per_line == width * 4 && image_->bits_per_pixel == 32) {
-        segment_.shmid = shmget(IPC_PRIVATE, std::size_t(image_->bytes_per_line) * std::size_t(height), IPC_CREAT | 0600);
-        if (segment_.shmid >= 0) {
-            segment_.shmaddr = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
-            segment_.readOnly = False;
-            bool attached = false;
-            if (segment_.shmaddr != reinterpret_cast<char*>(-1)) {
-                image_->data = segment_.shmaddr;
-                g_attachFailed = false;
-                XSync(display_, False);
-                auto* previous = XSetErrorHandler(OnAttachError);
-                XShmAttach(display_, &segment_);
-                XSync(display_, False);
-                XSetErrorHandler(previous);
-                attached = !g_attachFailed;
-                if (!attached) shmdt(segment_.shmaddr);
-            }
-            shmctl(segment_.shmid, IPC_RMID, nullptr);  // freed once both sides let go
-            if (attached) {
-                shared_ = true;
-                return true;
-            }
+        const std::size_t bytes = std::size_t(image_->bytes_per_line) * std::size_t(height);
+        if (AttachMemoryFile(bytes) || AttachSystemVSegment(bytes)) {
+            image_->data = segment_.shmaddr;
+            shared_ = true;
+            return true;
         }
     }
     image_->data = nullptr;
     XDestroyImage(image_);
     image_ = nullptr;
+    return false;
+}
+
+// MIT-SHM 1.2: the server maps a memory file whose descriptor it is sent.
+// Nothing outlives the process, however it ends.
+bool XImagePixels::AttachMemoryFile(std::size_t bytes) {
+    xcb_connection_t* connection = XGetXCBConnection(display_);
+    xcb_shm_query_version_reply_t* version =
+        xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
+    const bool passesFds =
+        version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
+    std::free(version);
+    if (!passesFds) return false;
+    const int fd = memfd_create("lumaris-picture", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    void* memory = ftruncate(fd, off_t(bytes)) == 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                                                    : MAP_FAILED;
+    if (memory == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    XFlush(display_);  // Xlib's requests before ours
+    const xcb_shm_seg_t seg = xcb_generate_id(connection);
+    // xcb closes the descriptor once it is sent.
+    xcb_generic_error_t* error = xcb_request_check(connection, xcb_shm_attach_fd_checked(connection, seg, fd, 0));
+    if (error) {
+        std::free(error);
+        munmap(memory, bytes);
+        return false;
+    }
+    segment_.shmseg = seg;
+    segment_.shmid = -1;
+    segment_.shmaddr = static_cast<char*>(memory);
+    segment_.readOnly = False;
+    mapped_ = bytes;
+    return true;
+}
+
+// A System V segment, marked for removal as soon as it is attached here, so
+// that it goes with the last process using it (the server attaches to it
+// afterwards, as Linux allows).
+bool XImagePixels::AttachSystemVSegment(std::size_t bytes) {
+    segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (segment_.shmid < 0) return false;
+    segment_.shmaddr = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
+    shmctl(segment_.shmid, IPC_RMID, nullptr);
+    if (segment_.shmaddr == reinterpret_cast<char*>(-1)) return false;
+    segment_.readOnly = False;
+    g_attachFailed = false;
+    XSync(display_, False);
+    auto* previous = XSetErrorHandler(OnAttachError);
+    XShmAttach(display_, &segment_);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    if (!g_attachFailed) return true;
+    shmdt(segment_.shmaddr);
     return false;
 }
 
@@ -102,7 +147,10 @@ XImagePixels::~XImagePixels() {
         WaitUntilRead();
         XShmDetach(display_, &segment_);
         XSync(display_, False);
-        shmdt(segment_.shmaddr);
+        if (mapped_)
+            munmap(segment_.shmaddr, mapped_);
+        else
+            shmdt(segment_.shmaddr);
     }
     if (!image_) return;
     image_->data = nullptr;  // the memory is the segment's or heap_'s

@@ -1,8 +1,9 @@
 // Pictures on an X display without conversion: the bitmap's B, G, R, X
 // pixels are what a 24/32-bit TrueColor visual with the usual masks takes.
-// A picture's pixels can live in a MIT-SHM segment, so that writing them is
-// the upload and one XShmPutImage shows them; without MIT-SHM (a remote
-// display) the same memory goes out by XPutImage.
+// A picture's pixels can live in memory the X server shares (a memory file
+// passed to it, else a System V segment), so that writing them is the upload
+// and one XShmPutImage shows them; without MIT-SHM (a remote display) the
+// same memory goes out by XPutImage.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -42,11 +43,14 @@ public:
 private:
     explicit XImagePixels(Display* display);
     bool AttachSegment(Visual* visual, int depth, int width, int height);
+    bool AttachMemoryFile(std::size_t bytes);
+    bool AttachSystemVSegment(std::size_t bytes);
 
     Display* display_;
     XImage* image_ = nullptr;
     bool shared_ = false;
     XShmSegmentInfo segment_{};
+    std::size_t mapped_ = 0;  // the size of a memory file's mapping; 0 for a System V segment
     std::vector<std::uint32_t> heap_;  // without a segment
     int beingRead_ = 0;  // puts the server has not finished reading
 };
