@@ -18,7 +18,10 @@ int RunLumaris(const std::vector<std::string>& args, const platform::Target& tar
                 Application.CreateForm(LumarisSet);
                 break;
             case StartMode::Saver:
-                if (FindWindowA(kSaverWindowClass, nullptr)) return 0;
+                // The check and the claim in one step: of savers started at
+                // once exactly one goes on (the mutex is held until it ends).
+                CreateMutexA(nullptr, FALSE, kSaverMutexName);
+                if (GetLastError() == ERROR_ALREADY_EXISTS || FindWindowA(kSaverWindowClass, nullptr)) return 0;
                 Application.CreateForm(LumarisWindow);
                 break;
             case StartMode::None:

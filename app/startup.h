@@ -9,6 +9,7 @@ namespace lumaris::app {
 
 constexpr const char* kApplicationTitle = "Lumaris";
 constexpr const char* kSaverWindowClass = "TLumarisWindow";
+constexpr const char* kSaverMutexName = "Local\\LumarisSaver";
 
 // The module's start-up on the given target: decides the mode, creates the
 // one form and runs the message loop. Returns 0 on every path.

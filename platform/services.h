@@ -25,6 +25,9 @@ public:
     // nullptr where it has a real one.
     virtual RegistryStorage* Registry() = 0;
     virtual bool WindowOfClassExists(const std::string& className) = 0;
+    // Claims `name` for this process's life, atomically among the processes
+    // of this user on this display; false when another process holds it.
+    virtual bool ClaimName(const std::string& name) = 0;
     virtual void SetCursorVisible(bool visible) = 0;
     virtual bool SetIdlePriority() = 0;
     virtual int MessageBox(const std::string& text, const std::string& caption, UINT flags) = 0;

@@ -16,6 +16,8 @@ using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = std::uint32_t;
 using BOOL = int;
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -63,6 +65,7 @@ constexpr LONG ERROR_FILE_NOT_FOUND = 2;
 constexpr LONG ERROR_ACCESS_DENIED = 5;
 constexpr LONG ERROR_INVALID_HANDLE = 6;
 constexpr LONG ERROR_LOCK_VIOLATION = 33;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 constexpr LONG ERROR_INVALID_PARAMETER = 87;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr LONG ERROR_BADDB = 1009;
@@ -104,6 +107,11 @@ LONG RegSetValueExA(HKEY key, const char* name, DWORD reserved, DWORD type, cons
 LONG RegCloseKey(HKEY key);
 
 HWND FindWindowA(const char* className, const char* windowName);
+// A named mutex, for its name only: GetLastError() then tells whether another
+// process holds one of that name (ERROR_ALREADY_EXISTS). Held until the
+// process ends.
+HANDLE CreateMutexA(const void* attributes, BOOL initialOwner, const char* name);
+DWORD GetLastError();
 int ShowCursor(BOOL show);
 HANDLE GetCurrentProcess();
 BOOL SetPriorityClass(HANDLE process, DWORD priorityClass);

@@ -14,6 +14,7 @@ public:
     SYSTEMTIME UtcTime() override;
     RegistryStorage* Registry() override { return &registry_; }
     bool SetIdlePriority() override;
+    bool ClaimName(const std::string& name) override;
 
 private:
     FileRegistryStorage registry_;

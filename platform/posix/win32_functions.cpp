@@ -6,7 +6,15 @@ using lumaris::platform::CurrentServices;
 
 namespace {
 HANDLE const kCurrentProcess = reinterpret_cast<HANDLE>(std::intptr_t(-1));
+DWORD g_lastError = 0;
 }  // namespace
+
+HANDLE CreateMutexA(const void* /*attributes*/, BOOL /*initialOwner*/, const char* name) {
+    g_lastError = name && !CurrentServices().ClaimName(name) ? ERROR_ALREADY_EXISTS : 0;
+    return reinterpret_cast<HANDLE>(std::intptr_t(2));
+}
+
+DWORD GetLastError() { return g_lastError; }
 
 HWND FindWindowA(const char* className, const char* /*windowName*/) {
     if (!className) return nullptr;

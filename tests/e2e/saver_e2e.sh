@@ -50,6 +50,17 @@ xdotool key a
 check "a key press ends the saver with exit code 0" exited_with $SAVER_PID 5 0
 check "the window is gone" test -z "$(windows_of_class TLumarisWindow)"
 
+# Savers started at once: exactly one shows its window, every other ends with 0.
+pids=()
+for _ in $(seq 20); do "$LUMARIS" /s 2>/dev/null & pids+=($!); done
+wait_for_window TLumarisWindow >/dev/null
+one_left "${pids[@]}"
+check "of 20 savers started at once one shows a window and 19 end with 0 ($OTHERS_OK)" \
+  test "$(windows_of_class TLumarisWindow | wc -l)" = 1 -a "$OTHERS_OK" = 19
+xdotool key a
+for pid in "${pids[@]}"; do wait_exit "$pid" 5; done
+check "a key ends the one left" test -z "$(windows_of_class TLumarisWindow)"
+
 # Windows of the program's own form classes, mapped or not, looked for while
 # the process lives and after: other clients (a window manager tearing down a
 # frame) may come and go meanwhile.

@@ -71,6 +71,17 @@ xdotool key a
 check "a key press ends the saver with exit code 0" exited_with $SAVER_PID 10 0
 check "the window is gone" bash -c "! wine '$PROBE' find TLumarisWindow 2>/dev/null"
 
+# Savers started at once: exactly one shows its window, every other ends with 0.
+pids=()
+for _ in $(seq 20); do wine "$SCR" /s 2>/dev/null & pids+=($!); done
+wait_found TLumarisWindow 30
+one_left "${pids[@]}"
+count=$(probe count TLumarisWindow)
+check "of 20 savers started at once one shows a window ($count) and 19 end with 0 ($OTHERS_OK)" test "$count" = 1 -a "$OTHERS_OK" = 19
+xdotool key a
+for pid in "${pids[@]}"; do wait_exit "$pid" 10; done
+check "a key ends the one left" bash -c "! wine '$PROBE' find TLumarisWindow 2>/dev/null"
+
 for args in "/p 1234" "/a" "x"; do
   # shellcheck disable=SC2086
   wine "$SCR" $args 2>/dev/null &

@@ -140,3 +140,20 @@ after_input() {
   "$@"
   poll 5 bash -c "[ \"\$(xwd -silent -root 2>/dev/null | md5sum)\" != '$before' ]"
 }
+
+# one_left PID...: waits (up to 30 s) until at most one of the processes runs,
+# then sets OTHERS_OK to how many of the ended ones exited with 0.
+one_left() {
+  local pid running
+  for _ in $(seq 600); do
+    running=0
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
+    [ "$running" -le 1 ] && break
+    sleep 0.05
+  done
+  OTHERS_OK=0
+  for pid in "$@"; do
+    kill -0 "$pid" 2>/dev/null && continue
+    wait "$pid" 2>/dev/null && OTHERS_OK=$((OTHERS_OK + 1))
+  done
+}

@@ -35,11 +35,15 @@ TEST_F(StartupTest, SaverModeRunsTheWindowUntilAKeyStopsIt) {
 }
 
 TEST_F(StartupTest, ASecondSaverEndsAtOnceWithoutReadingSettings) {
-    backend.foreignWindowClasses.insert("TLumarisWindow");
-    EXPECT_EQ(lumaris::app::RunLumaris({"/S"}, backend.AsTarget()), 0);
-    EXPECT_TRUE(backend.shownForms.empty());
-    EXPECT_EQ(RegistryText(), "");
-    EXPECT_TRUE(backend.cursorVisible);
+    // Another saver's window, or its claim made a moment before its window.
+    for (auto* others : {&backend.foreignWindowClasses, &backend.foreignClaims}) {
+        others->insert(others == &backend.foreignClaims ? lumaris::app::kSaverMutexName : "TLumarisWindow");
+        EXPECT_EQ(lumaris::app::RunLumaris({"/S"}, backend.AsTarget()), 0);
+        EXPECT_TRUE(backend.shownForms.empty());
+        EXPECT_EQ(RegistryText(), "");
+        EXPECT_TRUE(backend.cursorVisible);
+        others->clear();
+    }
 }
 
 TEST_F(StartupTest, OtherArgumentsOpenNothing) {

@@ -8,8 +8,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -447,27 +445,8 @@ int FltkBackend::MessageBox(const std::string& text, const std::string& caption,
     return IDOK;
 }
 
-// The check for a running saver and the claim are one step: a lock in the
-// user's runtime directory, per display, taken and held for the process's
-// life. Of any number of savers started at once exactly one gets it; the
-// others see a saver window at once. The window search stays for a saver
-// that holds no lock (another build or user on this display).
 bool FltkBackend::WindowOfClassExists(const std::string& className) {
     EnsureDisplay();
-    if (className == "TLumarisWindow" && saverClaim_ < 0) {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        std::string display = DisplayString(fl_display);
-        for (char& c : display)
-            if (c == '/') c = '_';
-        const std::string path = (runtime && runtime[0] == '/' ? std::string(runtime) : "/tmp") + "/lumaris-saver-" +
-                                 std::to_string(getuid()) + "-" + display + ".lock";
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            close(fd);
-            return true;  // another saver holds it
-        }
-        saverClaim_ = fd;  // -1 when no lock can be made: the search alone decides
-    }
     return FindClass(RootWindow(fl_display, fl_screen), className, 1);
 }
 

@@ -38,8 +38,6 @@ private:
     // Fires due timers, then waits for events or the next due timer.
     void Pump();
 
-    // The saver's claim on this display: a lock held while the process lives.
-    int saverClaim_ = -1;
     bool cursorVisible_ = true;
     bool displayFailed_ = false;
     const void* grabbing_ = nullptr;  // the window holding the keyboard and pointer

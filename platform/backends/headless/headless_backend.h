@@ -53,6 +53,7 @@ public:
     RegistryStorage* Registry() override { return registry; }
     int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;
     bool WindowOfClassExists(const std::string& className) override;
+    bool ClaimName(const std::string& name) override { return !foreignClaims.count(name); }
     void SetCursorVisible(bool visible) override { cursorVisible = visible; }
     bool SetIdlePriority() override {
         idlePriority = true;
@@ -68,6 +69,7 @@ public:
     RegistryStorage* registry = &memoryRegistry;
     std::vector<RecordedMessageBox> messageBoxes;
     std::set<std::string> foreignWindowClasses;  // windows of other processes
+    std::set<std::string> foreignClaims;         // names other processes hold
     bool cursorVisible = true;
     bool idlePriority = false;
     std::vector<TForm*> shownForms;  // visible forms, in showing order

@@ -240,6 +240,10 @@ SYSTEMTIME Win32Backend::UtcTime() {
 bool Win32Backend::WindowOfClassExists(const std::string& className) {
     return FindWindowW(Wide(className).c_str(), nullptr) != nullptr;
 }
+bool Win32Backend::ClaimName(const std::string& name) {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, Wide(name).c_str());  // held until the process ends
+    return !mutex || GetLastError() != ERROR_ALREADY_EXISTS;
+}
 void Win32Backend::SetCursorVisible(bool) {}
 bool Win32Backend::SetIdlePriority() { return SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS) != 0; }
 

@@ -33,6 +33,7 @@ public:
     SYSTEMTIME UtcTime() override;
     RegistryStorage* Registry() override { return nullptr; }  // the real registry
     bool WindowOfClassExists(const std::string& className) override;
+    bool ClaimName(const std::string& name) override;
     void SetCursorVisible(bool visible) override;
     bool SetIdlePriority() override;
     int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;

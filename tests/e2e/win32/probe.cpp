@@ -1,5 +1,6 @@
 // probe: what Win32 itself says about the program's windows, from inside Wine.
 //   probe find CLASS        exit 0 when a top-level window of that class exists
+//   probe count CLASS       how many top-level windows of that class there are
 //   probe window CLASS      "zoomed=Z topmost=T rect=L,T,R,B" of that window
 //   probe children CLASS    its child windows top to bottom: "class rect text"
 //   probe focus             the focused window of the foreground thread: "class text"
@@ -28,6 +29,13 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const char* what = argv[1];
     if (!std::strcmp(what, "find")) return argc == 3 && FindWindowA(argv[2], nullptr) ? 0 : 1;
+    if (!std::strcmp(what, "count") && argc == 3) {
+        int count = 0;
+        for (HWND w = FindWindowExA(nullptr, nullptr, argv[2], nullptr); w; w = FindWindowExA(nullptr, w, argv[2], nullptr))
+            ++count;
+        std::printf("%d\n", count);
+        return 0;
+    }
     if (!std::strcmp(what, "window") || !std::strcmp(what, "children")) {
         HWND w = argc == 3 ? FindWindowA(argv[2], nullptr) : nullptr;
         if (!w) return 1;
