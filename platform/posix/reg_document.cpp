@@ -1,12 +1,21 @@
 #include "platform/posix/reg_document.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/winapi.h"
 
 namespace lumaris::platform {
 namespace {
+
+std::string_view TrimView(std::string_view s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return s.substr(a, b - a);
+}
 
 std::string Trim(const std::string& s) {
     std::size_t a = 0, b = s.size();
@@ -154,6 +163,48 @@ std::string FormatValue(const RegLine& line, TextEncoding encoding) {
     return out;
 }
 
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+constexpr std::size_t kNameBits = 8192;
+
+std::uint64_t NameHash(std::string_view lowerName) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : lowerName) h = (h ^ std::uint8_t(c)) * 1099511628211ull;
+    return h;
+}
+
+void AddName(std::vector<std::uint64_t>& filter, std::string_view lowerName) {
+    if (filter.empty()) filter.assign(kNameBits / 64, 0);
+    const std::uint64_t h = NameHash(lowerName);
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t bit = (h >> (k * 21)) % kNameBits;
+        filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    }
+}
+
+bool MayHoldName(const std::vector<std::uint64_t>& filter, std::string_view lowerName) {
+    if (filter.empty()) return false;
+    const std::uint64_t h = NameHash(lowerName);
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t bit = (h >> (k * 21)) % kNameBits;
+        if (!(filter[bit / 64] & (std::uint64_t(1) << (bit % 64)))) return false;
+    }
+    return true;
+}
+
+// The quoted name at the start of a value line ("" for @), without reading
+// its data; false when the line names nothing.
+bool NameOf(std::string_view joined, std::string& name) {
+    if (joined.empty()) return false;
+    if (joined[0] == '@') return name.clear(), true;
+    const std::string line(joined.substr(0, joined.find('\n')));
+    std::size_t pos = 0;
+    return ReadQuoted(line, pos, name);
+}
 }  // namespace
 
 bool RegNamesEqual(const std::string& a, const std::string& b) {
@@ -164,33 +215,40 @@ bool RegNamesEqual(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::optional<RegDocument> RegDocument::Parse(const std::string& bytes) {
-    auto decoded = DecodeText(bytes);
-    if (!decoded) return std::nullopt;
-    auto& lines = decoded->lines;
+std::optional<RegDocument> RegDocument::Parse(const std::string& bytes, const std::string* only) {
+    LineReader reader(bytes);
+    if (!reader.Ok()) return std::nullopt;
     RegDocument doc;
-    doc.encoding_ = decoded->encoding;
-    doc.bom_ = decoded->bom;
+    doc.encoding_ = reader.Encoding();
+    doc.bom_ = reader.Bom();
 
-    auto fromFile = [](const PhysicalLine& physical) {
+    PhysicalLine physical;
+    bool have = reader.Next(physical);
+    auto take = [&] {
         RegLine line;
         line.text = physical.text;
-        line.raw = physical.raw;
+        line.raw = std::string(physical.raw);
         line.eol = physical.eol;
+        have = reader.Next(physical);
         return line;
     };
-    std::size_t i = 0;
-    for (; i < lines.size() && Trim(lines[i].text).empty(); ++i) doc.lead_.push_back(fromFile(lines[i]));
-    if (i == lines.size()) {
+    std::string blanks;
+    while (have && TrimView(physical.text).empty()) {
+        doc.AppendText(doc.lead_, physical);
+        if (!physical.eol.empty()) doc.AppendBlankLines(doc.lead_, reader, blanks);
+        have = reader.Next(physical);
+    }
+    if (!reader.Ok()) return std::nullopt;
+    if (!have) {
         // An empty file holds no keys; a header is written before the first one.
         if (doc.encoding_ == TextEncoding::Cp932) return std::nullopt;
         doc.header_ = doc.NewLine("Windows Registry Editor Version 5.00");
         return doc;
     }
-    const std::string header = Trim(lines[i].text);
+    const std::string header(TrimView(physical.text));
     if (header != "REGEDIT4" && (header != "Windows Registry Editor Version 5.00" || doc.encoding_ == TextEncoding::Cp932))
         return std::nullopt;
-    doc.header_ = fromFile(lines[i++]);
+    doc.header_ = take();
     if (!doc.header_.eol.empty()) {
         doc.newline_ = doc.header_.eol;
     } else if (doc.encoding_ == TextEncoding::Utf8 && header == "REGEDIT4") {
@@ -198,34 +256,98 @@ std::optional<RegDocument> RegDocument::Parse(const std::string& bytes) {
     }
 
     RegSection* section = nullptr;
-    while (i < lines.size()) {
-        RegLine line = fromFile(lines[i++]);
-        const std::string trimmed = Trim(line.text);
-        if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']') {
-            doc.sections_.push_back(RegSection{trimmed.substr(1, trimmed.size() - 2), std::move(line), {}});
+    bool onlySeen = false;
+    while (have) {
+        const std::string_view trimmed = TrimView(physical.text);
+        const bool isHeader = !trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']';
+        const bool valueLike = !trimmed.empty() && (trimmed[0] == '"' || trimmed[0] == '@');
+        if (!isHeader && !(section && valueLike)) {
+            // The common line: nothing the program reads one by one.
+            auto& lines = section ? section->lines : doc.preamble_;
+            doc.AppendText(lines, physical);
+            // Blank lines after a blank line with its line end join its run at once.
+            if (trimmed.empty() && !physical.eol.empty()) doc.AppendBlankLines(lines, reader, blanks);
+            have = reader.Next(physical);
+            continue;
+        }
+        if (isHeader) {
+            std::string path(trimmed.substr(1, trimmed.size() - 2));
+            if (!only || (!onlySeen && RegNamesEqual(path, *only))) {
+                onlySeen = only != nullptr;
+                doc.sections_.push_back(RegSection{std::move(path), take(), {}, false, {}});
+            } else {
+                if (doc.sections_.empty() || !doc.sections_.back().opaque) {
+                    doc.sections_.emplace_back();
+                    doc.sections_.back().opaque = true;
+                }
+                doc.AppendText(doc.sections_.back().lines, physical);
+                have = reader.Next(physical);
+            }
             section = &doc.sections_.back();
             continue;
         }
-        if (!section) {
-            doc.preamble_.push_back(std::move(line));
-            continue;
+        // Hex data may continue on following lines after a trailing backslash;
+        // such a value is kept whole, its data read when it is asked for.
+        std::string joined(trimmed);
+        RegLine line = take();
+        while (!joined.empty() && joined.back() == '\\' && have && joined.find("=hex") != std::string::npos) {
+            line.text += '\n';
+            line.text += physical.text;
+            *line.raw += doc.EncodedEol(line.eol);
+            *line.raw += physical.raw;
+            line.eol = physical.eol;
+            joined += "\n";
+            joined += TrimView(physical.text);
+            have = reader.Next(physical);
         }
-        if (!trimmed.empty() && (trimmed[0] == '"' || trimmed[0] == '@')) {
-            // Hex data may continue on following lines after a trailing backslash.
-            std::string joined = trimmed;
-            while (!joined.empty() && joined.back() == '\\' && i < lines.size() &&
-                   joined.find("=hex") != std::string::npos) {
-                const PhysicalLine& next = lines[i++];
-                line.text += "\n" + next.text;
-                *line.raw += line.eol + next.raw;
-                line.eol = next.eol;
-                joined += "\n" + Trim(next.text);
-            }
-            ParseValue(joined, line);
-        }
-        section->lines.push_back(std::move(line));
+        PhysicalLine whole{line.text, *line.raw, line.eol, {}};
+        doc.AppendText(section->lines, whole);
+        if (std::string name; !section->opaque && NameOf(joined, name)) AddName(section->lines.back().names, Lower(name));
     }
+    if (!reader.Ok()) return std::nullopt;
     return doc;
+}
+
+void RegDocument::AppendBlankLines(std::vector<RegLine>& lines, LineReader& reader, std::string& text) const {
+    std::string_view raw, lastEol;
+    if (!reader.TakeBlankLines(raw, text, lastEol)) return;
+    RegLine& run = lines.back();  // a run ending in a blank line: its blank tail is set
+    run.raw->append(EncodedEol(run.eol)).append(raw);
+    run.text += '\n';
+    run.text += text;
+    run.eol = lastEol;
+}
+
+const std::string& RegDocument::EncodedEol(const std::string& eol) const {
+    static const std::string kUtf16Crlf("\r\0\n\0", 4), kUtf16Lf("\n\0", 2), kNone;
+    if (encoding_ != TextEncoding::Utf16Le) return eol;  // ASCII in UTF-8 and CP932
+    return eol == "\r\n" ? kUtf16Crlf : eol == "\n" ? kUtf16Lf : kNone;
+}
+
+void RegDocument::AppendText(std::vector<RegLine>& lines, const PhysicalLine& line) const {
+    const bool blank = TrimView(line.text).empty();
+    RegLine* run = lines.empty() ? nullptr : &lines.back();
+    if (!run || run->isValue || run->modified || !run->raw) {
+        RegLine first;
+        first.text = line.text;
+        first.raw = std::string(line.raw);
+        first.eol = line.eol;
+        first.blankTailRaw = first.blankTailText = blank ? 0 : std::string::npos;
+        lines.push_back(std::move(first));
+        return;
+    }
+    const std::string& eol = EncodedEol(run->eol);
+    if (!blank) {
+        run->blankTailRaw = run->blankTailText = std::string::npos;
+    } else if (!run->EndsBlank()) {
+        run->blankTailRaw = run->raw->size() + eol.size();
+        run->blankTailText = run->text.size() + 1;
+        run->eolBeforeTail = run->eol;
+    }
+    run->raw->append(eol).append(line.raw);
+    run->text += '\n';
+    run->text += line.text;
+    if (run->eol != line.eol) run->eol = line.eol;
 }
 
 std::optional<std::string> RegDocument::Serialize() const {
@@ -252,7 +374,7 @@ std::optional<std::string> RegDocument::Serialize() const {
     put(header_);
     for (const auto& line : preamble_) put(line);
     for (const auto& section : sections_) {
-        put(section.header);
+        if (!section.opaque) put(section.header);
         for (const auto& line : section.lines) put(line);
     }
     if (!ok) return std::nullopt;
@@ -268,22 +390,167 @@ RegLine RegDocument::NewLine(std::string text) const {
 
 RegSection* RegDocument::FindSection(const std::string& path) {
     for (auto& section : sections_)
-        if (RegNamesEqual(section.path, path)) return &section;
+        if (!section.opaque && RegNamesEqual(section.path, path)) return &section;
     return nullptr;
 }
 
 RegSection& RegDocument::AddSection(const std::string& path) {
     // Sections are separated by a blank line, as regedit writes them.
     auto& before = sections_.empty() ? preamble_ : sections_.back().lines;
-    if (before.empty() || !Trim(before.back().text).empty()) before.push_back(NewLine(""));
-    sections_.push_back(RegSection{path, NewLine("[" + path + "]"), {}});
+    if (before.empty() || !before.back().EndsBlank()) {
+        RegLine blank = NewLine("");
+        blank.blankTailRaw = blank.blankTailText = 0;
+        before.push_back(std::move(blank));
+    }
+    sections_.push_back(RegSection{path, NewLine("[" + path + "]"), {}, false, {}});
     return sections_.back();
 }
 
+void RegDocument::ScanRun(const RegLine& run,
+                          const std::function<void(const RegSpan&, std::string_view joined)>& visit) const {
+    const std::string& raw = *run.raw;
+    const std::string& text = run.text;
+    const bool utf16 = encoding_ == TextEncoding::Utf16Le;
+    std::size_t rp = 0, tp = 0;
+    std::string eolBefore;
+    // The next physical line of the run.
+    auto next = [&](RegSpan& line) {
+        if (tp > text.size()) return false;
+        line.rawBegin = rp;
+        line.textBegin = tp;
+        const std::size_t te = text.find('\n', tp);
+        if (te == std::string::npos) {
+            line.textEnd = text.size();
+            line.rawEnd = raw.size();
+            line.eol = run.eol;
+            tp = text.size() + 1;
+            return true;
+        }
+        line.textEnd = te;
+        tp = te + 1;
+        std::size_t nl = rp;
+        if (utf16) {
+            while (!(raw[nl] == '\n' && raw[nl + 1] == '\0')) nl += 2;
+            const bool crlf = nl >= rp + 2 && raw[nl - 2] == '\r' && raw[nl - 1] == '\0';
+            line.rawEnd = crlf ? nl - 2 : nl;
+            line.eol = crlf ? "\r\n" : "\n";
+            rp = nl + 2;
+        } else {
+            nl = raw.find('\n', rp);
+            const bool crlf = nl > rp && raw[nl - 1] == '\r';
+            line.rawEnd = crlf ? nl - 1 : nl;
+            line.eol = crlf ? "\r\n" : "\n";
+            rp = nl + 1;
+        }
+        return true;
+    };
+    RegSpan physical;
+    bool have = next(physical);
+    std::string joined;
+    while (have) {
+        RegSpan logical = physical;
+        logical.eolBefore = eolBefore;
+        const std::string_view trimmed = TrimView(std::string_view(text).substr(physical.textBegin, physical.textEnd - physical.textBegin));
+        joined.assign(trimmed);
+        have = next(physical);
+        if (!trimmed.empty() && (trimmed[0] == '"' || trimmed[0] == '@')) {
+            while (!joined.empty() && joined.back() == '\\' && have && joined.find("=hex") != std::string::npos) {
+                joined += '\n';
+                joined += TrimView(std::string_view(text).substr(physical.textBegin, physical.textEnd - physical.textBegin));
+                logical.rawEnd = physical.rawEnd;
+                logical.textEnd = physical.textEnd;
+                logical.eol = physical.eol;
+                have = next(physical);
+            }
+        }
+        visit(logical, joined);
+        eolBefore = logical.eol;
+    }
+}
+
+RegLine RegDocument::Piece(const RegLine& run, std::size_t rawBegin, std::size_t rawEnd, std::size_t textBegin,
+                           std::size_t textEnd, const std::string& eol) const {
+    RegLine piece;
+    piece.raw = run.raw->substr(rawBegin, rawEnd - rawBegin);
+    piece.text = run.text.substr(textBegin, textEnd - textBegin);
+    piece.eol = eol;
+    piece.names = run.names;  // a superset of its own names
+    // Where its trailing blank lines start, line by line.
+    ScanRun(piece, [&](const RegSpan& line, std::string_view joined) {
+        if (!joined.empty()) {
+            piece.blankTailRaw = piece.blankTailText = std::string::npos;
+        } else if (!piece.EndsBlank()) {
+            piece.blankTailRaw = line.rawBegin;
+            piece.blankTailText = line.textBegin;
+            piece.eolBeforeTail = line.eolBefore;
+        }
+    });
+    return piece;
+}
+
+std::size_t RegDocument::SplitRun(std::vector<RegLine>& lines, std::size_t index, const RegSpan& span) const {
+    const RegLine run = std::move(lines[index]);
+    std::vector<RegLine> pieces;
+    if (span.rawBegin > 0)
+        pieces.push_back(Piece(run, 0, span.rawBegin - EncodedEol(span.eolBefore).size(), 0, span.textBegin - 1,
+                               span.eolBefore));
+    const std::size_t at = index + pieces.size();
+    RegLine line = Piece(run, span.rawBegin, span.rawEnd, span.textBegin, span.textEnd, span.eol);
+    line.blankTailRaw = line.blankTailText = std::string::npos;
+    pieces.push_back(std::move(line));
+    if (span.textEnd < run.text.size())
+        pieces.push_back(Piece(run, span.rawEnd + EncodedEol(span.eol).size(), run.raw->size(), span.textEnd + 1,
+                               run.text.size(), run.eol));
+    lines.erase(lines.begin() + std::ptrdiff_t(index));
+    lines.insert(lines.begin() + std::ptrdiff_t(index), std::make_move_iterator(pieces.begin()),
+                 std::make_move_iterator(pieces.end()));
+    return at;
+}
+
 RegLine* RegDocument::FindValue(RegSection& section, const std::string& name) {
-    for (auto it = section.lines.rbegin(); it != section.lines.rend(); ++it)
-        if ((it->isValue) && RegNamesEqual(it->name, name)) return &*it;
+    const std::string lower = Lower(name);
+    const bool searched = std::find(section.absent.begin(), section.absent.end(), lower) != section.absent.end();
+    for (std::size_t i = section.lines.size(); i-- > 0;) {
+        RegLine& line = section.lines[i];
+        if (line.isValue) {
+            if (RegNamesEqual(line.name, name)) return &line;
+            continue;
+        }
+        if (searched || !line.raw || line.modified || !MayHoldName(line.names, lower)) continue;
+        // The last value line of the run naming it.
+        std::optional<RegSpan> found;
+        std::string candidate, foundJoined;
+        ScanRun(line, [&](const RegSpan& span, std::string_view joined) {
+            if (NameOf(joined, candidate) && RegNamesEqual(candidate, name)) {
+                RegLine probe;
+                if (ParseValue(std::string(joined), probe) && probe.isValue) found = span, foundJoined = joined;
+            }
+        });
+        if (!found) continue;
+        const std::size_t at = SplitRun(section.lines, i, *found);
+        RegLine& value = section.lines[at];
+        ParseValue(foundJoined, value);
+        return &value;
+    }
+    if (!searched) section.absent.push_back(lower);
     return nullptr;
+}
+
+void RegDocument::ForEachLine(const RegSection& section, const std::function<void(const RegLine&)>& visit) const {
+    for (const RegLine& line : section.lines) {
+        if (line.isValue || !line.raw || line.modified) {
+            visit(line);
+            continue;
+        }
+        ScanRun(line, [&](const RegSpan& span, std::string_view joined) {
+            RegLine one;
+            one.text = line.text.substr(span.textBegin, span.textEnd - span.textBegin);
+            one.raw = line.raw->substr(span.rawBegin, span.rawEnd - span.rawBegin);
+            one.eol = span.eol;
+            if (!joined.empty() && (joined[0] == '"' || joined[0] == '@')) ParseValue(std::string(joined), one);
+            visit(one);
+        });
+    }
 }
 
 void RegDocument::SetValue(RegSection& section, const std::string& name, DWORD type, const std::uint8_t* data,
@@ -293,13 +560,37 @@ void RegDocument::SetValue(RegSection& section, const std::string& name, DWORD t
         // New values go after the last value, before trailing blank lines. A
         // line left open by a trailing backslash stays after the new one, so
         // that it cannot swallow it.
-        auto pos = section.lines.end();
-        while (pos != section.lines.begin() && Trim((pos - 1)->text).empty() && !(pos - 1)->isValue) --pos;
-        if (pos != section.lines.begin()) {
-            const std::string lastText = Trim((pos - 1)->text);
-            if (!lastText.empty() && lastText.back() == '\\') --pos;
+        auto& lines = section.lines;
+        std::size_t pos = lines.size();
+        while (pos > 0 && lines[pos - 1].Blank() && !lines[pos - 1].isValue) --pos;
+        if (pos > 0 && !lines[pos - 1].isValue && lines[pos - 1].EndsBlank()) {
+            // A run of lines ending in blank ones: those stay after the new value.
+            RegLine& run = lines[pos - 1];
+            RegLine tail;
+            tail.raw = run.raw->substr(run.blankTailRaw);
+            tail.text = run.text.substr(run.blankTailText);
+            tail.eol = run.eol;
+            tail.blankTailRaw = tail.blankTailText = 0;
+            run.raw->resize(run.blankTailRaw - EncodedEol(run.eolBeforeTail).size());
+            run.text.resize(run.blankTailText - 1);
+            run.eol = run.eolBeforeTail;
+            run.blankTailRaw = run.blankTailText = std::string::npos;
+            lines.insert(lines.begin() + std::ptrdiff_t(pos), std::move(tail));
         }
-        line = &*section.lines.insert(pos, NewLine(""));
+        if (pos > 0) {
+            const std::string lastText = Trim(lines[pos - 1].text);
+            if (!lastText.empty() && lastText.back() == '\\') {
+                // Just before that line: split it off its run.
+                RegLine& run = lines[pos - 1];
+                if (!run.isValue && run.raw && !run.modified && run.text.find('\n') != std::string::npos) {
+                    RegSpan last;
+                    ScanRun(run, [&](const RegSpan& span, std::string_view) { last = span; });
+                    pos = SplitRun(lines, pos - 1, last) + 1;
+                }
+                --pos;
+            }
+        }
+        line = &*lines.insert(lines.begin() + std::ptrdiff_t(pos), NewLine(""));
         line->isValue = true;
         line->name = name;
     }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,23 @@
 
 namespace lumaris::platform {
 
+// One line of the file, or several: a value continued over lines, or a run
+// of lines the program never reads one by one (blank lines, comments, other
+// keys), kept as one, so that a file's size and not its number of lines
+// bounds the memory it takes.
 struct RegLine {
-    std::string text;  // decoded; continuation lines joined by '\n'
+    std::string text;  // decoded; the lines it holds joined by '\n'
     std::optional<std::string> raw;  // the bytes as read (inner line ends included); none for a new line
     std::string eol;   // the line end after it: "\r\n", "\n", or "" at the end of a file without one
+    // Where its trailing run of blank lines starts in `raw` and `text`: 0 when
+    // it is all blank, npos when its last line is not blank (or it is a value).
+    std::size_t blankTailRaw = std::string::npos, blankTailText = std::string::npos;
+    std::string eolBeforeTail;  // the line end just before that run
+    // The names of the value lines a run holds, as a Bloom filter (empty when
+    // it holds none), so that looking a value up skips runs without it.
+    std::vector<std::uint64_t> names;
+    bool Blank() const { return blankTailText == 0; }
+    bool EndsBlank() const { return blankTailText != std::string::npos; }
     bool isValue = false;
     bool malformed = false;  // a value line whose data could not be read
     bool modified = false;   // written since reading: serialised anew
@@ -26,17 +41,27 @@ struct RegLine {
     std::vector<std::uint8_t> data;
 };
 
+// A span of one line (or a continued value) inside a run of lines.
+struct RegSpan {
+    std::size_t rawBegin = 0, rawEnd = 0, textBegin = 0, textEnd = 0;  // without its line end
+    std::string eolBefore, eol;  // the line ends before and after it
+};
+
 struct RegSection {
     std::string path;  // inside the brackets
     RegLine header;
+    // Values are read from the runs of text when they are asked for.
     std::vector<RegLine> lines;
+    bool opaque = false;  // keys other than the one asked for, kept as text
+    std::vector<std::string> absent;  // names the runs were searched for in vain (lower case)
 };
 
 class RegDocument {
 public:
     // nullopt for bytes that are not a registry export: not text, or without
-    // the header line.
-    static std::optional<RegDocument> Parse(const std::string& bytes);
+    // the header line. With `only`, the keys of any other path (and later
+    // keys of that path) are kept as text, never read line by line.
+    static std::optional<RegDocument> Parse(const std::string& bytes, const std::string* only = nullptr);
     // nullopt when a changed line has no form in the file's encoding.
     std::optional<std::string> Serialize() const;
 
@@ -49,12 +74,28 @@ public:
     RegSection& AddSection(const std::string& path);
 
     // The last line of the section naming the value (names ignore case).
-    static RegLine* FindValue(RegSection& section, const std::string& name);
+    RegLine* FindValue(RegSection& section, const std::string& name);
+    // Each line of the section as read: values with their data, other lines
+    // one by one (a value continued over lines is one).
+    void ForEachLine(const RegSection& section, const std::function<void(const RegLine&)>& visit) const;
     void SetValue(RegSection& section, const std::string& name, DWORD type, const std::uint8_t* data,
                   std::size_t size);
 
 private:
     RegLine NewLine(std::string text) const;
+    // Appends a line the program does not read one by one, to the run of
+    // such lines before it when there is one.
+    void AppendText(std::vector<RegLine>& lines, const PhysicalLine& line) const;
+    // After a blank line that ended a run: the blank lines that follow, at once.
+    void AppendBlankLines(std::vector<RegLine>& lines, LineReader& reader, std::string& text) const;
+    // Calls `visit` with each line (a continued value as one) of a run, in order.
+    void ScanRun(const RegLine& run, const std::function<void(const RegSpan&, std::string_view joined)>& visit) const;
+    // Splits the run at `index` around `span`; returns the index of the span's line.
+    std::size_t SplitRun(std::vector<RegLine>& lines, std::size_t index, const RegSpan& span) const;
+    RegLine Piece(const RegLine& run, std::size_t rawBegin, std::size_t rawEnd, std::size_t textBegin,
+                  std::size_t textEnd, const std::string& eol) const;
+    // A line end as the file's bytes hold it.
+    const std::string& EncodedEol(const std::string& eol) const;
 
     TextEncoding encoding_ = TextEncoding::Utf8;
     std::string bom_;             // as read

@@ -35,10 +35,11 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD /*reserved*/, char* /*k
     RegistryStorage* storage = lumaris::platform::CurrentServices().Registry();
     if (!storage) return ERROR_ACCESS_DENIED;
     if (LONG status = storage->Begin(open->session, text); status != ERROR_SUCCESS) return status;
-    auto document = RegDocument::Parse(text);
+    open->path = std::string("HKEY_CURRENT_USER\\") + subKey;
+    // Only this key is read line by line; the rest of the file is kept as text.
+    auto document = RegDocument::Parse(text, &open->path);
     if (!document) return ERROR_BADDB;  // the file is left as it is
     open->document = std::move(*document);
-    open->path = std::string("HKEY_CURRENT_USER\\") + subKey;
     const bool exists = open->document.FindSection(open->path) != nullptr;
     if (!exists) {
         open->document.AddSection(open->path);
@@ -52,7 +53,7 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD /*reserved*/, char* /*k
 LONG RegQueryValueExA(HKEY key, const char* name, DWORD* /*reserved*/, DWORD* type, BYTE* data, DWORD* dataSize) {
     if (!IsOpenKey(key)) return ERROR_INVALID_HANDLE;
     RegSection* section = key->document.FindSection(key->path);
-    RegLine* line = section ? RegDocument::FindValue(*section, name ? name : "") : nullptr;
+    RegLine* line = section ? key->document.FindValue(*section, name ? name : "") : nullptr;
     if (!line) return ERROR_FILE_NOT_FOUND;
     if (line->malformed) return ERROR_BADDB;
     const DWORD size = DWORD(line->data.size());

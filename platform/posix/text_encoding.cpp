@@ -81,70 +81,10 @@ std::string DecodeCp932Keeping(iconv_t cd, const std::string& raw) {
     return out;
 }
 
-// Splits a byte string at '\n' (never a trail byte in UTF-8 or CP932).
-std::vector<PhysicalLine> SplitBytes(const std::string& bytes, std::size_t start) {
-    std::vector<PhysicalLine> lines;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        PhysicalLine line;
-        line.raw = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        line.eol = end == std::string::npos ? "" : "\n";
-        if (end != std::string::npos && !line.raw.empty() && line.raw.back() == '\r') {
-            line.raw.pop_back();
-            line.eol = "\r\n";
-        }
-        lines.push_back(std::move(line));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::optional<DecodedText> DecodeUtf16Le(const std::string& bytes) {
-    if (bytes.size() % 2) return std::nullopt;
-    DecodedText out{TextEncoding::Utf16Le, bytes.substr(0, 2), {}};
-    auto unit = [&](std::size_t i) {
-        return std::uint32_t(std::uint8_t(bytes[i])) | (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8);
-    };
-    PhysicalLine line;
-    std::size_t lineStart = 2;
-    for (std::size_t i = 2; i < bytes.size(); i += 2) {
-        std::uint32_t u = unit(i);
-        if (u == '\n') {
-            line.raw = bytes.substr(lineStart, i - lineStart);
-            line.eol = "\n";
-            if (!line.text.empty() && line.text.back() == '\r') {
-                line.text.pop_back();
-                line.raw.resize(line.raw.size() - 2);
-                line.eol = "\r\n";
-            }
-            out.lines.push_back(std::move(line));
-            line = PhysicalLine{};
-            lineStart = i + 2;
-            continue;
-        }
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 3 >= bytes.size()) return std::nullopt;
-            const std::uint32_t lo = unit(i + 2);
-            if (lo < 0xDC00 || lo > 0xDFFF) return std::nullopt;
-            u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
-            i += 2;
-        } else if ((u >= 0xDC00 && u <= 0xDFFF) || u == 0) {
-            return std::nullopt;
-        }
-        AppendUtf8(line.text, u);
-    }
-    if (lineStart < bytes.size()) {
-        line.raw = bytes.substr(lineStart);
-        out.lines.push_back(std::move(line));
-    }
-    return out;
-}
-
 }  // namespace
 
-bool IsValidUtf8WithoutNul(const std::string& s) {
-    std::size_t i = 0;
+bool IsValidUtf8WithoutNul(const std::string& s, std::size_t from) {
+    std::size_t i = from;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c == 0) return false;
@@ -179,32 +119,109 @@ bool IsValidUtf8WithoutNul(const std::string& s) {
     return true;
 }
 
-std::optional<DecodedText> DecodeText(const std::string& bytes) {
-    if (bytes.size() >= 2 && std::uint8_t(bytes[0]) == 0xFF && std::uint8_t(bytes[1]) == 0xFE)
-        return DecodeUtf16Le(bytes);
-    DecodedText out;
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) out.bom = bytes.substr(0, 3);
-    out.lines = SplitBytes(bytes, out.bom.size());
-    const bool utf8 = IsValidUtf8WithoutNul(bytes.substr(out.bom.size()));
-    if (!utf8 && !out.bom.empty()) return std::nullopt;
-    out.encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
-    if (utf8) {
-        for (auto& line : out.lines) line.text = line.raw;
-        return out;
-    }
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == iconv_t(-1)) return std::nullopt;
-    bool ok = true;
-    for (auto& line : out.lines) {
-        if (line.raw.find('\0') != std::string::npos) {
-            ok = false;
-            break;
+LineReader::LineReader(const std::string& bytes) : bytes_(bytes) {
+    if (bytes.size() >= 2 && std::uint8_t(bytes[0]) == 0xFF && std::uint8_t(bytes[1]) == 0xFE) {
+        encoding_ = TextEncoding::Utf16Le;
+        bom_ = bytes.substr(0, 2);
+        ok_ = bytes.size() % 2 == 0;
+    } else {
+        if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bom_ = bytes.substr(0, 3);
+        const bool utf8 = IsValidUtf8WithoutNul(bytes, bom_.size());
+        ok_ = utf8 || bom_.empty();
+        encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
+        if (!utf8) {
+            cd_ = iconv_open("UTF-8", "CP932");
+            ok_ = ok_ && cd_ != iconv_t(-1);
         }
-        line.text = DecodeCp932Keeping(cd, line.raw);
     }
-    iconv_close(cd);
-    if (!ok) return std::nullopt;
-    return out;
+    pos_ = bom_.size();
+}
+
+LineReader::~LineReader() {
+    if (cd_ != iconv_t(-1)) iconv_close(cd_);
+}
+
+bool LineReader::Next(PhysicalLine& line) {
+    if (!ok_ || pos_ >= bytes_.size()) return false;
+    if (encoding_ == TextEncoding::Utf16Le) return NextUtf16(line);
+    // '\n' is never a trail byte in UTF-8 or CP932.
+    const std::size_t end = bytes_.find('\n', pos_);
+    const std::size_t stop = end == std::string::npos ? bytes_.size() : end;
+    const bool crlf = end != std::string::npos && stop > pos_ && bytes_[stop - 1] == '\r';
+    line.raw = std::string_view(bytes_).substr(pos_, stop - pos_ - (crlf ? 1 : 0));
+    line.eol = end == std::string::npos ? "" : crlf ? "\r\n" : "\n";
+    pos_ = end == std::string::npos ? bytes_.size() : end + 1;
+    if (encoding_ == TextEncoding::Utf8) {
+        line.text = line.raw;
+        return true;
+    }
+    if (line.raw.find('\0') != std::string::npos) return ok_ = false;
+    line.decoded = DecodeCp932Keeping(cd_, std::string(line.raw));
+    line.text = line.decoded;
+    return true;
+}
+
+std::size_t LineReader::TakeBlankLines(std::string_view& raw, std::string& text, std::string_view& lastEol) {
+    if (!ok_ || encoding_ == TextEncoding::Utf16Le) return 0;
+    const std::size_t start = pos_;
+    std::size_t i = pos_, contentEnd = pos_, count = 0;
+    text.clear();
+    while (true) {
+        std::size_t j = i;
+        while (j < bytes_.size() && (bytes_[j] == ' ' || bytes_[j] == '\t')) ++j;
+        std::size_t eolLength = 0;
+        if (j < bytes_.size() && bytes_[j] == '\n') eolLength = 1;
+        else if (j + 1 < bytes_.size() && bytes_[j] == '\r' && bytes_[j + 1] == '\n') eolLength = 2;
+        if (eolLength == 0) break;
+        if (count) text += '\n';
+        text.append(bytes_, i, j - i);
+        contentEnd = j;
+        lastEol = eolLength == 1 ? "\n" : "\r\n";
+        i = j + eolLength;
+        ++count;
+    }
+    if (count == 0) return 0;
+    raw = std::string_view(bytes_).substr(start, contentEnd - start);
+    pos_ = i;
+    return count;
+}
+
+bool LineReader::NextUtf16(PhysicalLine& line) {
+    auto unit = [&](std::size_t i) {
+        return std::uint32_t(std::uint8_t(bytes_[i])) | (std::uint32_t(std::uint8_t(bytes_[i + 1])) << 8);
+    };
+    line.decoded.clear();
+    const std::size_t start = pos_;
+    std::size_t i = pos_;
+    for (; i < bytes_.size(); i += 2) {
+        std::uint32_t u = unit(i);
+        if (u == '\n') break;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 3 >= bytes_.size()) return ok_ = false;
+            const std::uint32_t lo = unit(i + 2);
+            if (lo < 0xDC00 || lo > 0xDFFF) return ok_ = false;
+            u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+            i += 2;
+        } else if ((u >= 0xDC00 && u <= 0xDFFF) || u == 0) {
+            return ok_ = false;
+        }
+        AppendUtf8(line.decoded, u);
+    }
+    std::size_t rawLen = i - start;
+    line.eol = "";
+    if (i < bytes_.size()) {
+        line.eol = "\n";
+        if (!line.decoded.empty() && line.decoded.back() == '\r') {
+            line.decoded.pop_back();
+            rawLen -= 2;
+            line.eol = "\r\n";
+        }
+        i += 2;
+    }
+    line.raw = std::string_view(bytes_).substr(start, rawLen);
+    line.text = line.decoded;
+    pos_ = i;
+    return true;
 }
 
 std::optional<std::string> EncodeText(const std::string& utf8, TextEncoding encoding) {

@@ -5,31 +5,58 @@
 // was read.
 #pragma once
 
+#include <iconv.h>
+
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace lumaris::platform {
 
 enum class TextEncoding { Utf8, Utf16Le, Cp932 };
 
+// One line as read; the views stay valid until the next line is read.
 struct PhysicalLine {
-    std::string text;  // UTF-8, without the line end
-    std::string raw;   // the line's own bytes in the file, without the line end
-    std::string eol;   // "\r\n", "\n" or "" (the last line of a file without one)
+    std::string_view text;  // UTF-8, without the line end
+    std::string_view raw;   // the line's own bytes in the file, without the line end
+    std::string_view eol;   // "\r\n", "\n" or "" (the last line of a file without one)
+    std::string decoded;    // where `text` lives when it is not `raw`
 };
 
-struct DecodedText {
-    TextEncoding encoding = TextEncoding::Utf8;
-    std::string bom;  // the byte-order mark as found ("" when none)
-    std::vector<PhysicalLine> lines;
+bool IsValidUtf8WithoutNul(const std::string& s, std::size_t from = 0);
+
+// Reads a file's physical lines one at a time, decoded; memory stays in
+// proportion to one line. CP932 is tried only for bytes that are not UTF-8.
+// Ok() is false when the bytes are not text in any of the encodings (found
+// at the start, or at the line where decoding fails).
+class LineReader {
+public:
+    explicit LineReader(const std::string& bytes);  // `bytes` outlives the reader
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool Ok() const { return ok_; }
+    TextEncoding Encoding() const { return encoding_; }
+    const std::string& Bom() const { return bom_; }  // as found ("" when none)
+    // The next line; false at the end of the file or when it cannot be decoded.
+    bool Next(PhysicalLine& line);
+    // Takes the blank lines (spaces and tabs only, each with its line end)
+    // that come next, all at once, where the encoding allows (not UTF-16):
+    // their bytes from the first to the last one's line end (excluded), their
+    // texts joined by '\n', and the last line end. Returns how many it took.
+    std::size_t TakeBlankLines(std::string_view& raw, std::string& text, std::string_view& lastEol);
+
+private:
+    bool NextUtf16(PhysicalLine& line);
+
+    const std::string& bytes_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    std::string bom_;
+    std::size_t pos_ = 0;
+    bool ok_ = true;
+    iconv_t cd_ = iconv_t(-1);
 };
-
-bool IsValidUtf8WithoutNul(const std::string& s);
-
-// Splits and decodes a file. CP932 is tried only for bytes that are not
-// UTF-8; nullopt when the bytes are not text in any of the encodings.
-std::optional<DecodedText> DecodeText(const std::string& bytes);
 
 // UTF-8 text in the given encoding; nullopt when it has no form there.
 std::optional<std::string> EncodeText(const std::string& utf8, TextEncoding encoding);

@@ -87,19 +87,22 @@ std::string Hex(const std::vector<std::uint8_t>& data) {
 // type, data) and every other non-blank line, in order.
 std::vector<std::string> Meaning(const RegDocument& doc) {
     std::vector<std::string> out;
-    auto blank = [](const std::string& t) { return t.find_first_not_of(" \t") == std::string::npos; };
+    // Runs of lines are compared without their trailing blank lines: a new
+    // key or value may come between those and the lines before them.
+    auto blank = [](const std::string& t) { return t.find_first_not_of(" \t\n") == std::string::npos; };
+    auto text = [](const std::string& t) { return t.substr(0, t.find_last_not_of(" \t\n") + 1); };
     for (const auto& line : doc.Preamble())
-        if (!blank(line.text)) out.push_back("line||" + line.text);
+        if (!blank(line.text)) out.push_back("line||" + text(line.text));
     for (const auto& section : doc.Sections()) {
         const std::string path = Lower(section.path);
         out.push_back("section|" + path);
-        for (const auto& line : section.lines) {
+        doc.ForEachLine(section, [&](const RegLine& line) {
             if (line.isValue)
                 out.push_back("value|" + path + "|" + Lower(line.name) + "|" + std::to_string(line.type) + "|" +
                               Hex(line.data) + (line.malformed ? "|malformed" : ""));
-            else if (!blank(line.text))  // a blank line joined to a line left open changes nothing
-                out.push_back("line|" + path + "|" + line.text.substr(0, line.text.find_last_not_of(" \t\n") + 1));
-        }
+            else if (!blank(line.text))
+                out.push_back("line|" + path + "|" + text(line.text));
+        });
     }
     return out;
 }

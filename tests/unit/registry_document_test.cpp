@@ -39,24 +39,24 @@ TEST(RegDocument, ReadsValueTypesAndMarksBadDataMalformed) {
     ASSERT_TRUE(doc);
     auto* s = doc->FindSection("hkey_current_user\\software\\corvanta\\LUMARIS");
     ASSERT_TRUE(s);
-    auto* a = RegDocument::FindValue(*s, "a");  // names ignore case
+    auto* a = doc->FindValue(*s, "a");  // names ignore case
     ASSERT_TRUE(a);
     EXPECT_EQ(a->type, 4u);
     EXPECT_EQ(a->data, (std::vector<std::uint8_t>{42, 0, 0, 0}));
-    auto* b = RegDocument::FindValue(*s, "b");
+    auto* b = doc->FindValue(*s, "b");
     ASSERT_TRUE(b);
     EXPECT_EQ(b->type, 4u);
     EXPECT_EQ(b->data.size(), 5u);
-    auto* c = RegDocument::FindValue(*s, "c");
+    auto* c = doc->FindValue(*s, "c");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->type, 1u);
     EXPECT_EQ(c->data, (std::vector<std::uint8_t>{'t', 'e', 'x', 't', 0}));
     for (const char* bad : {"d", "e"}) {
-        auto* v = RegDocument::FindValue(*s, bad);
+        auto* v = doc->FindValue(*s, bad);
         ASSERT_TRUE(v) << bad;
         EXPECT_TRUE(v->malformed) << bad;
     }
-    EXPECT_EQ(RegDocument::FindValue(*s, "f"), nullptr);  // a deletion line is no value
+    EXPECT_EQ(doc->FindValue(*s, "f"), nullptr);  // a deletion line is no value
 }
 
 TEST(RegDocument, RefusesWhatIsNotARegistryExport) {
@@ -74,7 +74,7 @@ TEST(RegDocument, ReadsRegeditsUtf16ExportsAndEmptyFiles) {
     auto doc = RegDocument::Parse(Utf16Le("Windows Registry Editor Version 5.00\r\n\r\n[" + kPath +
                                           "]\r\n\"speed\"=dword:00000064\r\n"));
     ASSERT_TRUE(doc);
-    auto* v = RegDocument::FindValue(*doc->FindSection(kPath), "speed");
+    auto* v = doc->FindValue(*doc->FindSection(kPath), "speed");
     ASSERT_TRUE(v);
     EXPECT_EQ(v->data[0], 100);
     EXPECT_TRUE(RegDocument::Parse(""));
@@ -99,7 +99,31 @@ TEST(RegDocument, WritesNewAndChangedValuesInRegeditForm) {
     // What was written reads back the same.
     auto again = RegDocument::Parse(doc->Serialize().value());
     ASSERT_TRUE(again);
-    auto* raw = RegDocument::FindValue(*again->FindSection(kPath), "raw");
+    auto* raw = again->FindValue(*again->FindSection(kPath), "raw");
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->data, (std::vector<std::uint8_t>{0xde, 0xad}));
+}
+
+TEST(RegDocument, AValueAmongLinesKeptAsTextIsFoundAndRewrittenInPlace) {
+    // Comments, blank lines and values in one stretch of text, a value continued
+    // over lines, a name given twice (the last one counts), mixed line ends.
+    const std::string body = "; note\r\n\r\n\"a\"=dword:00000001\n\"blob\"=hex:01,\\\r\n  02\n; \"speed\"=dword:1\n"
+                             "\"speed\"=dword:00000002\r\n\"speed\"=dword:00000003\n\n  \n";
+    for (const bool utf16 : {false, true}) {
+        const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n[" + kPath + "]\r\n" + body;
+        auto doc = RegDocument::Parse(utf16 ? Utf16Le(text) : text, &kPath);
+        ASSERT_TRUE(doc);
+        auto& s = *doc->FindSection(kPath);
+        auto* blob = doc->FindValue(s, "BLOB");
+        ASSERT_TRUE(blob);
+        EXPECT_EQ(blob->data, (std::vector<std::uint8_t>{1, 2}));
+        EXPECT_EQ(doc->FindValue(s, "missing"), nullptr);
+        const std::uint8_t five[] = {5, 0, 0, 0};
+        doc->SetValue(s, "speed", REG_DWORD, five, 4);
+        doc->SetValue(s, "new", REG_DWORD, five, 4);
+        const std::string expected = "Windows Registry Editor Version 5.00\r\n\r\n[" + kPath + "]\r\n" +
+                                     "; note\r\n\r\n\"a\"=dword:00000001\n\"blob\"=hex:01,\\\r\n  02\n; \"speed\"=dword:1\n"
+                                     "\"speed\"=dword:00000002\r\n\"speed\"=dword:00000005\n\"new\"=dword:00000005\r\n\n  \n";
+        EXPECT_EQ(doc->Serialize(), utf16 ? Utf16Le(expected) : expected) << (utf16 ? "UTF-16" : "UTF-8");
+    }
 }
