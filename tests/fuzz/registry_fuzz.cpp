@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,7 +218,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckDocument(bytes);
     InMemory memory(bytes);
     CheckKeyApi(bytes, memory);
-    InFile file(bytes);
-    CheckKeyApi(bytes, file);
+    // One input in eight also through the real file (locking, temporary file,
+    // rename): the same checks, at a cost the fuzzer can bear.
+    if (std::hash<std::string>{}(bytes) % 8 == 0) {
+        InFile file(bytes);
+        CheckKeyApi(bytes, file);
+    }
     return 0;
 }
