@@ -28,7 +28,9 @@ for kind in fifo directory devzero; do
 done
 
 # The saver that could not read its settings runs with every stop rule off
-# while it holds the keyboard and the pointer: Alt+F4 still closes it.
+# while it holds the keyboard and the pointer: Alt+F4 still closes it, also
+# under a window manager (which never sees the key under the grab).
+start_window_manager openbox
 fresh_settings unreadable
 mkdir -p "$XDG_CONFIG_HOME/lumaris"
 mkfifo "$(settings_file)"
