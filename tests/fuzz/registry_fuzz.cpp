@@ -77,6 +77,10 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// A name as a field of its own: its length first, so that no name can
+// look like another one followed by more fields.
+std::string Field(const std::string& name) { return std::to_string(name.size()) + ":" + name + "|"; }
+
 std::string Hex(const std::vector<std::uint8_t>& data) {
     std::string out;
     char buf[4];
@@ -99,7 +103,7 @@ std::vector<std::string> Meaning(const RegDocument& doc) {
         out.push_back("section|" + path);
         doc.ForEachLine(section, [&](const RegLine& line) {
             if (line.isValue)
-                out.push_back("value|" + path + "|" + Lower(line.name) + "|" + std::to_string(line.type) + "|" +
+                out.push_back("value|" + path + "|" + Field(Lower(line.name)) + std::to_string(line.type) + "|" +
                               Hex(line.data) + (line.malformed ? "|malformed" : ""));
             else if (!blank(line.text))
                 out.push_back("line|" + path + "|" + text(line.text));
@@ -199,7 +203,7 @@ void CheckKeyApi(const std::string& bytes, Store& store) {
         bool added = false;
         if (inOurs)
             for (const auto& w : written)
-                added = added || entry.rfind("value|" + ours + "|" + Lower(w.first) + "|", 0) == 0;
+                added = added || entry.rfind("value|" + ours + "|" + Field(Lower(w.first)), 0) == 0;
         if (!added) kept.push_back(entry);
     }
     if (kept != expected) {
