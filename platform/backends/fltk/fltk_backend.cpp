@@ -264,7 +264,7 @@ void FltkBackend::EnsureDisplay() {
     // destroyed by another client ends the program cleanly, and a lost
     // server ends it at once instead of in exit handlers that wait on it.
     x11::InstallXErrorHandlers(
-        "lumaris",
+        display, "lumaris",
         [] {
             std::fprintf(stderr, "lumaris: its window was destroyed by another client; ending\n");
             std::fflush(stderr);

@@ -33,10 +33,10 @@ bool IsWatched(XID id) {
     return id != 0 && std::find(w.begin(), w.end(), id) != w.end();
 }
 
+int g_shmOpcode = -1;  // looked up at installation: a handler may send no request
+
 int OnError(Display* display, XErrorEvent* error) {
-    int shmOpcode = 0, firstEvent = 0, firstError = 0;
-    const bool shmPut = XQueryExtension(display, "MIT-SHM", &shmOpcode, &firstEvent, &firstError) &&
-                        error->request_code == shmOpcode && error->minor_code == X_ShmPutImage;
+    const bool shmPut = error->request_code == g_shmOpcode && error->minor_code == X_ShmPutImage;
     if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
         (IsWatched(error->resourceid) || shmPut)) {
         Gone();
@@ -61,7 +61,9 @@ int OnConnectionLost(Display*) {
 
 }  // namespace
 
-void InstallXErrorHandlers(const char* program, void (*onWindowGone)(), int lostStatus) {
+void InstallXErrorHandlers(Display* display, const char* program, void (*onWindowGone)(), int lostStatus) {
+    int firstEvent = 0, firstError = 0;
+    if (!XQueryExtension(display, "MIT-SHM", &g_shmOpcode, &firstEvent, &firstError)) g_shmOpcode = -1;
     g_program = program;
     g_onWindowGone = onWindowGone;
     g_lostStatus = lostStatus;

@@ -12,7 +12,7 @@ namespace lumaris::platform::x11 {
 // `program` names the messages; `onWindowGone` runs (once) when an error or
 // a DestroyNotify says a watched window no longer exists; `lostStatus` is the
 // exit status when the server goes away.
-void InstallXErrorHandlers(const char* program, void (*onWindowGone)(), int lostStatus);
+void InstallXErrorHandlers(Display* display, const char* program, void (*onWindowGone)(), int lostStatus);
 // Errors about this window (and a DestroyNotify of it) mean it is gone.
 void WatchWindow(Window window);
 // Before the program destroys a watched window itself.

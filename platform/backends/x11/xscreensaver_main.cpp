@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     // The window's end (the daemon destroying it) ends the program with 0;
     // the server's, at once with 1.
     platform::x11::InstallXErrorHandlers(
-        "lumaris-xscreensaver",
+        display, "lumaris-xscreensaver",
         [] {
             std::fprintf(stderr, "lumaris-xscreensaver: its window is gone; ending\n");
             platform::x11::X11Backend::RequestStop();
