@@ -42,7 +42,10 @@ ctest_stage() {
   [ "${PIPESTATUS[0]}" -eq 0 ] || failed+=("$name: $(grep -c -E '\*\*\*(Failed|Timeout|Exception)|\(Failed\)' "$out") test(s), see above")
   local test reason
   while read -r test; do
-    reason=$(awk -v t="$test" '$0 ~ "^[0-9]+/[0-9]+ Testing: " t "$" {on = 1} on && /^SKIP: /{sub(/^SKIP: /, ""); print; exit}' \
+    # A script says "SKIP: why"; GoogleTest says "file:line: Skipped" and then why.
+    reason=$(awk -v t="$test" '/^[0-9]+\/[0-9]+ Testing: /{on = $3 == t}
+                               on && /^SKIP: /{sub(/^SKIP: /, ""); print; exit}
+                               on && /: Skipped$/{getline; print; exit}' \
       "$dir/Testing/Temporary/LastTest.log")
     skipped+=("$test ($name): ${reason:-no reason given}")
   done < <(sed -n -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+ *\*+Skipped.*/\1/p' "$out")
