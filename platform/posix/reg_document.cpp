@@ -17,11 +17,14 @@ std::string_view TrimView(std::string_view s) {
     return s.substr(a, b - a);
 }
 
-std::string Trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-    return s.substr(a, b - a);
+std::string Trim(const std::string& s) { return std::string(TrimView(s)); }
+
+// A line that starts a value: "name"=... or @=...
+bool StartsValue(std::string_view trimmed) { return !trimmed.empty() && (trimmed[0] == '"' || trimmed[0] == '@'); }
+
+// A value's hex data goes on in the next line after a trailing backslash.
+bool ContinuesOnNextLine(std::string_view joined) {
+    return !joined.empty() && joined.back() == '\\' && joined.find("=hex") != std::string_view::npos;
 }
 
 int HexDigit(char c) {
@@ -260,7 +263,7 @@ std::optional<RegDocument> RegDocument::Parse(const std::string& bytes, const st
     while (have) {
         const std::string_view trimmed = TrimView(physical.text);
         const bool isHeader = !trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']';
-        const bool valueLike = !trimmed.empty() && (trimmed[0] == '"' || trimmed[0] == '@');
+        const bool valueLike = StartsValue(trimmed);
         if (!isHeader && !(section && valueLike)) {
             // The common line: nothing the program reads one by one.
             auto& lines = section ? section->lines : doc.preamble_;
@@ -290,7 +293,7 @@ std::optional<RegDocument> RegDocument::Parse(const std::string& bytes, const st
         // such a value is kept whole, its data read when it is asked for.
         std::string joined(trimmed);
         RegLine line = take();
-        while (!joined.empty() && joined.back() == '\\' && have && joined.find("=hex") != std::string::npos) {
+        while (have && ContinuesOnNextLine(joined)) {
             line.text += '\n';
             line.text += physical.text;
             *line.raw += doc.EncodedEol(line.eol);
@@ -453,8 +456,8 @@ void RegDocument::ScanRun(const RegLine& run,
         const std::string_view trimmed = TrimView(std::string_view(text).substr(physical.textBegin, physical.textEnd - physical.textBegin));
         joined.assign(trimmed);
         have = next(physical);
-        if (!trimmed.empty() && (trimmed[0] == '"' || trimmed[0] == '@')) {
-            while (!joined.empty() && joined.back() == '\\' && have && joined.find("=hex") != std::string::npos) {
+        if (StartsValue(trimmed)) {
+            while (have && ContinuesOnNextLine(joined)) {
                 joined += '\n';
                 joined += TrimView(std::string_view(text).substr(physical.textBegin, physical.textEnd - physical.textBegin));
                 logical.rawEnd = physical.rawEnd;
@@ -547,7 +550,7 @@ void RegDocument::ForEachLine(const RegSection& section, const std::function<voi
             one.text = line.text.substr(span.textBegin, span.textEnd - span.textBegin);
             one.raw = line.raw->substr(span.rawBegin, span.rawEnd - span.rawBegin);
             one.eol = span.eol;
-            if (!joined.empty() && (joined[0] == '"' || joined[0] == '@')) ParseValue(std::string(joined), one);
+            if (StartsValue(joined)) ParseValue(std::string(joined), one);
             visit(one);
         });
     }
