@@ -8,9 +8,9 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/application.h"
+#include "app/saver_entry.h"
 #include "platform/backends/headless/headless_backend.h"
-#include "platform/posix/registry_storage.h"
+#include "platform/registry_storage.h"
 #include "saver/lumaris_window.h"
 #include "scene/random_sources.h"
 
@@ -42,12 +42,9 @@ void RunFrames(benchmark::State& state, const std::string& settings) {
     platform::HeadlessBackend backend;
     backend.screenWidth = w;
     backend.screenHeight = h;
-    backend.memoryRegistry = platform::MemoryRegistryStorage(settings);
-    const platform::TargetScope installed(backend.AsTarget());
     scene::ResetIntegerSource();
-    Application.Initialize();
-    Application.CreateForm(LumarisWindow);
-    TLumarisWindow& window = *LumarisWindow;
+    app::SaverEntry entry("lumaris-bench", backend.AsTarget(), platform::MemoryRegistryStorage(settings));
+    TLumarisWindow& window = entry.Open({});
     window.Timer1->SetEnabled(false);
     window.RandTimer->SetEnabled(false);
     window.RandTimer->Tag = 2;  // even: with "airplane" 1000 a flight is always under way
@@ -80,8 +77,6 @@ void RunFrames(benchmark::State& state, const std::string& settings) {
         state.counters["frame_ms"] = frameNs / double(n) / 1e6;
         state.counters["ratio_to_floor"] = frameNs / floorNs;
     }
-    Application.FreeForms();
-    LumarisWindow = nullptr;
 }
 
 void BM_DayFrame(benchmark::State& state) { RunFrames(state, kDay); }

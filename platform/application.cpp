@@ -3,7 +3,6 @@
 #include "platform/backend.h"
 
 using lumaris::platform::CurrentBackend;
-using lumaris::platform::CurrentServices;
 
 TApplication Application;
 
@@ -21,13 +20,13 @@ void TApplication::Terminate() {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
-    return CurrentServices().MessageBox(text, caption, flags);
+    return CurrentBackend().MessageBox(text, caption, flags);
 }
 
 void TApplication::ShowException(const std::exception& error) { ShowException(std::string(error.what())); }
 
 void TApplication::ShowException(const std::string& message) {
-    CurrentServices().MessageBox(message, Title, MB_OK | MB_ICONERROR);
+    CurrentBackend().MessageBox(message, Title, MB_OK | MB_ICONERROR);
 }
 
 void TApplication::Guard(const std::function<void()>& handler) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/bitmap.h"
@@ -17,6 +19,8 @@ class TImage;
 
 namespace lumaris::platform {
 
+class RegistryStorage;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -25,9 +29,9 @@ public:
     virtual int ScreenHeight() = 0;
 
     // Processes events and due timers until Application is terminated.
-    virtual void RunMessageLoop() = 0;
+    virtual void RunMessageLoop();
     // Processes events until the form's modal loop has ended.
-    virtual void RunModalLoop(TForm& form) = 0;
+    virtual void RunModalLoop(TForm& form);
     // Makes a waiting loop look at its state again (terminate, new timers).
     virtual void WakeUp() {}
 
@@ -41,12 +45,34 @@ public:
     // Memory for a picture's pixels that the backend can show without a copy,
     // or nullptr for the heap.
     virtual std::unique_ptr<PixelMemory> MakePixelMemory(TImage&, int /*width*/, int /*height*/) { return nullptr; }
+
+    // The desktop: windows of other programs, the pointer, message boxes.
+    virtual bool WindowOfClassExists(const std::string& className) = 0;
+    virtual void SetCursorVisible(bool visible) = 0;
+    virtual int MessageBox(const std::string& text, const std::string& caption, UINT flags) = 0;
+
+protected:
+    // The loop every backend runs: the events there are, then the timers due
+    // now, then a wait for the next event or the earliest timer that cannot
+    // wait; until `done` says so or no event can come any more.
+    void RunLoop(const std::function<bool()>& done);
+    // Handles the events already there, without waiting.
+    virtual void HandlePendingEvents(const std::function<bool()>& /*done*/) {}
+    // Around the timers of one turn (a picture the display still reads must
+    // not be drawn into; drawing requests go out after).
+    virtual void BeforeTimers() {}
+    virtual void AfterTimers() {}
+    // Waits up to `timeoutMs` (nullopt: without limit) for an event or a
+    // wake-up and handles what came. False when nothing can come any more.
+    virtual bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) = 0;
 };
 
-// What a program's root hands to start-up: its widget set and its services.
+// What a program's root hands to start-up: its widget set and its services;
+// `registry`, where given, stands in for the services' store.
 struct Target {
     Backend& backend;
     Services& services;
+    RegistryStorage* registry = nullptr;
 };
 
 // Installs a target (not owned) for its own lifetime and then restores the one
@@ -62,9 +88,16 @@ public:
 private:
     Backend* previousBackend_;
     Services* previousServices_;
+    RegistryStorage* previousRegistry_;
+    int previousCursorCount_;
 };
 
 Backend& CurrentBackend();
 Services& CurrentServices();
+// The ShowCursor display count of the program on the installed target (0
+// when it is installed): the cursor shows while it is 0 or more.
+int& CursorCount();
+// The store of HKEY_CURRENT_USER: the target's stand-in or the services' own.
+RegistryStorage* CurrentRegistry();
 
 }  // namespace lumaris::platform

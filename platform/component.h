@@ -12,6 +12,8 @@ public:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+class TControl;
+
 class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* owner);
@@ -23,6 +25,9 @@ public:
     const std::vector<TComponent*>& Components() const { return owned_; }
 
     std::string Name;
+
+    // The component as a control, or nullptr for one without a window (a timer).
+    virtual TControl* AsControl() { return nullptr; }
 
     // Runs before the destructor, while the derived object is still whole
     // (forms fire OnDestroy here).

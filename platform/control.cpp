@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/form.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
@@ -62,3 +63,8 @@ TControl* TControl::ControlAt(int x, int y, int& localX, int& localY) {
 }
 
 void TControl::Changed() { lumaris::platform::CurrentBackend().ControlChanged(*this); }
+
+void TControl::Accelerate(TForm& form) {
+    form.SetActiveControl(this);
+    Press();
+}

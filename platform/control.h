@@ -9,6 +9,9 @@
 #include "platform/types.h"
 
 class TControl;
+class TForm;
+class TImage;
+class TRadioButton;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
@@ -18,6 +21,7 @@ public:
     ~TControl() override;
 
     virtual const char* ClassName() const { return "TControl"; }
+    TControl* AsControl() override { return this; }
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -46,6 +50,24 @@ public:
 
     // Tells the backend that state it mirrors has changed.
     void Changed();
+
+    // The dialog keys as each kind of control answers them; the form routes
+    // them to the focused control or the one they name.
+    // Space, or an accelerator: acts as a click. False where nothing is pressed.
+    virtual bool Press() { return false; }
+    // Enter on it presses it rather than the form's default button.
+    virtual bool TakesEnter() const { return false; }
+    // The buttons Enter and Esc press when the focused control does not take Enter.
+    virtual bool IsDefaultButton() const { return false; }
+    virtual bool IsCancelButton() const { return false; }
+    // An arrow (`page`: Page Up or Down) while it has the focus; `back` is
+    // left, up or Page Up. True when it used the key.
+    virtual bool StepKey(TForm& /*form*/, bool /*back*/, bool /*page*/) { return false; }
+    // Alt and the accelerator of its caption: focuses and presses it; a label
+    // focuses its FocusControl instead.
+    virtual void Accelerate(TForm& form);
+    virtual TRadioButton* AsRadioButton() { return nullptr; }
+    virtual const TImage* AsImage() const { return nullptr; }
 
     int TabOrder = -1;
     bool TabStop = false;

@@ -38,13 +38,28 @@ void TRadioButton::SetChecked(bool checked) {
     TabStop = checked;
     if (checked && Parent())
         for (TControl* sibling : Parent()->Controls())
-            if (auto* radio = dynamic_cast<TRadioButton*>(sibling); radio && radio != this) radio->SetChecked(false);
+            if (TRadioButton* radio = sibling->AsRadioButton(); radio && radio != this) radio->SetChecked(false);
     Changed();
 }
 
 void TRadioButton::Click() {
     SetChecked(true);
     if (OnClick) OnClick(this);
+}
+
+bool TRadioButton::StepKey(TForm& form, bool back, bool) {
+    if (!Parent()) return false;
+    std::vector<TRadioButton*> group;
+    for (TControl* c : Parent()->Controls())
+        if (TRadioButton* r = c->AsRadioButton(); r && r->Enabled() && r->Visible()) group.push_back(r);
+    std::stable_sort(group.begin(), group.end(), [](TRadioButton* a, TRadioButton* b) { return a->TabOrder < b->TabOrder; });
+    const auto it = std::find(group.begin(), group.end(), this);
+    if (it == group.end()) return false;
+    const std::size_t i = std::size_t(it - group.begin());
+    TRadioButton* next = group[(i + (back ? group.size() - 1 : 1)) % group.size()];
+    form.SetActiveControl(next);
+    next->Click();
+    return true;
 }
 
 TScrollBar::TScrollBar(TComponent* owner) : TControl(owner) { TabStop = true; }
@@ -63,6 +78,12 @@ void TScrollBar::SetPosition(int position) {
     Changed();
 }
 
+bool TScrollBar::StepKey(TForm&, bool back, bool page) {
+    const int step = page ? LargeChange : SmallChange;
+    SetPosition(Position() + (back ? -step : step));
+    return true;
+}
+
 TComboBox::TComboBox(TComponent* owner) : TControl(owner) { TabStop = true; }
 
 void TComboBox::SetItemIndex(int index) {
@@ -73,5 +94,16 @@ void TComboBox::SetItemIndex(int index) {
 }
 
 std::string TComboBox::Text() const { return itemIndex_ < 0 ? std::string() : Items[std::size_t(itemIndex_)]; }
+
+bool TComboBox::StepKey(TForm&, bool back, bool) {
+    const int next = ItemIndex() + (back ? -1 : 1);
+    if (next >= 0 && next < int(Items.size())) SetItemIndex(next);
+    return true;
+}
+
+void TLabel::Accelerate(TForm& form) {
+    if (!FocusControl) return TControl::Accelerate(form);
+    form.SetActiveControl(FocusControl);
+}
 
 TMemo::TMemo(TComponent* owner) : TControl(owner) { TabStop = true; }

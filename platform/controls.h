@@ -39,6 +39,7 @@ public:
     bool AutoSize = true;
     bool Transparent = false;
     TControl* FocusControl = nullptr;
+    void Accelerate(TForm& form) override;
 };
 
 class TButton : public TControl {
@@ -50,6 +51,10 @@ public:
     int ModalResult = 0;
     // As a press: hands the modal result to the form, then runs OnClick.
     void Click();
+    bool Press() override { return Click(), true; }
+    bool TakesEnter() const override { return true; }
+    bool IsDefaultButton() const override { return Default; }
+    bool IsCancelButton() const override { return Cancel; }
 };
 
 class TCheckBox : public TControl {
@@ -60,6 +65,7 @@ public:
     void SetChecked(bool checked);
     // As a click: toggles, then runs OnClick.
     void Click();
+    bool Press() override { return Click(), true; }
 
 private:
     bool checked_ = false;
@@ -74,6 +80,10 @@ public:
     void SetChecked(bool checked);
     // As a click: checks it, then runs OnClick.
     void Click();
+    bool Press() override { return Click(), true; }
+    // The arrows move the check through the radio buttons of the same parent.
+    bool StepKey(TForm& form, bool back, bool page) override;
+    TRadioButton* AsRadioButton() override { return this; }
 
 private:
     bool checked_ = false;
@@ -92,6 +102,7 @@ public:
     void SetPosition(int position);
     int SmallChange = 1;
     int LargeChange = 1;
+    bool StepKey(TForm& form, bool back, bool page) override;
 
 private:
     int min_ = 0, max_ = 100, position_ = 0;
@@ -109,6 +120,7 @@ public:
     void SetItemIndex(int index);
     // The selected item's text, or "" without a selection.
     std::string Text() const;
+    bool StepKey(TForm& form, bool back, bool page) override;
 
 private:
     int itemIndex_ = -1;

@@ -10,6 +10,9 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poScreenCenter };
+// What a form is to the backend: a window among others, or the full-screen
+// saver, which covers the screen, takes every input itself and holds it.
+enum TFormRole { frWindow, frScreenSaver };
 
 constexpr int mrNone = 0;
 constexpr int mrOk = 1;
@@ -35,6 +38,7 @@ public:
     TPosition Position = poDesigned;
     bool MinimizeIcon = false;
     bool KeyPreview = false;
+    TFormRole Role = frWindow;
     TFont Font;
 
     // Keyboard focus among the form's controls.

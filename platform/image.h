@@ -12,6 +12,7 @@ public:
     explicit TImage(TComponent* owner);
     ~TImage() override;
     const char* ClassName() const override { return "TImage"; }
+    const TImage* AsImage() const override { return this; }
 
     TCanvas* Canvas();
     // The bitmap, or nullptr before the canvas was first used.

@@ -1,7 +1,9 @@
-// The operating-system services a target supplies, in one interface: clocks,
-// the store behind HKEY_CURRENT_USER, window lookup, the cursor, the process
-// priority and message boxes. On Windows the system calls the real API for
-// the Win32-named ones; elsewhere our declarations of those names forward here.
+// The operating-system services a target supplies, in one interface without
+// state: clocks, the store behind HKEY_CURRENT_USER, single-instance claims
+// and the process priority. On Windows the system calls the real API for the
+// Win32-named ones; elsewhere our declarations of those names forward here.
+// What belongs to the display (window lookup, the cursor, message boxes) is
+// the backend's.
 #pragma once
 
 #include <cstdint>
@@ -24,16 +26,10 @@ public:
     // The text store of HKEY_CURRENT_USER where the OS has no registry;
     // nullptr where it has a real one.
     virtual RegistryStorage* Registry() = 0;
-    virtual bool WindowOfClassExists(const std::string& className) = 0;
     // Claims `name` for this process's life, atomically among the processes
     // of this user on this display; false when another process holds it.
     virtual bool ClaimName(const std::string& name) = 0;
-    virtual void SetCursorVisible(bool visible) = 0;
     virtual bool SetIdlePriority() = 0;
-    virtual int MessageBox(const std::string& text, const std::string& caption, UINT flags) = 0;
-
-    // The ShowCursor display count: the cursor shows while it is 0 or more.
-    int cursorCount = 0;
 };
 
 }  // namespace lumaris::platform

@@ -32,7 +32,6 @@ bool StillExists(TTimer* timer) {
     return std::find(all.begin(), all.end(), timer) != all.end();
 }
 
-std::uint64_t Period(const TTimer& timer) { return std::max(timer.Interval(), kMinTimerInterval); }
 
 }  // namespace
 
@@ -42,7 +41,7 @@ void TimerSchedule::CatchUp(std::uint64_t now) {
         again = false;
         for (TTimer* t : Timers()) {
             if (!t->coalesced_ || !t->due_ || *t->due_ > now) continue;
-            const std::uint64_t period = Period(*t);
+            const std::uint64_t period = t->Period();
             const std::uint64_t count = (now - *t->due_) / period + 1;
             t->due_ = *t->due_ + count * period;
             TTimer* timer = t;
@@ -76,7 +75,7 @@ bool TimerSchedule::FireOneDue(std::uint64_t now) {
         if (timer->OnTimer) timer->OnTimer(timer);
     });
     if (StillExists(timer) && !timer->due_ && timer->enabled_ && timer->interval_ != 0) {
-        const std::uint64_t period = Period(*timer);
+        const std::uint64_t period = timer->Period();
         const std::uint64_t current = std::max(now, CurrentServices().MonotonicMs());
         std::uint64_t nextDue = due + period;
         if (nextDue <= current) nextDue += ((current - nextDue) / period + 1) * period;
@@ -99,6 +98,8 @@ TTimer::~TTimer() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
+std::uint32_t TTimer::Period() const { return std::max(interval_, lumaris::platform::kMinTimerInterval); }
+
 void TTimer::SetInterval(std::uint32_t ms) {
     if (ms == interval_) return;
     interval_ = ms;
@@ -115,7 +116,7 @@ void TTimer::Reschedule() {
     using namespace lumaris::platform;
     due_.reset();
     if (!enabled_ || interval_ == 0) return;
-    due_ = CurrentServices().MonotonicMs() + Period(*this);
+    due_ = CurrentServices().MonotonicMs() + Period();
     order_ = g_nextOrder++;
     CurrentBackend().WakeUp();
 }

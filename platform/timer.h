@@ -18,12 +18,13 @@ public:
 
     std::uint32_t Interval() const { return interval_; }
     void SetInterval(std::uint32_t ms);
+    // How often it really ticks: the interval, but never below 10 ms.
+    std::uint32_t Period() const;
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
     // A coalesced timer may fire late: it never wakes the program itself, and
     // its owed ticks are delivered, in order, before any other timer fires.
-    bool Coalesced() const { return coalesced_; }
     void SetCoalesced(bool coalesced) { coalesced_ = coalesced; }
 
     std::int32_t Tag = 0;

@@ -21,14 +21,16 @@ TLumarisWindow::TLumarisWindow(TComponent* owner) : TLumarisScene(owner) {
     FormStyle = fsStayOnTop;
     Color = clBlack;
     KeyPreview = true;
+    Role = frScreenSaver;
     SetClientSize(427, 273);
 
     Image1 = MakePicture("Image1", true);
     Timer1 = MakeTimer("Timer1", 500, [this](TObject* s) { Timer1Timer(s); });
     Image2 = MakePicture("Image2", false);
-    RandTimer = MakeTimer("RandTimer", 1, [this](TObject* s) { RandTimerTimer(s); });
+    RandTimer = MakeTimer("RandTimer", 1, nullptr);
     RandTimer->Tag = 1;
-    // Only frames read the counter, so its ticks need no wake-ups of their own.
+    // Only frames read the counter, so its ticks need no wake-ups of their
+    // own: they are counted in runs, as if each had come alone.
     RandTimer->SetCoalesced(true);
     RandTimer->OnOwedTicks = [this](TObject*, std::uint64_t count) { AdvanceTickCounter(count); };
 
@@ -103,7 +105,7 @@ void TLumarisWindow::FormDestroy(TObject*) {
 }
 
 void TLumarisWindow::StopSaver() {
-    LumarisWindow->SetWindowState(wsNormal);
+    SetWindowState(wsNormal);
     Application.Terminate();
 }
 
@@ -135,13 +137,6 @@ void TLumarisWindow::FormMouseMove(TObject*, TShiftState, int X, int Y) {
 }
 
 void TLumarisWindow::Timer1Timer(TObject*) { RenderFrame(); }
-
-void TLumarisWindow::RandTimerTimer(TObject*) {
-    if (RandTimer->Tag >= kTickWrap)
-        RandTimer->Tag = 1;
-    else
-        RandTimer->Tag = RandTimer->Tag + 1;
-}
 
 void TLumarisWindow::AdvanceTickCounter(std::uint64_t count) {
     if (count == 0) return;

@@ -24,8 +24,8 @@ public:
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Timer1Timer(TObject* Sender);
-    void RandTimerTimer(TObject* Sender);
-    // The tick counter after `count` ticks at once, as if each had come alone.
+    // RandTimer's handler: the tick counter after `count` ticks at once, as if
+    // each had come alone (1 .. 1000000, then 1 again).
     void AdvanceTickCounter(std::uint64_t count);
 
     void Dispatch(TMessage& message) override;

@@ -6,28 +6,13 @@
 #include <optional>
 
 #include "platform/winapi.h"
+#include "store/settings_table.h"
 
 namespace lumaris::store {
 
 constexpr const char* kSettingsKeyPath = "Software\\Corvanta\\lumaris";
 constexpr const char* kRegistryErrorText = "レジストリアクセスエラー";
 constexpr const char* kRegistryErrorCaption = "Error";
-
-enum ValueIndex {
-    kSpeed, kStopKey, kStopMove, kStopClick, kTime, kHour, kMinute, kDontMoveStar, kSeagull, kMoonPhase, kAirplane,
-    kValueCount
-};
-
-struct StoredValue {
-    const char* name;
-    std::int32_t defaultValue;
-};
-
-// In the order both readings visit them.
-constexpr StoredValue kStoredValues[kValueCount] = {
-    {"speed", 500}, {"stopkey", 1}, {"stopmove", 1}, {"stopclick", 1}, {"time", 0},     {"hour", 0},
-    {"minute", 0},  {"dontmovestar", 0}, {"seagull", 0}, {"moonphase", 0}, {"airplane", 0},
-};
 
 // Opens the key for reading and writing, creating it when missing. On failure
 // shows the registry error box and returns nullptr.

@@ -5,16 +5,22 @@ set(doc_out ${PROJECT_BINARY_DIR}/generated/doc)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/packaging/lumaris.metainfo.xml.in
                ${doc_out}/com.corvanta.lumaris.metainfo.xml @ONLY)
 set(compressed)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/packaging/changelog.in ${doc_out}/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/lumaris.1.in ${doc_out}/lumaris.1 @ONLY)
+# A front end's page lists the settings' options from the settings table.
+function(front_end_page page)
+  set(template ${PROJECT_SOURCE_DIR}/docs/man/${page}.in)
+  add_custom_command(OUTPUT ${doc_out}/${page}
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${template} -DTOOL=$<TARGET_FILE:lumaris-options> "-DTOOL_ARGS=man;${ARGN}"
+            -DVERSION=${PROJECT_VERSION} -DOUTPUT=${doc_out}/${page}
+            -P ${PROJECT_SOURCE_DIR}/cmake/packaging/man_page.cmake
+    DEPENDS lumaris-options ${template} ${PROJECT_SOURCE_DIR}/cmake/packaging/man_page.cmake VERBATIM)
+endfunction()
+front_end_page(lumaris-xscreensaver.6)
 foreach(page lumaris.1 lumaris-xscreensaver.6 changelog)
-  if(page STREQUAL changelog)
-    set(template ${PROJECT_SOURCE_DIR}/cmake/packaging/changelog.in)
-  else()
-    set(template ${PROJECT_SOURCE_DIR}/docs/man/${page}.in)
-  endif()
-  configure_file(${template} ${doc_out}/${page} @ONLY)
   add_custom_command(OUTPUT ${doc_out}/${page}.gz
     COMMAND ${GZIP} -9nkf ${doc_out}/${page}
-    DEPENDS ${doc_out}/${page} ${template} VERBATIM)
+    DEPENDS ${doc_out}/${page} VERBATIM)
   list(APPEND compressed ${doc_out}/${page}.gz)
 endforeach()
 add_custom_target(documents ALL DEPENDS ${compressed})

@@ -2,7 +2,7 @@
 // scheduling. Window lookup, the cursor and message boxes are the backend's.
 #pragma once
 
-#include "platform/posix/registry_storage.h"
+#include "platform/posix/file_registry_storage.h"
 #include "platform/services.h"
 
 namespace lumaris::platform::posix {

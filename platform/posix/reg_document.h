@@ -65,9 +65,6 @@ public:
     // nullopt when a changed line has no form in the file's encoding.
     std::optional<std::string> Serialize() const;
 
-    // True for a file without a header yet (empty or blank).
-    bool Blank() const { return !header_.raw; }
-
     const std::vector<RegLine>& Preamble() const { return preamble_; }
     const std::vector<RegSection>& Sections() const { return sections_; }
     RegSection* FindSection(const std::string& path);

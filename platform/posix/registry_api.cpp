@@ -7,7 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/posix/reg_document.h"
-#include "platform/posix/registry_storage.h"
+#include "platform/registry_storage.h"
 #include "platform/winapi.h"
 
 using namespace lumaris::platform;
@@ -32,7 +32,7 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD /*reserved*/, char* /*k
     if (key != HKEY_CURRENT_USER) return ERROR_INVALID_HANDLE;
     auto open = std::make_unique<HKEY__>();
     std::string text;
-    RegistryStorage* storage = lumaris::platform::CurrentServices().Registry();
+    RegistryStorage* storage = lumaris::platform::CurrentRegistry();
     if (!storage) return ERROR_ACCESS_DENIED;
     if (LONG status = storage->Begin(open->session, text); status != ERROR_SUCCESS) return status;
     open->path = std::string("HKEY_CURRENT_USER\\") + subKey;

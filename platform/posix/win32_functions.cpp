@@ -1,7 +1,8 @@
-// The Win32-named services other than the registry, on the installed services.
+// The Win32-named services other than the registry, on the installed target.
 #include "platform/backend.h"
 #include "platform/winapi.h"
 
+using lumaris::platform::CurrentBackend;
 using lumaris::platform::CurrentServices;
 
 namespace {
@@ -19,14 +20,14 @@ DWORD GetLastError() { return g_lastError; }
 HWND FindWindowA(const char* className, const char* /*windowName*/) {
     if (!className) return nullptr;
     // Only existence matters to callers; any non-null value stands for the window.
-    return CurrentServices().WindowOfClassExists(className) ? reinterpret_cast<HWND>(std::intptr_t(1)) : nullptr;
+    return CurrentBackend().WindowOfClassExists(className) ? reinterpret_cast<HWND>(std::intptr_t(1)) : nullptr;
 }
 
 int ShowCursor(BOOL show) {
-    auto& services = CurrentServices();
-    services.cursorCount += show ? 1 : -1;
-    services.SetCursorVisible(services.cursorCount >= 0);
-    return services.cursorCount;
+    int& count = lumaris::platform::CursorCount();
+    count += show ? 1 : -1;
+    CurrentBackend().SetCursorVisible(count >= 0);
+    return count;
 }
 
 HANDLE GetCurrentProcess() { return kCurrentProcess; }

@@ -13,7 +13,7 @@
 
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/posix/reg_document.h"
-#include "platform/posix/registry_storage.h"
+#include "platform/posix/file_registry_storage.h"
 #include "platform/winapi.h"
 #include "store/settings_store.h"
 
@@ -62,7 +62,9 @@ void CheckDocument(const std::string& bytes) {
     auto again = RegDocument::Parse(*once);
     Require(again.has_value(), "what was written parses");
     Require(again->Serialize() == once, "parse and serialise is stable");
-    if (!doc->Blank()) Require(*once == bytes, "an untouched export is written back byte for byte");
+    // A file without a header yet (empty or blank) comes back as a new document.
+    const bool blank = doc->Preamble().empty() && doc->Sections().empty();
+    if (!blank) Require(*once == bytes, "an untouched export is written back byte for byte");
 }
 
 LONG Open(HKEY& key) {

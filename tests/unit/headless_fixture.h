@@ -10,7 +10,7 @@
 
 #include "platform/application.h"
 #include "platform/backends/headless/headless_backend.h"
-#include "platform/posix/registry_storage.h"
+#include "platform/posix/file_registry_storage.h"
 #include "scene/random_sources.h"
 
 class HeadlessTest : public ::testing::Test {
@@ -39,6 +39,7 @@ public:
     LONG Begin(std::unique_ptr<lumaris::platform::RegistrySession>&, std::string&) override {
         return ERROR_ACCESS_DENIED;
     }
+    LONG ReadOnly(std::string&) const override { return ERROR_ACCESS_DENIED; }
 };
 
 // A registry export holding the settings key with the given value lines.

@@ -112,26 +112,27 @@ TEST_F(SaverWindowTest, TickCounterRunsFromOneToAMillionAndWrapsToOne) {
     backend.Advance(30);
     EXPECT_EQ(w.RandTimer->Tag, 4);  // 1 ms asks for 10 ms ticks
     w.RandTimer->Tag = 999999;
-    w.RandTimerTimer(w.RandTimer);
+    backend.Advance(10);
     EXPECT_EQ(w.RandTimer->Tag, 1000000);
-    w.RandTimerTimer(w.RandTimer);
+    backend.Advance(10);
     EXPECT_EQ(w.RandTimer->Tag, 1);
     w.RandTimer->Tag = 2000000;  // beyond the range also restarts at 1
-    w.RandTimerTimer(w.RandTimer);
+    backend.Advance(10);
     EXPECT_EQ(w.RandTimer->Tag, 1);
 }
 
 TEST_F(SaverWindowTest, OwedTicksAdvanceTheCounterAsSingleTicksWould) {
     TLumarisWindow& w = Create();
+    // One tick on its own: past the top the count starts again at 1.
+    const auto tick = [](std::int32_t tag) { return tag >= 1000000 ? 1 : tag + 1; };
     struct Case {
         std::int32_t start;
         std::uint64_t count;
     };
     for (Case c : {Case{1, 0}, Case{1, 1}, Case{999999, 1}, Case{999999, 2}, Case{1000000, 1}, Case{2000000, 3},
                    Case{-3, 10}, Case{5, 2000001}, Case{1000000, 1000000}}) {
-        w.RandTimer->Tag = c.start;
-        for (std::uint64_t i = 0; i < c.count; ++i) w.RandTimerTimer(w.RandTimer);
-        const std::int32_t stepped = w.RandTimer->Tag;
+        std::int32_t stepped = c.start;
+        for (std::uint64_t i = 0; i < c.count; ++i) stepped = tick(stepped);
         w.RandTimer->Tag = c.start;
         w.AdvanceTickCounter(c.count);
         EXPECT_EQ(w.RandTimer->Tag, stepped) << c.start << " + " << c.count;

@@ -12,6 +12,7 @@ public:
     LONG Begin(std::unique_ptr<lumaris::platform::RegistrySession>&, std::string&) override {
         throw std::runtime_error("Out of system resources");
     }
+    LONG ReadOnly(std::string&) const override { throw std::runtime_error("Out of system resources"); }
 };
 
 }  // namespace

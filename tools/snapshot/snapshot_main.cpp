@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/startup.h"
-#include "platform/application.h"
+#include "app/saver_entry.h"
 #include "platform/backends/headless/headless_backend.h"
+#include "platform/posix/file_registry_storage.h"
 #include "platform/posix/os_clock.h"
-#include "platform/posix/registry_storage.h"
 #include "saver/lumaris_window.h"
 #include "scene/random_sources.h"
-#include "store/settings_store.h"
+#include "store/setting_options.h"
+#include "store/settings_table.h"
 #include "tools/snapshot/png_writer.h"
 
 using namespace lumaris;
@@ -50,7 +50,7 @@ struct Options {
         int year, month, day;
     };
     std::optional<Day> date;
-    std::vector<std::pair<std::string, std::int32_t>> sets;
+    std::vector<store::SettingOverride> sets;
     long frames = 1;
     std::optional<unsigned long long> seed;
     std::optional<std::int32_t> ticks;
@@ -66,13 +66,7 @@ int DaysInMonth(int year, int month) {
 }
 
 bool ParseLong(const std::string& s, long long lo, long long hi, long long& value) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno || *end || v < lo || v > hi) return false;
-    value = v;
-    return true;
+    return store::ParseNumber(s.c_str(), lo, hi, value);
 }
 
 bool ParsePair(const std::string& s, char sep, long long lo1, long long hi1, long long lo2, long long hi2,
@@ -82,10 +76,10 @@ bool ParsePair(const std::string& s, char sep, long long lo1, long long hi1, lon
            ParseLong(s.substr(pos + 1), lo2, hi2, b);
 }
 
-bool KnownSetting(const std::string& name) {
-    for (const auto& v : store::kStoredValues)
-        if (name == v.name) return true;
-    return false;
+std::optional<store::ValueIndex> SettingNamed(const std::string& name) {
+    for (int i = 0; i < store::kValueCount; ++i)
+        if (name == store::kStoredValues[i].name) return store::ValueIndex(i);
+    return std::nullopt;
 }
 
 std::optional<Options> Parse(int argc, char** argv, std::string& error) {
@@ -130,10 +124,10 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             o.date = Options::Day{int(y), int(m), int(d)};
         } else if (arg == "--set") {
             const auto eq = value->find('=');
-            const std::string name = eq == std::string::npos ? "" : value->substr(0, eq);
-            if (!KnownSetting(name) || !ParseLong(value->substr(eq + 1), INT32_MIN, UINT32_MAX, a))
+            const auto setting = SettingNamed(eq == std::string::npos ? "" : value->substr(0, eq));
+            if (!setting || !ParseLong(value->substr(eq + 1), INT32_MIN, UINT32_MAX, a))
                 return error = "bad --set " + *value + " (NAME is one of the stored settings)", std::nullopt;
-            o.sets.emplace_back(name, std::int32_t(std::uint32_t(std::uint64_t(a))));
+            o.sets.push_back({*setting, std::int32_t(std::uint32_t(std::uint64_t(a)))});
         } else if (arg == "--frames") {
             if (!ParseLong(*value, 1, 1000000, a)) return error = "bad --frames " + *value, std::nullopt;
             o.frames = long(a);
@@ -178,17 +172,6 @@ SYSTEMTIME SnapshotLocalTime(const Options& o) {
     return st;
 }
 
-// The stored settings, read without locking or creating anything. Without a
-// readable file the defaults apply.
-std::string UserSettingsText() {
-    std::string text;
-    if (platform::FileRegistryStorage().ReadOnly(text) != ERROR_SUCCESS) {
-        std::fprintf(stderr, "lumaris-snapshot: the settings file cannot be read; using the defaults\n");
-        return "";
-    }
-    return text;
-}
-
 bool Write(const TBitmap& bitmap, const std::string& path) {
     std::string error;
     if (tools::WritePng(bitmap, path, error)) return true;
@@ -214,34 +197,25 @@ int main(int argc, char** argv) {
     platform::HeadlessBackend backend;
     backend.screenWidth = o.width;
     backend.screenHeight = o.height;
-    backend.memoryRegistry = platform::MemoryRegistryStorage(UserSettingsText());
     backend.localTime = [&o] { return SnapshotLocalTime(o); };
-    const platform::TargetScope installed(backend.AsTarget());
+    backend.utcTime = platform::posix::OsUtcTime;
 
-    std::vector<std::pair<std::string, std::int32_t>> sets;
+    std::vector<store::SettingOverride> sets;
     if (o.time) {
-        sets.emplace_back("time", o.local ? 0 : 1);
+        sets.push_back({store::kTime, o.local ? 0 : 1});
         if (!o.local) {
-            sets.emplace_back("hour", o.time->first);
-            sets.emplace_back("minute", o.time->second / 5);
+            sets.push_back({store::kHour, o.time->first});
+            sets.push_back({store::kMinute, o.time->second / 5});
         }
     }
     sets.insert(sets.end(), o.sets.begin(), o.sets.end());
-    if (!sets.empty()) {
-        if (HKEY key = store::OpenSettingsKey()) {
-            for (const auto& [name, value] : sets) store::WriteSetting(key, name.c_str(), value);
-            RegCloseKey(key);
-        }
-    }
 
-    Application.Initialize();
-    Application.Title = app::kApplicationTitle;
-    Application.CreateForm(LumarisWindow);
-    TLumarisWindow& window = *LumarisWindow;
+    app::SaverEntry entry("lumaris-snapshot", backend.AsTarget(), platform::FileRegistryStorage());
+    TLumarisWindow& window = entry.Open(sets);
     if (o.seed) scene::SeedRealSource(*o.seed);
     if (o.ticks) window.RandTimer->SetEnabled(false);
 
-    const std::uint64_t interval = std::max<std::uint32_t>(window.Timer1->Interval(), platform::kMinTimerInterval);
+    const std::uint64_t interval = window.Timer1->Period();
     bool ok = true;
     for (long frame = 1; frame <= o.frames; ++frame) {
         if (o.ticks) window.RandTimer->Tag = *o.ticks;
@@ -255,6 +229,5 @@ int main(int argc, char** argv) {
     for (const auto& box : backend.messageBoxes)
         std::fprintf(stderr, "lumaris-snapshot: the saver said \"%s\" (%s)\n", box.text.c_str(), box.caption.c_str());
     if (!o.out.empty()) ok = Write(*window.Image1->Canvas()->Bitmap(), o.out) && ok;
-    Application.FreeForms();
     return ok ? 0 : 1;
 }

@@ -20,9 +20,11 @@
 
 #include "platform/application.h"
 #include "platform/backends/fltk/fltk_controls.h"
-#include "platform/backends/x11/x_errors.h"
-#include "platform/backends/x11/x_image_pixels.h"
+#include "platform/xlib/x_errors.h"
+#include "platform/xlib/x_image_pixels.h"
+#include "platform/xlib/x_presenter.h"
 #include "platform/form.h"
+#include "platform/form_pictures.h"
 #include "platform/image.h"
 #include "platform/timer.h"
 
@@ -58,9 +60,9 @@ TShiftState Shift() {
     return s;
 }
 
-// A form's native window. A form with KeyPreview (the saver) takes all input
-// itself and paints its pictures; a dialog leaves input to its widgets and
-// handles only the dialog keys nobody used.
+// A form's native window. The saver takes all input itself and paints its
+// pictures; a dialog leaves input to its widgets and handles only the dialog
+// keys nobody used.
 class FormWindow : public Fl_Window {
 public:
     FormWindow(TForm& form, int x, int y, int w, int h) : Fl_Window(x, y, w, h), form_(form) {
@@ -68,29 +70,15 @@ public:
     }
 
     void draw() override {
-        // The background only where no picture lies: painting it under the
-        // picture first would flicker black on every frame.
-        int coveredW = 0, coveredH = 0;
-        for (TControl* child : form_.Controls()) {
-            auto* image = dynamic_cast<TImage*>(child);
-            if (!image || !image->Visible() || !image->Picture()) continue;
-            const TBitmap& bmp = *image->Picture();
-            const int w = std::min(bmp.Width, image->Width()), h = std::min(bmp.Height, image->Height());
-            if (w <= 0 || h <= 0) continue;
-            x11::Present(fl_display, fl_visual->visual, fl_visual->depth, fl_window, fl_gc, bmp, image->Left(),
-                         image->Top(), w, h);
-            if (image->Left() <= 0 && image->Top() <= 0) {
-                coveredW = std::max(coveredW, image->Left() + w);
-                coveredH = std::max(coveredH, image->Top() + h);
-            }
-        }
+        xlib::PresentPictures(fl_display, fl_visual->visual, fl_visual->depth, fl_window, fl_gc, form_);
+        TRect background[2];
         const uchar r = uchar(RedOf(form_.Color)), g = uchar(GreenOf(form_.Color)), b = uchar(BlueOf(form_.Color));
-        if (coveredW < w()) fl_rectf(coveredW, 0, w() - coveredW, h(), r, g, b);
-        if (coveredH < h()) fl_rectf(0, coveredH, std::min(coveredW, w()), h() - coveredH, r, g, b);
+        for (int i = 0, n = UncoveredBackground(form_, w(), h(), background); i < n; ++i)
+            fl_rectf(background[i].Left, background[i].Top, background[i].Width(), background[i].Height(), r, g, b);
         draw_children();
     }
 
-    int handle(int event) override { return form_.KeyPreview ? HandleAll(event) : HandleDialog(event); }
+    int handle(int event) override { return form_.Role == frScreenSaver ? HandleAll(event) : HandleDialog(event); }
 
 private:
     int HandleAll(int event) {
@@ -177,8 +165,6 @@ void SetBorderIcons(Window xid, const TForm& form) {
 // so that input reaches it whatever a window manager does with the focus.
 // Another client may hold a grab for a moment (a menu, the window manager):
 // try again for a while.
-bool SaverWindow(const TForm& form) { return form.BorderStyle == bsNone && form.WindowState() == wsMaximized; }
-
 void GrabInput(Window xid) {
     bool keyboard = false, pointer = false;
     for (int attempt = 0; attempt < 100 && !(keyboard && pointer); ++attempt) {
@@ -263,7 +249,7 @@ void FltkBackend::EnsureDisplay() {
     // Ours rather than FLTK's handlers: no X error is fatal, a window of ours
     // destroyed by another client ends the program cleanly, and a lost
     // server ends it at once instead of in exit handlers that wait on it.
-    x11::InstallXErrorHandlers(
+    xlib::InstallXErrorHandlers(
         display, "lumaris",
         [] {
             std::fprintf(stderr, "lumaris: its window was destroyed by another client; ending\n");
@@ -273,8 +259,8 @@ void FltkBackend::EnsureDisplay() {
         1);
     Fl::add_system_handler(
         [](void* event, void*) {
-            x11::XImagePixels::OnEvent(*static_cast<XEvent*>(event));
-            x11::NoteDestroyed(*static_cast<XEvent*>(event));
+            xlib::XImagePixels::OnEvent(*static_cast<XEvent*>(event));
+            xlib::NoteDestroyed(*static_cast<XEvent*>(event));
             return 0;
         },
         nullptr);
@@ -296,37 +282,23 @@ int FltkBackend::ScreenHeight() {
     return h;
 }
 
-void FltkBackend::Pump() {
-    // A handler may write a picture the server is still reading.
-    x11::XImagePixels::WaitUntilAllRead();
-    const std::uint64_t now = MonotonicMs();
-    while (!Application.Terminated() && TimerSchedule::FireOneDue(now)) {
-    }
-    if (Application.Terminated()) return;
-    // Sleep until the earliest timer that cannot wait, or until an event
-    // comes; coalesced timers never wake the program themselves.
-    if (auto due = TimerSchedule::NextDue()) {
-        const std::uint64_t t = MonotonicMs();
-        Fl::wait(*due > t ? double(*due - t) / 1000.0 : 0.0);
-    } else {
+// A handler may write a picture the server is still reading.
+void FltkBackend::BeforeTimers() { xlib::XImagePixels::WaitUntilAllRead(); }
+
+bool FltkBackend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
+    if (timeoutMs)
+        Fl::wait(double(*timeoutMs) / 1000.0);
+    else
         Fl::wait();
-    }
-}
-
-void FltkBackend::RunMessageLoop() {
-    while (!Application.Terminated()) Pump();
-}
-
-void FltkBackend::RunModalLoop(TForm& form) {
-    while (form.ModalResult == mrNone && !Application.Terminated()) Pump();
+    return true;
 }
 
 void FltkBackend::FormShown(TForm& form) {
     EnsureDisplay();
     for (TControl* child : form.Controls()) {
         std::string why;
-        if (dynamic_cast<TImage*>(child) && child->Visible() &&
-            !x11::VisualTakesPixels(fl_display, fl_visual->visual, fl_visual->depth, why))
+        if (child->AsImage() && child->Visible() &&
+            !xlib::VisualTakesPixels(fl_display, fl_visual->visual, fl_visual->depth, why))
             throw std::runtime_error(why);
     }
     FormWindow* win = WindowOf(form);
@@ -356,7 +328,7 @@ void FltkBackend::FormShown(TForm& form) {
         win->cursor(cursorVisible_ ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
     }
     win->show();
-    x11::WatchWindow(fl_xid(win));
+    xlib::WatchWindow(fl_xid(win));
     // FLTK leaves class and name off override-redirect windows (full screen
     // without a window manager); the single-instance test needs the class.
     XClassHint hint{const_cast<char*>(form.ClassName()), const_cast<char*>(form.ClassName())};
@@ -368,7 +340,7 @@ void FltkBackend::FormShown(TForm& form) {
         XRaiseWindow(fl_display, fl_xid(win));
     }
     if (TControl* active = form.ActiveControl(); active && active->Peer) static_cast<Fl_Widget*>(active->Peer)->take_focus();
-    if (SaverWindow(form) && grabbing_ != win) {
+    if (form.Role == frScreenSaver && grabbing_ != win) {
         GrabInput(fl_xid(win));
         grabbing_ = win;
     }
@@ -382,7 +354,7 @@ void FltkBackend::FormHidden(TForm& form) {
         ReleaseInput();
         grabbing_ = nullptr;
     }
-    if (win->shown()) x11::UnwatchWindow(fl_xid(win));
+    if (win->shown()) xlib::UnwatchWindow(fl_xid(win));
     win->hide();
 }
 
@@ -409,7 +381,7 @@ void FltkBackend::ControlDestroyed(TControl& control) {
         grabbing_ = nullptr;
     }
     ForgetPeers(control);
-    if (win->shown()) x11::UnwatchWindow(fl_xid(win));
+    if (win->shown()) xlib::UnwatchWindow(fl_xid(win));
     win->hide();
     delete win;
 }
@@ -417,7 +389,7 @@ void FltkBackend::ControlDestroyed(TControl& control) {
 std::unique_ptr<PixelMemory> FltkBackend::MakePixelMemory(TImage& image, int width, int height) {
     if (!image.Visible() || !image.OnForm()) return nullptr;
     EnsureDisplay();
-    return x11::PixelsFor(image, fl_display, fl_visual->visual, fl_visual->depth, width, height);
+    return xlib::PixelsFor(image, fl_display, fl_visual->visual, fl_visual->depth, width, height);
 }
 
 void FltkBackend::ImageChanged(TImage& image) {

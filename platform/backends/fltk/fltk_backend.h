@@ -18,9 +18,6 @@ public:
     int ScreenWidth() override;
     int ScreenHeight() override;
 
-    void RunMessageLoop() override;
-    void RunModalLoop(TForm& form) override;
-
     void FormShown(TForm& form) override;
     void FormHidden(TForm& form) override;
     void ControlChanged(TControl& control) override;
@@ -32,11 +29,13 @@ public:
     bool WindowOfClassExists(const std::string& className) override;
     void SetCursorVisible(bool visible) override;
 
+protected:
+    void BeforeTimers() override;
+    bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) override;
+
 private:
     // Opens the X display; without one, throws an error that start-up shows.
     void EnsureDisplay();
-    // Fires due timers, then waits for events or the next due timer.
-    void Pump();
 
     bool cursorVisible_ = true;
     bool displayFailed_ = false;

@@ -4,12 +4,9 @@
 
 #include "platform/application.h"
 #include "platform/form.h"
-#include "platform/posix/os_clock.h"
 #include "platform/timer.h"
 
 namespace lumaris::platform {
-
-HeadlessBackend::HeadlessBackend() : localTime(posix::OsLocalTime), utcTime(posix::OsUtcTime) {}
 
 void HeadlessBackend::Advance(std::uint64_t ms) {
     const std::uint64_t target = now_ + ms;
@@ -23,7 +20,7 @@ void HeadlessBackend::Advance(std::uint64_t ms) {
     TimerSchedule::CatchUp(now_);
 }
 
-bool HeadlessBackend::RunStep() {
+bool HeadlessBackend::WaitForEvents(std::optional<std::uint64_t>) {
     if (script_.empty()) return false;
     auto step = std::move(script_.front());
     script_.pop_front();
@@ -31,14 +28,8 @@ bool HeadlessBackend::RunStep() {
     return true;
 }
 
-void HeadlessBackend::RunMessageLoop() {
-    while (!Application.Terminated() && RunStep()) {
-    }
-}
-
 void HeadlessBackend::RunModalLoop(TForm& form) {
-    while (form.ModalResult == mrNone && !Application.Terminated() && RunStep()) {
-    }
+    Backend::RunModalLoop(form);
     // Nobody left to answer the box: it is closed as by its close box.
     if (form.ModalResult == mrNone) form.ModalResult = mrCancel;
 }

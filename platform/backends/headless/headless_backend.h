@@ -1,6 +1,7 @@
-// A complete platform without a display: settable screen, a virtual clock that
-// fires timers when advanced, scripted input, an in-memory registry, an
-// injectable wall clock, and message boxes recorded instead of shown.
+// A complete platform without a display or an OS: settable screen, a virtual
+// clock that fires timers when advanced, scripted input, an in-memory
+// registry, a wall clock the program's root sets (a fixed instant unless it
+// does), and message boxes recorded instead of shown.
 #pragma once
 
 #include <deque>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/posix/registry_storage.h"
+#include "platform/registry_storage.h"
 
 namespace lumaris::platform {
 
@@ -22,8 +23,6 @@ struct RecordedMessageBox {
 
 class HeadlessBackend : public Backend, public Services {
 public:
-    HeadlessBackend();
-
     // The backend and its services, for Install and start-up.
     Target AsTarget() { return Target{*this, *this}; }
 
@@ -45,7 +44,6 @@ public:
         Post([this, ms] { Advance(ms); });
     }
 
-    void RunMessageLoop() override;
     void RunModalLoop(TForm& form) override;
 
     SYSTEMTIME LocalTime() override { return localTime(); }
@@ -63,8 +61,10 @@ public:
     void FormHidden(TForm& form) override;
     void ControlDestroyed(TControl& control) override;
 
-    // The wall clock the system sees; the operating system's by default.
-    std::function<SYSTEMTIME()> localTime, utcTime;
+    // The wall clock the system sees.
+    static constexpr SYSTEMTIME kFixedInstant{2026, 1, 0, 4, 12, 0, 0, 0};
+    std::function<SYSTEMTIME()> localTime = [] { return kFixedInstant; };
+    std::function<SYSTEMTIME()> utcTime = [] { return kFixedInstant; };
     MemoryRegistryStorage memoryRegistry;
     RegistryStorage* registry = &memoryRegistry;
     std::vector<RecordedMessageBox> messageBoxes;
@@ -74,8 +74,11 @@ public:
     bool idlePriority = false;
     std::vector<TForm*> shownForms;  // visible forms, in showing order
 
+protected:
+    // The next scripted step stands for the next event; none left, none can come.
+    bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) override;
+
 private:
-    bool RunStep();
 
     std::uint64_t now_ = 0;
     std::deque<std::function<void()>> script_;

@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/backends/win32/win32_controls.h"
 #include "platform/form.h"
+#include "platform/form_pictures.h"
 #include "platform/image.h"
 #include "platform/timer.h"
 
@@ -29,38 +30,26 @@ TShiftState Shift() {
 }
 
 // One SetDIBitsToDevice of the picture's own pixels (32-bit, B, G, R, X).
-void Present(HDC dc, const TImage& image) {
-    const TBitmap* bmp = image.Picture();
-    if (!bmp || bmp->Width == 0) return;
-    const int w = std::min(bmp->Width, image.Width()), h = std::min(bmp->Height, image.Height());
-    if (w <= 0 || h <= 0) return;
+void Present(HDC dc, const ShownPicture& p) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = bmp->Width;
-    info.bmiHeader.biHeight = -bmp->Height;  // top-down
+    info.bmiHeader.biWidth = p.bitmap.Width;
+    info.bmiHeader.biHeight = -p.bitmap.Height;  // top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, image.Left(), image.Top(), DWORD(w), DWORD(h), 0, 0, 0, UINT(h), bmp->Pixels(), &info,
-                      DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, p.left, p.top, DWORD(p.width), DWORD(p.height), 0, 0, 0, UINT(p.height), p.bitmap.Pixels(),
+                      &info, DIB_RGB_COLORS);
 }
 
 void PaintForm(TForm& form, HDC dc, const RECT& area) {
-    int coveredW = 0, coveredH = 0;
-    for (TControl* child : form.Controls()) {
-        auto* image = dynamic_cast<TImage*>(child);
-        if (!image || !image->Visible() || !image->Picture()) continue;
-        Present(dc, *image);
-        if (image->Left() <= 0 && image->Top() <= 0) {
-            coveredW = std::max(coveredW, image->Left() + std::min(image->Width(), image->Picture()->Width));
-            coveredH = std::max(coveredH, image->Top() + std::min(image->Height(), image->Picture()->Height));
-        }
-    }
-    // The background only where no picture lies, so that frames do not flicker.
+    ForEachShownPicture(form, [dc](const ShownPicture& p) { Present(dc, p); });
+    TRect background[2];
     HBRUSH brush = CreateSolidBrush(COLORREF(form.Color & 0xFFFFFF));
-    RECT right{coveredW, 0, area.right, area.bottom}, below{0, coveredH, coveredW, area.bottom};
-    if (right.left < right.right) FillRect(dc, &right, brush);
-    if (below.top < below.bottom) FillRect(dc, &below, brush);
+    for (int i = 0, n = UncoveredBackground(form, area.right, area.bottom, background); i < n; ++i) {
+        RECT r{background[i].Left, background[i].Top, background[i].Right, background[i].Bottom};
+        FillRect(dc, &r, brush);
+    }
     DeleteObject(brush);
 }
 
@@ -107,7 +96,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
             case WM_SYSKEYDOWN:
                 // A key the form does not use goes on to the default handling
                 // (Alt+F4 closes, Alt+Space opens the system menu).
-                handled = form->KeyPreview && form->DeliverKeyDown(WORD(wParam), Shift());
+                handled = form->Role == frScreenSaver && form->DeliverKeyDown(WORD(wParam), Shift());
                 break;
             case WM_ACTIVATE: {
                 // As the dialog manager does: the focused control is kept while
@@ -125,9 +114,9 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
                 break;
             }
             case WM_GETMINMAXINFO:
-                // A borderless maximised form covers the whole screen, the
-                // taskbar included, not just the work area.
-                if (form->BorderStyle == bsNone) {
+                // The saver covers the whole screen, the taskbar included,
+                // not just the work area.
+                if (form->Role == frScreenSaver) {
                     auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
                     info.ptMaxPosition = POINT{0, 0};
                     info.ptMaxSize = POINT{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -201,20 +190,19 @@ void RegisterFormClass(HINSTANCE instance, const std::wstring& name) {
     RegisterClassExW(&wc);
 }
 
-// The dialog keys of a form without KeyPreview go to the object model (its tab
-// order, default and cancel buttons, accelerators); true when one was used.
+// The dialog keys of a dialog go to the object model (its tab order, default
+// and cancel buttons, accelerators); true when one was used.
 bool RouteDialogKey(const MSG& msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
     HWND root = GetAncestor(msg.hwnd, GA_ROOT);
     TForm* form = root ? FormOfWindow(root) : nullptr;
-    if (!form || form->KeyPreview) return false;
+    if (!form || form->Role == frScreenSaver) return false;
     const bool alt = msg.message == WM_SYSKEYDOWN;
     if (!IsDialogKey(msg.wParam, alt)) return false;
     if (TControl* focused = ControlOf(GetFocus())) form->SetActiveControl(focused);
-    // An open drop-down list keeps its keys.
-    if (TControl* active = form->ActiveControl(); active && std::string(active->ClassName()) == "TComboBox" &&
-        SendMessageW(WindowOf(*active), CB_GETDROPPEDSTATE, 0, 0))
-        return false;
+    // A control may keep them natively (an open drop-down list).
+    if (TControl* active = form->ActiveControl(); active && active->Peer)
+        if (ControlPeer* peer = PeerFor(*active); peer && peer->KeepsDialogKeys(WindowOf(*active))) return false;
     // What the form does not use is translated and dispatched as usual.
     return form->DeliverKeyDown(WORD(msg.wParam), alt ? ssAlt : Shift());
 }
@@ -265,29 +253,27 @@ void Win32Backend::ArmTimer() {
     }
 }
 
-template <class Done>
-void Win32Backend::Loop(Done done) {
-    while (!done()) {
-        const std::uint64_t now = MonotonicMs();
-        while (!done() && TimerSchedule::FireOneDue(now)) {
-        }
-        if (done()) break;
-        ArmTimer();
-        MSG msg;
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            Application.Terminate();
-            break;
-        }
-        if (msg.message == WM_TIMER && msg.hwnd == nullptr) continue;  // the schedule fires above
-        if (RouteDialogKey(msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+bool Win32Backend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
+    // One thread timer for the earliest deadline that cannot wait; Windows
+    // delivers it no sooner than USER_TIMER_MINIMUM (10 ms).
+    if (timeoutMs) {
+        const UINT wait = UINT(std::min<std::uint64_t>(*timeoutMs, 0x7FFFFFFF));
+        timer_ = SetTimer(nullptr, timer_, std::max<UINT>(wait, USER_TIMER_MINIMUM), nullptr);
+    } else if (timer_) {
+        KillTimer(nullptr, timer_);
+        timer_ = 0;
     }
-}
-
-void Win32Backend::RunMessageLoop() {
-    Loop([] { return Application.Terminated(); });
+    MSG msg;
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+        Application.Terminate();
+        return false;
+    }
+    if (msg.message == WM_TIMER && msg.hwnd == nullptr) return true;  // the schedule fires in the loop
+    if (RouteDialogKey(msg)) return true;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
 }
 
 void Win32Backend::RunModalLoop(TForm& form) {
@@ -295,7 +281,7 @@ void Win32Backend::RunModalLoop(TForm& form) {
     if (auto* ownerControl = dynamic_cast<TControl*>(form.Owner()); ownerControl && ownerControl->Peer)
         owner = WindowOf(*ownerControl);
     if (owner) EnableWindow(owner, FALSE);
-    Loop([&form] { return form.ModalResult != mrNone || Application.Terminated(); });
+    Backend::RunModalLoop(form);
     if (owner) {
         EnableWindow(owner, TRUE);
         SetForegroundWindow(owner);

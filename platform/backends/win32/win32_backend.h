@@ -18,7 +18,6 @@ public:
 
     int ScreenWidth() override;
     int ScreenHeight() override;
-    void RunMessageLoop() override;
     void RunModalLoop(TForm& form) override;
     void WakeUp() override;
     void FormShown(TForm& form) override;
@@ -38,12 +37,10 @@ public:
     bool SetIdlePriority() override;
     int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;
 
-private:
-    // Processes messages and due timers until `done` says so.
-    template <class Done>
-    void Loop(Done done);
-    void ArmTimer();
+protected:
+    bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) override;
 
+private:
     HINSTANCE instance_;
     UINT_PTR timer_ = 0;
 };

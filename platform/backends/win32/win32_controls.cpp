@@ -149,6 +149,8 @@ public:
     void Notify(TControl& c, HWND w, WPARAM wp, LPARAM) override {
         if (HIWORD(wp) == CBN_SELCHANGE) static_cast<TComboBox&>(c).SetItemIndex(int(SendMessageW(w, CB_GETCURSEL, 0, 0)));
     }
+    // An open drop-down list.
+    bool KeepsDialogKeys(HWND w) const override { return SendMessageW(w, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 };
 
 class MemoPeer : public ControlPeer {

@@ -28,6 +28,8 @@ public:
     virtual HBRUSH Colours(TControl&, HDC) { return nullptr; }
     // WM_DRAWITEM of an owner-drawn control.
     virtual void Draw(TControl&, const DRAWITEMSTRUCT&) {}
+    // Whether the window keeps the dialog keys for itself just now.
+    virtual bool KeepsDialogKeys(HWND) const { return false; }
 };
 
 ControlPeer* PeerFor(const TControl& control);

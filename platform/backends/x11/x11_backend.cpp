@@ -9,8 +9,9 @@
 #include <cstdio>
 
 #include "platform/application.h"
-#include "platform/backends/x11/x_errors.h"
-#include "platform/backends/x11/x_image_pixels.h"
+#include "platform/xlib/x_errors.h"
+#include "platform/xlib/x_image_pixels.h"
+#include "platform/xlib/x_presenter.h"
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/timer.h"
@@ -30,8 +31,7 @@ void OpenStopPipe() {
 
 }  // namespace
 
-X11Backend::X11Backend(Display* display, Window window, std::string settings)
-    : display_(display), window_(window), settings_(std::move(settings)) {
+X11Backend::X11Backend(Display* display, Window window) : display_(display), window_(window) {
     OpenStopPipe();
     XWindowAttributes attributes{};
     XGetWindowAttributes(display_, window_, &attributes);
@@ -46,7 +46,7 @@ X11Backend::X11Backend(Display* display, Window window, std::string settings)
 
 X11Backend::~X11Backend() { XFreeGC(display_, gc_); }
 
-bool X11Backend::CanShow(std::string& why) const { return VisualTakesPixels(display_, visual_, depth_, why); }
+bool X11Backend::CanShow(std::string& why) const { return xlib::VisualTakesPixels(display_, visual_, depth_, why); }
 
 void X11Backend::RequestStop() {
     // Outside the event loop (reading the settings, making the scene) nothing
@@ -61,52 +61,44 @@ void X11Backend::RequestStop() {
 
 void X11Backend::RunMessageLoop() {
     resized_ = false;
-    Pump([] { return Application.Terminated(); });
-}
-
-void X11Backend::RunModalLoop(TForm& form) {
-    Pump([&form] { return form.ModalResult != mrNone || Application.Terminated(); });
-}
-
-void X11Backend::Pump(const std::function<bool()>& done) {
     g_inLoop = 1;
     struct LeaveLoop {
         ~LeaveLoop() { g_inLoop = 0; }
     } leave;
-    while (!done()) {
-        if (g_stopRequested) {
-            finished_ = true;
-            Application.Terminate();
-            break;
-        }
-        while (XPending(display_) && !done()) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            HandleEvent(event);
-        }
-        if (done()) break;
-        // A frame may write the picture the server is still reading.
-        XImagePixels::WaitUntilAllRead();
-        const std::uint64_t now = MonotonicMs();
-        while (!done() && TimerSchedule::FireOneDue(now)) {
-        }
-        XFlush(display_);
-        if (done() || XPending(display_)) continue;
-        int timeout = -1;
-        if (auto due = TimerSchedule::NextDue()) {
-            const std::uint64_t t = MonotonicMs();
-            timeout = *due > t ? int(std::min<std::uint64_t>(*due - t, 1u << 30)) : 0;
-        }
-        pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {g_stopPipe[0], POLLIN, 0}};
-        if (poll(fds, g_stopPipe[0] >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR) break;
-        char drain[16];
-        while (g_stopPipe[0] >= 0 && read(g_stopPipe[0], drain, sizeof drain) > 0) {
-        }
+    Backend::RunMessageLoop();
+}
+
+void X11Backend::HandlePendingEvents(const std::function<bool()>& done) {
+    if (g_stopRequested) {
+        finished_ = true;
+        Application.Terminate();
+        return;
+    }
+    while (XPending(display_) && !done()) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        HandleEvent(event);
     }
 }
 
+// A frame may write the picture the server is still reading.
+void X11Backend::BeforeTimers() { xlib::XImagePixels::WaitUntilAllRead(); }
+
+void X11Backend::AfterTimers() { XFlush(display_); }
+
+bool X11Backend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
+    if (XPending(display_)) return true;
+    const int timeout = timeoutMs ? int(std::min<std::uint64_t>(*timeoutMs, 1u << 30)) : -1;
+    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {g_stopPipe[0], POLLIN, 0}};
+    if (poll(fds, g_stopPipe[0] >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR) return false;
+    char drain[16];
+    while (g_stopPipe[0] >= 0 && read(g_stopPipe[0], drain, sizeof drain) > 0) {
+    }
+    return true;
+}
+
 void X11Backend::HandleEvent(XEvent& event) {
-    XImagePixels::OnEvent(event);
+    xlib::XImagePixels::OnEvent(event);
     if (event.xany.window != window_) return;
     switch (event.type) {
         case Expose:
@@ -122,7 +114,7 @@ void X11Backend::HandleEvent(XEvent& event) {
             }
             break;
         case DestroyNotify:
-            NoteDestroyed(event);
+            xlib::NoteDestroyed(event);
             finished_ = true;
             Application.Terminate();
             break;
@@ -134,14 +126,7 @@ void X11Backend::HandleEvent(XEvent& event) {
 void X11Backend::FormShown(TForm& form) { shown_ = &form; }
 
 void X11Backend::PresentForm() {
-    if (!shown_) return;
-    for (TControl* child : shown_->Controls()) {
-        auto* image = dynamic_cast<TImage*>(child);
-        if (!image || !image->Visible() || !image->Picture()) continue;
-        const TBitmap& bmp = *image->Picture();
-        const int w = std::min(bmp.Width, image->Width()), h = std::min(bmp.Height, image->Height());
-        x11::Present(display_, visual_, depth_, window_, gc_, bmp, image->Left(), image->Top(), w, h);
-    }
+    if (shown_) xlib::PresentPictures(display_, visual_, depth_, window_, gc_, *shown_);
 }
 
 void X11Backend::ImageChanged(TImage& image) {
@@ -149,7 +134,7 @@ void X11Backend::ImageChanged(TImage& image) {
 }
 
 std::unique_ptr<PixelMemory> X11Backend::MakePixelMemory(TImage& image, int width, int height) {
-    return PixelsFor(image, display_, visual_, depth_, width, height);
+    return xlib::PixelsFor(image, display_, visual_, depth_, width, height);
 }
 
 int X11Backend::MessageBox(const std::string& text, const std::string& caption, UINT) {

@@ -1,7 +1,7 @@
 // A thin Xlib backend for running inside the xscreensaver daemon: the saver
 // window's scene is drawn into a window the daemon (or the caller) names,
 // whose size is the screen size. Input belongs to the daemon, so no stop rule
-// ever fires; errors go to stderr; the stored settings are read, never written.
+// ever fires; errors go to stderr.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -16,9 +16,8 @@ namespace lumaris::platform::x11 {
 
 class X11Backend : public Backend, public posix::PosixServices {
 public:
-    // Draws into `window` of `display` (neither owned); `settings` is the
-    // stored settings text, kept in memory for the run.
-    X11Backend(Display* display, Window window, std::string settings);
+    // Draws into `window` of `display` (neither owned).
+    X11Backend(Display* display, Window window);
     ~X11Backend() override;
 
     Target AsTarget() { return Target{*this, *this}; }
@@ -35,18 +34,21 @@ public:
     int ScreenWidth() override { return width_; }
     int ScreenHeight() override { return height_; }
     void RunMessageLoop() override;
-    void RunModalLoop(TForm& form) override;
     void FormShown(TForm& form) override;
     void ImageChanged(TImage& image) override;
     std::unique_ptr<PixelMemory> MakePixelMemory(TImage& image, int width, int height) override;
 
-    RegistryStorage* Registry() override { return &settings_; }
     bool WindowOfClassExists(const std::string&) override { return false; }
     void SetCursorVisible(bool) override {}
     int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;
 
+protected:
+    void HandlePendingEvents(const std::function<bool()>& done) override;
+    void BeforeTimers() override;
+    void AfterTimers() override;
+    bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) override;
+
 private:
-    void Pump(const std::function<bool()>& done);
     void HandleEvent(XEvent& event);
     void PresentForm();
 
@@ -58,7 +60,6 @@ private:
     int width_ = 0, height_ = 0;
     bool resized_ = false, finished_ = false;
     TForm* shown_ = nullptr;
-    MemoryRegistryStorage settings_;
 };
 
 }  // namespace lumaris::platform::x11

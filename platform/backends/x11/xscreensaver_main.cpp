@@ -14,75 +14,35 @@
 #include <utility>
 #include <vector>
 
-#include "app/startup.h"
-#include "platform/application.h"
+#include "app/saver_entry.h"
 #include "platform/backends/x11/x11_backend.h"
-#include "platform/backends/x11/x_errors.h"
-#include "platform/posix/registry_storage.h"
-#include "saver/lumaris_window.h"
-#include "store/settings_store.h"
+#include "platform/posix/file_registry_storage.h"
+#include "platform/xlib/x_errors.h"
+#include "store/setting_options.h"
 
 using namespace lumaris;
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: lumaris-xscreensaver [--root | --window-id ID | --window] [options]\n"
-    "The Lumaris sea scene as an xscreensaver hack. It draws into the window named by\n"
-    "$XSCREENSAVER_WINDOW, else by --window-id, else the root window (--root), else a\n"
-    "window of its own. The stored settings (~/.config/lumaris/registry.reg, edited with\n"
-    "\"lumaris /c\") hold; each option overrides one of them for this run only.\n"
-    "  --speed MS          milliseconds between frames (100 = 10 a second .. 1000 = 1)\n"
-    "  --airplane N        how often an airplane crosses, 0 (never) .. 1000 (most often)\n"
-    "  --seagull           seagulls fly by day (--no-seagull: they do not)\n"
-    "  --moonphase         the moon shows its phase (--no-moonphase)\n"
-    "  --dontmovestar      the stars keep their places at night (--no-dontmovestar)\n"
-    "  --fixed-time        show a fixed time of day (--local-time: the clock)\n"
-    "  --hour H            the fixed time's hour, 0 .. 23\n"
-    "  --minute M          the fixed time's minute, 0 .. 59 (rounded down to five)\n"
-    "  --help              this text\n";
+std::string Usage() {
+    return "usage: lumaris-xscreensaver [--root | --window-id ID | --window] [options]\n"
+           "The Lumaris sea scene as an xscreensaver hack. It draws into the window named by\n"
+           "$XSCREENSAVER_WINDOW, else by --window-id, else the root window (--root), else a\n"
+           "window of its own. The stored settings (~/.config/lumaris/registry.reg, edited with\n"
+           "\"lumaris /c\") hold; each option overrides one of them for this run only.\n" +
+           store::SettingsUsage(false) + "  --help                this text\n";
+}
 
 struct Options {
     std::optional<Window> windowId;
     bool root = false, ownWindow = false, help = false;
-    std::vector<std::pair<store::ValueIndex, std::int32_t>> sets;
+    std::vector<store::SettingOverride> sets;
 };
 
-// Numbers are decimal (--hour 08 is eight); a window id may be hex (0x...), as
-// xscreensaver writes it.
-bool ParseNumber(const char* text, long long lo, long long hi, long long& value, int base = 10) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text, &end, base);
-    if (errno || *end || v < lo || v > hi) return false;
-    value = v;
-    return true;
-}
-
-std::optional<Options> Parse(int argc, char** argv, std::string& error) {
+std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
     Options o;
-    struct Flag {
-        const char* on;
-        const char* off;
-        store::ValueIndex value;
-    };
-    const Flag flags[] = {{"--seagull", "--no-seagull", store::kSeagull},
-                          {"--moonphase", "--no-moonphase", store::kMoonPhase},
-                          {"--dontmovestar", "--no-dontmovestar", store::kDontMoveStar},
-                          {"--fixed-time", "--local-time", store::kTime}};
-    struct Number {
-        const char* name;
-        long long lo, hi;
-        store::ValueIndex value;
-        int divisor;
-    };
-    const Number numbers[] = {{"--speed", 1, 100000, store::kSpeed, 1},
-                              {"--airplane", 0, 1000, store::kAirplane, 1},
-                              {"--hour", 0, 23, store::kHour, 1},
-                              {"--minute", 0, 59, store::kMinute, 5}};
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
             return o;
@@ -95,43 +55,21 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             o.ownWindow = true;
             continue;
         }
-        bool known = false;
-        for (const Flag& f : flags) {
-            if (arg == f.on || arg == f.off) {
-                o.sets.emplace_back(f.value, arg == f.on ? 1 : 0);
-                known = true;
-            }
-        }
-        if (known) continue;
-        long long v = 0;
         if (arg == "--window-id" || arg == "-window-id") {
-            if (!ParseNumber(i + 1 < argc ? argv[++i] : nullptr, 1, 0xFFFFFFFFLL, v, 0))
+            // A window id may be hex (0x...), as xscreensaver writes it.
+            long long id = 0;
+            if (!store::ParseNumber(i + 1 < args.size() ? args[++i].c_str() : nullptr, 1, 0xFFFFFFFFLL, id, 0))
                 return error = "--window-id needs a window id", std::nullopt;
-            o.windowId = Window(v);
+            o.windowId = Window(id);
             continue;
         }
-        for (const Number& n : numbers) {
-            if (arg != n.name) continue;
-            if (!ParseNumber(i + 1 < argc ? argv[++i] : nullptr, n.lo, n.hi, v))
-                return error = arg + " needs a number from " + std::to_string(n.lo) + " to " + std::to_string(n.hi),
-                       std::nullopt;
-            o.sets.emplace_back(n.value, std::int32_t(v / n.divisor));
-            known = true;
+        switch (store::ParseSettingOption(args, i, false, o.sets, error)) {
+            case store::OptionResult::Taken: continue;
+            case store::OptionResult::Bad: return std::nullopt;
+            case store::OptionResult::NotASetting: return error = "unknown option " + arg, std::nullopt;
         }
-        if (!known) return error = "unknown option " + arg, std::nullopt;
     }
     return o;
-}
-
-// The stored settings, read without locking or creating anything; this run's
-// overrides go into the copy in memory.
-std::string StoredSettings() {
-    std::string text;
-    if (platform::FileRegistryStorage().ReadOnly(text) != ERROR_SUCCESS) {
-        std::fprintf(stderr, "lumaris-xscreensaver: the settings file cannot be read; using the defaults\n");
-        text.clear();
-    }
-    return text;
 }
 
 Window OwnWindow(Display* display) {
@@ -149,13 +87,13 @@ Window OwnWindow(Display* display) {
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = Parse(argc, argv, error);
+    const auto options = Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "lumaris-xscreensaver: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "lumaris-xscreensaver: %s\n%s", error.c_str(), Usage().c_str());
         return 2;
     }
     if (options->help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(Usage().c_str(), stdout);
         return 0;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -166,7 +104,8 @@ int main(int argc, char** argv) {
     }
     Window window = 0;
     long long id = 0;
-    if (const char* named = std::getenv("XSCREENSAVER_WINDOW"); named && ParseNumber(named, 1, 0xFFFFFFFFLL, id, 0))
+    if (const char* named = std::getenv("XSCREENSAVER_WINDOW");
+        named && store::ParseNumber(named, 1, 0xFFFFFFFFLL, id, 0))
         window = Window(id);
     else if (options->windowId)
         window = *options->windowId;
@@ -177,46 +116,29 @@ int main(int argc, char** argv) {
 
     // The window's end (the daemon destroying it) ends the program with 0;
     // the server's, at once with 1.
-    platform::x11::InstallXErrorHandlers(
+    platform::xlib::InstallXErrorHandlers(
         display, "lumaris-xscreensaver",
         [] {
             std::fprintf(stderr, "lumaris-xscreensaver: its window is gone; ending\n");
             platform::x11::X11Backend::RequestStop();
         },
         1);
-    platform::x11::WatchWindow(window);
+    platform::xlib::WatchWindow(window);
     std::signal(SIGTERM, [](int) { platform::x11::X11Backend::RequestStop(); });
     std::signal(SIGINT, [](int) { platform::x11::X11Backend::RequestStop(); });
-    platform::x11::X11Backend backend(display, window, StoredSettings());
+    platform::x11::X11Backend backend(display, window);
     std::string why;
     if (!backend.CanShow(why)) {
         std::fprintf(stderr, "lumaris-xscreensaver: %s\n", why.c_str());
         XCloseDisplay(display);
         return 1;
     }
+    int status = 0;
     {
-        const platform::TargetScope installed(backend.AsTarget());
-        if (!options->sets.empty()) {
-            if (HKEY key = store::OpenSettingsKey()) {
-                for (const auto& [value, data] : options->sets) store::WriteSetting(key, value, data);
-                RegCloseKey(key);
-            }
-        }
         // Each size change starts the scene again at the new size.
-        do {
-            Application.Initialize();
-            Application.Title = app::kApplicationTitle;
-            try {
-                Application.CreateForm(LumarisWindow);
-                Application.Run();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "lumaris-xscreensaver: %s\n", e.what());
-                Application.FreeForms();
-                break;
-            }
-            Application.FreeForms();
-        } while (backend.Resized() && !backend.Finished());
+        app::SaverEntry entry("lumaris-xscreensaver", backend.AsTarget(), platform::FileRegistryStorage());
+        status = entry.Run(options->sets, [&backend] { return backend.Resized() && !backend.Finished(); });
     }
     XCloseDisplay(display);
-    return 0;
+    return status;
 }

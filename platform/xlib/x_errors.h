@@ -7,7 +7,7 @@
 
 #include <X11/Xlib.h>
 
-namespace lumaris::platform::x11 {
+namespace lumaris::platform::xlib {
 
 // `program` names the messages; `onWindowGone` runs (once) when an error or
 // a DestroyNotify says a watched window no longer exists; `lostStatus` is the
@@ -21,4 +21,4 @@ void UnwatchWindow(Window window);
 bool NoteDestroyed(const XEvent& event);
 bool WindowGone();
 
-}  // namespace lumaris::platform::x11
+}  // namespace lumaris::platform::xlib

@@ -1,4 +1,4 @@
-#include "platform/backends/x11/x_image_pixels.h"
+#include "platform/xlib/x_image_pixels.h"
 
 #include <X11/Xutil.h>
 #include <X11/Xlib-xcb.h>
@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backends/x11/x_errors.h"
+#include "platform/xlib/x_errors.h"
 
-namespace lumaris::platform::x11 {
+namespace lumaris::platform::xlib {
 namespace {
 
 std::vector<XImagePixels*>& Live() {
@@ -216,22 +216,4 @@ std::unique_ptr<PixelMemory> PixelsFor(const TImage& image, Display* display, Vi
     return XImagePixels::Make(display, visual, depth, width, height);
 }
 
-void Present(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TBitmap& bitmap, int x,
-             int y, int w, int h) {
-    if (auto* shared = dynamic_cast<XImagePixels*>(bitmap.Memory())) {
-        shared->Present(drawable, gc, x, y, w, h);
-        return;
-    }
-    w = std::min(w, bitmap.Width);
-    h = std::min(h, bitmap.Height);
-    if (w <= 0 || h <= 0) return;
-    XImage* image = XCreateImage(display, visual, unsigned(depth), ZPixmap, 0,
-                                 const_cast<char*>(reinterpret_cast<const char*>(bitmap.Pixels())),
-                                 unsigned(bitmap.Width), unsigned(bitmap.Height), 32, bitmap.Width * 4);
-    if (!image) return;
-    XPutImage(display, drawable, gc, image, 0, 0, x, y, unsigned(w), unsigned(h));
-    image->data = nullptr;
-    XDestroyImage(image);
-}
-
-}  // namespace lumaris::platform::x11
+}  // namespace lumaris::platform::xlib

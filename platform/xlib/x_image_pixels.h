@@ -17,7 +17,7 @@
 #include "platform/bitmap.h"
 #include "platform/image.h"
 
-namespace lumaris::platform::x11 {
+namespace lumaris::platform::xlib {
 
 // Whether pictures can be shown on this visual as they are; else why not.
 bool VisualTakesPixels(Display* display, const Visual* visual, int depth, std::string& why);
@@ -29,7 +29,6 @@ public:
     ~XImagePixels() override;
 
     std::uint32_t* Data() override { return reinterpret_cast<std::uint32_t*>(image_->data); }
-    bool Shared() const { return shared_; }
 
     // Shows the top-left w x h of the pixels at (x, y) of the drawable.
     void Present(Drawable drawable, GC gc, int x, int y, int w, int h);
@@ -60,9 +59,4 @@ private:
 std::unique_ptr<PixelMemory> PixelsFor(const TImage& image, Display* display, Visual* visual, int depth, int width,
                                        int height);
 
-// Shows the top-left w x h of a bitmap at (x, y): one XShmPutImage from its
-// segment, or one XPutImage of the same layout from wherever it lives.
-void Present(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TBitmap& bitmap, int x,
-             int y, int w, int h);
-
-}  // namespace lumaris::platform::x11
+}  // namespace lumaris::platform::xlib

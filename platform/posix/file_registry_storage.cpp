@@ -1,4 +1,4 @@
-#include "platform/posix/registry_storage.h"
+#include "platform/posix/file_registry_storage.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -186,26 +186,6 @@ LONG FileRegistryStorage::ReadOnly(std::string& text) const {
     const std::string dir = Directory();
     if (dir.empty()) return ERROR_ACCESS_DENIED;
     return ReadFileText(dir + "/" + kFileName, text);
-}
-
-namespace {
-class MemorySession : public RegistrySession {
-public:
-    explicit MemorySession(std::string& target) : target_(target) {}
-    bool Save(const std::string& text) override {
-        target_ = text;
-        return true;
-    }
-
-private:
-    std::string& target_;
-};
-}  // namespace
-
-LONG MemoryRegistryStorage::Begin(std::unique_ptr<RegistrySession>& session, std::string& text) {
-    text = text_;
-    session = std::make_unique<MemorySession>(text_);
-    return ERROR_SUCCESS;
 }
 
 }  // namespace lumaris::platform

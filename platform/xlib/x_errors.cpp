@@ -1,4 +1,4 @@
-#include "platform/backends/x11/x_errors.h"
+#include "platform/xlib/x_errors.h"
 
 #include <X11/Xproto.h>
 #include <X11/extensions/shmproto.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace lumaris::platform::x11 {
+namespace lumaris::platform::xlib {
 namespace {
 
 const char* g_program = "lumaris";
@@ -88,4 +88,4 @@ bool NoteDestroyed(const XEvent& event) {
 
 bool WindowGone() { return g_gone; }
 
-}  // namespace lumaris::platform::x11
+}  // namespace lumaris::platform::xlib

@@ -1,0 +1,90 @@
+#include "store/setting_options.h"
+
+#include <cerrno>
+#include <algorithm>
+#include <cstdlib>
+
+namespace lumaris::store {
+namespace {
+
+bool Offered(const StoredValue& v, bool stopRules) { return v.flag && (stopRules || !v.stopRule); }
+
+// Troff's hyphen: "\-" so that a man page's option can be copied and typed.
+std::string Troff(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '-') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ParseNumber(const char* text, long long lo, long long hi, long long& value, int base) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, base);
+    if (errno || *end || v < lo || v > hi) return false;
+    value = v;
+    return true;
+}
+
+OptionResult ParseSettingOption(const std::vector<std::string>& args, std::size_t& i, bool stopRules,
+                                std::vector<SettingOverride>& out, std::string& error) {
+    const std::string& arg = args[i];
+    for (int index = 0; index < kValueCount; ++index) {
+        const StoredValue& v = kStoredValues[index];
+        if (!Offered(v, stopRules)) continue;
+        if (v.kind == OptionKind::Switch) {
+            if (arg != v.flag && arg != v.offFlag) continue;
+            out.push_back({ValueIndex(index), arg == v.flag ? 1 : 0});
+            return OptionResult::Taken;
+        }
+        if (arg != v.flag) continue;
+        long long number = 0;
+        if (!ParseNumber(i + 1 < args.size() ? args[++i].c_str() : nullptr, v.lo, v.hi, number)) {
+            error = arg + " needs a number from " + std::to_string(v.lo) + " to " + std::to_string(v.hi);
+            return OptionResult::Bad;
+        }
+        out.push_back({ValueIndex(index), std::int32_t(number / v.divisor)});
+        return OptionResult::Taken;
+    }
+    return OptionResult::NotASetting;
+}
+
+std::string SettingsUsage(bool stopRules) {
+    std::vector<std::string> heads(kValueCount);
+    std::size_t column = 0;
+    for (int i = 0; i < kValueCount; ++i) {
+        const StoredValue& v = kStoredValues[i];
+        if (!Offered(v, stopRules)) continue;
+        heads[i] = std::string("  ") + v.flag + (v.offFlag ? std::string(", ") + v.offFlag : "") +
+                   (v.metavar ? std::string(" ") + v.metavar : "");
+        column = std::max(column, heads[i].size() + 2);
+    }
+    std::string text;
+    for (int i = 0; i < kValueCount; ++i) {
+        if (heads[i].empty()) continue;
+        heads[i].resize(column, ' ');
+        text += heads[i] + kStoredValues[i].help + "\n";
+    }
+    return text;
+}
+
+std::string SettingsManOptions(bool stopRules) {
+    std::string text;
+    for (const StoredValue& v : kStoredValues) {
+        if (!Offered(v, stopRules)) continue;
+        text += ".TP\n";
+        if (v.kind == OptionKind::Number)
+            text += std::string(".BI ") + Troff(v.flag) + " \" " + v.metavar + "\"\n";
+        else
+            text += std::string(".BR ") + Troff(v.flag) + " \", \" " + Troff(v.offFlag) + "\n";
+        text += std::string(v.help) + ".\n";
+    }
+    return text;
+}
+
+}  // namespace lumaris::store

@@ -1,0 +1,29 @@
+// The stored settings as command-line options of the front ends, their usage
+// lines and their man page entries, all from the settings table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "store/settings_table.h"
+
+namespace lumaris::store {
+
+// A number in [lo, hi] written in `base` (0: as C writes it, 0x... too); the
+// whole text must be the number.
+bool ParseNumber(const char* text, long long lo, long long hi, long long& value, int base = 10);
+
+enum class OptionResult { NotASetting, Taken, Bad };
+
+// Reads args[i] as a setting's option (and args[i + 1] as its number, moving
+// i past it). `stopRules`: the program owns its input, so the stop rules are
+// options too. On Bad, `error` says why.
+OptionResult ParseSettingOption(const std::vector<std::string>& args, std::size_t& i, bool stopRules,
+                                std::vector<SettingOverride>& out, std::string& error);
+
+// "  --speed MS          milliseconds between frames ..." a line an option.
+std::string SettingsUsage(bool stopRules);
+// The same options as man page paragraphs (.TP).
+std::string SettingsManOptions(bool stopRules);
+
+}  // namespace lumaris::store

@@ -1,0 +1,63 @@
+// The stored settings, one row each: the registry value, its default, and
+// the option that sets it for one run of a front end, with its label and
+// help. The store, the front ends' options and usage texts, their man pages
+// and the xscreensaver options file all follow this table.
+#pragma once
+
+#include <cstdint>
+
+namespace lumaris::store {
+
+enum ValueIndex {
+    kSpeed, kStopKey, kStopMove, kStopClick, kTime, kHour, kMinute, kDontMoveStar, kSeagull, kMoonPhase, kAirplane,
+    kValueCount
+};
+
+enum class OptionKind { Switch, Number };
+
+struct StoredValue {
+    const char* name;            // the registry value's name
+    std::int32_t defaultValue;   // written back where the value is missing
+    OptionKind kind;
+    const char* flag;            // a number's option, or a switch's "on"
+    const char* offFlag;         // a switch's "off"
+    const char* metavar;         // a number's argument as the usage names it
+    std::int32_t lo, hi;         // the numbers the option takes
+    std::int32_t divisor;        // the stored value is the option's value / divisor
+    bool stopRule;               // for programs that own their input only
+    const char* label;           // as settings tools label it
+    const char* help;            // what the option does
+};
+
+// In the order both readings visit them.
+constexpr StoredValue kStoredValues[kValueCount] = {
+    {"speed", 500, OptionKind::Number, "--speed", nullptr, "MS", 1, 100000, 1, false, "Frame interval",
+     "milliseconds between frames (100 = 10 a second .. 1000 = 1)"},
+    {"stopkey", 1, OptionKind::Switch, "--stop-on-key", "--no-stop-on-key", nullptr, 0, 1, 1, true,
+     "A key ends it", "a key press ends it"},
+    {"stopmove", 1, OptionKind::Switch, "--stop-on-move", "--no-stop-on-move", nullptr, 0, 1, 1, true,
+     "Moving the mouse ends it", "a pointer jump of more than 50 pixels ends it"},
+    {"stopclick", 1, OptionKind::Switch, "--stop-on-click", "--no-stop-on-click", nullptr, 0, 1, 1, true,
+     "A click ends it", "a button, a scroll or a touch ends it"},
+    {"time", 0, OptionKind::Switch, "--fixed-time", "--local-time", nullptr, 0, 1, 1, false,
+     "Show a fixed time of day", "show a fixed time of day (or follow the clock)"},
+    {"hour", 0, OptionKind::Number, "--hour", nullptr, "H", 0, 23, 1, false, "Hour", "the fixed time's hour, 0 .. 23"},
+    {"minute", 0, OptionKind::Number, "--minute", nullptr, "M", 0, 59, 5, false, "Minute",
+     "the fixed time's minute, 0 .. 59 (rounded down to five)"},
+    {"dontmovestar", 0, OptionKind::Switch, "--dontmovestar", "--no-dontmovestar", nullptr, 0, 1, 1, false,
+     "The stars keep their places", "the stars keep their places at night (or twinkle)"},
+    {"seagull", 0, OptionKind::Switch, "--seagull", "--no-seagull", nullptr, 0, 1, 1, false, "Seagulls fly by day",
+     "seagulls fly by day (or do not)"},
+    {"moonphase", 0, OptionKind::Switch, "--moonphase", "--no-moonphase", nullptr, 0, 1, 1, false,
+     "The moon shows its phase", "the moon shows its phase (or is full)"},
+    {"airplane", 0, OptionKind::Number, "--airplane", nullptr, "N", 0, 1000, 1, false, "Airplanes",
+     "how often an airplane crosses, 0 (never) .. 1000 (most often)"},
+};
+
+// A stored setting replaced for one run.
+struct SettingOverride {
+    ValueIndex value;
+    std::int32_t data;
+};
+
+}  // namespace lumaris::store
