@@ -1,7 +1,6 @@
 #include "store/setting_options.h"
 
 #include <cerrno>
-#include <algorithm>
 #include <cstdlib>
 
 namespace lumaris::store {
@@ -54,21 +53,20 @@ OptionResult ParseSettingOption(const std::vector<std::string>& args, std::size_
     return OptionResult::NotASetting;
 }
 
+std::string UsageLine(const std::string& option, const std::string& help) {
+    constexpr std::size_t kColumn = 22;
+    std::string line = "  " + option;
+    line += line.size() + 1 > kColumn ? "\n" + std::string(kColumn, ' ') : std::string(kColumn - line.size(), ' ');
+    return line + help + "\n";
+}
+
 std::string SettingsUsage(bool stopRules) {
-    std::vector<std::string> heads(kValueCount);
-    std::size_t column = 0;
-    for (int i = 0; i < kValueCount; ++i) {
-        const StoredValue& v = kStoredValues[i];
-        if (!Offered(v, stopRules)) continue;
-        heads[i] = std::string("  ") + v.flag + (v.offFlag ? std::string(", ") + v.offFlag : "") +
-                   (v.metavar ? std::string(" ") + v.metavar : "");
-        column = std::max(column, heads[i].size() + 2);
-    }
     std::string text;
-    for (int i = 0; i < kValueCount; ++i) {
-        if (heads[i].empty()) continue;
-        heads[i].resize(column, ' ');
-        text += heads[i] + kStoredValues[i].help + "\n";
+    for (const StoredValue& v : kStoredValues) {
+        if (!Offered(v, stopRules)) continue;
+        const std::string option = std::string(v.flag) + (v.offFlag ? std::string(", ") + v.offFlag : "") +
+                                   (v.metavar ? std::string(" ") + v.metavar : "");
+        text += UsageLine(option, v.help);
     }
     return text;
 }

@@ -21,7 +21,10 @@ enum class OptionResult { NotASetting, Taken, Bad };
 OptionResult ParseSettingOption(const std::vector<std::string>& args, std::size_t& i, bool stopRules,
                                 std::vector<SettingOverride>& out, std::string& error);
 
-// "  --speed MS          milliseconds between frames ..." a line an option.
+// "  --speed MS          milliseconds between frames ...": an option and its
+// help at the usage text's column (on a line of its own when it is longer).
+std::string UsageLine(const std::string& option, const std::string& help);
+// The settings' options, a UsageLine each.
 std::string SettingsUsage(bool stopRules);
 // The same options as man page paragraphs (.TP).
 std::string SettingsManOptions(bool stopRules);

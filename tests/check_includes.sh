@@ -1,51 +1,81 @@
 #!/usr/bin/env bash
-# The system's own code (app/, settings/, saver/, scene/, store/) includes
-# only the layer's OS-neutral headers, its own folders below it, and the C++
-# standard library: never a backend, the Linux services, a toolkit, X11 or an
-# OS header. The scene depends on the layer alone.
+# The layering, checked on every #include of the system and of the layer:
+#   app/ settings/ saver/ scene/ store/  the system's code: the layer's
+#       OS-neutral headers, the folders below it, the C++ standard library;
+#   platform/                the OS-neutral layer: itself and the standard
+#       library (<windows.h> in winapi.h only, which stands in for it);
+#   platform/posix/          Linux services: the layer and POSIX headers;
+#   platform/xlib/           what the X11 programs share: the layer, POSIX, Xlib;
+#   platform/backends/NAME/  one widget set: the layer, its own folder, and
+#       what its platform needs (the headless one nothing but the layer);
+#       a backend's main is a program root and may start the system (app/, store/).
+# No folder reaches into another backend.
 # Usage: check_includes.sh SOURCE-DIR
 set -uo pipefail
 cd "$1"
 
 standard=" algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono cinttypes climits
- clocale cmath compare concepts cstdarg cstddef cstdint cstdio cstdlib cstring ctime cwchar deque exception
+ clocale cmath compare concepts csignal cstdarg cstddef cstdint cstdio cstdlib cstring ctime cwchar deque exception
  filesystem format functional initializer_list iomanip ios iosfwd iostream istream iterator limits list locale
  map memory mutex new numbers numeric optional ostream queue random ranges ratio set span sstream stack
  stdexcept string string_view system_error thread tuple type_traits typeindex typeinfo unordered_map
  unordered_set utility variant vector "
+standard=" $(echo $standard) "
+posix=" dirent.h fcntl.h iconv.h poll.h pwd.h signal.h unistd.h sys/* "
+xlib=" X11/* xcb/* "
 
-# Folders each folder may include from, besides the layer.
-declare -A allowed=(
-  [scene]="scene"
-  [store]="store"
-  [saver]="saver scene store"
-  [settings]="settings store"
-  [app]="app saver settings store scene"
+# Per folder: the system headers (<...>) beyond the standard library, and
+# the project folders ("dir/...") it may include from.
+declare -A headers=(
+  [scene]="" [store]="" [saver]="" [settings]="" [app]=""
+  [platform]="" [platform/posix]="$posix" [platform/xlib]="$posix $xlib"
+  [platform/backends/headless]="" [platform/backends/x11]="$posix $xlib"
+  [platform/backends/fltk]="$posix $xlib FL/*" [platform/backends/win32]="shellapi.h"
+)
+declare -A projects=(
+  [scene]="platform scene" [store]="platform store" [saver]="platform saver scene store"
+  [settings]="platform settings store" [app]="platform app saver settings store scene"
+  [platform]="platform" [platform/posix]="platform platform/posix"
+  [platform/xlib]="platform platform/xlib"
+  [platform/backends/headless]="platform platform/backends/headless"
+  [platform/backends/x11]="platform platform/posix platform/xlib platform/backends/x11 app store"
+  [platform/backends/fltk]="platform platform/posix platform/xlib platform/backends/fltk app"
+  [platform/backends/win32]="platform platform/backends/win32 app"
 )
 
+matches() {  # matches NAME " pattern pattern ... "
+  local name=$1 pattern
+  for pattern in $2; do
+    # shellcheck disable=SC2053
+    [[ $name == $pattern ]] && return 0
+  done
+  return 1
+}
+
 failures=0
-for folder in app settings saver scene store; do
+for folder in "${!projects[@]}"; do
   while IFS=: read -r file line text; do
     header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*//' <<<"$text")
     ok=0
     case $header in
       \<*\>)
         name=${header#<}; name=${name%>}
-        [[ "$standard" == *" $name "* ]] && ok=1 ;;
-      \"platform/backends/*|\"platform/posix/*) ;;
-      \"platform/*) ok=1 ;;
+        if [[ "$standard" == *" $name "* ]] || matches "$name" "${headers[$folder]}"; then ok=1; fi
+        [[ $name == windows.h && $file == platform/winapi.h ]] && ok=1 ;;
       \"*/*)
-        top=${header#\"}; top=${top%%/*}
-        [[ " ${allowed[$folder]} " == *" $top "* ]] && ok=1 ;;
+        path=${header#\"}; path=${path%\"}
+        dir=${path%/*}
+        [[ " ${projects[$folder]} " == *" $dir "* ]] && ok=1 ;;
     esac
     if [ "$ok" -eq 0 ]; then
       echo "$file:$line: $folder/ may not include $header"
       failures=$((failures + 1))
     fi
-  done < <(grep -rn -E '^[[:space:]]*#[[:space:]]*include' "$folder" --include='*.h' --include='*.cpp')
+  done < <(find "$folder" -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
+           xargs -0 grep -n -E '^[[:space:]]*#[[:space:]]*include' /dev/null)
 done
 if [ "$failures" -ne 0 ]; then
   echo "$failures include(s) break the layering"
   exit 1
 fi
-echo "the system code includes only the layer, its own folders and the standard library"
+echo "every folder of the system and the layer includes only what its layer may"

@@ -32,13 +32,14 @@ TEST_F(FrameTest, ASteadyFrameAllocatesNothingByDayOrByNight) {
     }
 }
 
-// Odd screens and hand-edited values, through every hour of the day: no fault
-// (the sanitizer build runs this too) and no table written past its end.
-TEST_F(FrameTest, OddScreensAndHandEditedValuesRunThousandsOfFrames) {
+// Odd screens and hand-edited values, each through a whole day: no fault (the
+// sanitizer build runs this too) and no table written past its end. The wide
+// screen takes the day in bigger steps: its frames are what cost.
+TEST_F(FrameTest, OddScreensAndHandEditedValuesRunThroughTheDay) {
     struct Size {
-        int width, height, frames;
+        int width, height, minutesPerFrame;
     };
-    const Size sizes[] = {{1, 1, 3000}, {24, 24, 3000}, {200, 44, 3000}, {7000, 300, 1000}};
+    const Size sizes[] = {{1, 1, 5}, {24, 24, 5}, {200, 44, 5}, {7000, 300, 45}};
     const char* values[] = {
         "\"hour\"=dword:00000018\r\n", "\"hour\"=dword:000000ff\r\n", "\"hour\"=dword:0000010c\r\n",
         "\"minute\"=dword:ffffffff\r\n", "\"minute\"=dword:0000000c\r\n", "\"airplane\"=dword:ffffffff\r\n",
@@ -50,11 +51,12 @@ TEST_F(FrameTest, OddScreensAndHandEditedValuesRunThousandsOfFrames) {
                                        std::string("\"time\"=dword:00000001\r\n\"seagull\"=dword:00000001\r\n"
                                                    "\"moonphase\"=dword:00000001\r\n\"airplane\"=dword:000003e8\r\n") +
                                            value);
-            const int frames = size.frames / int(std::size(values));
+            const int frames = 24 * 60 / size.minutesPerFrame;
             for (int f = 0; f < frames; ++f) {
-                // With the local clock the scene runs through the day, five minutes a frame.
-                clock.local.wHour = WORD((f * 5 / 60) % 24);
-                clock.local.wMinute = WORD(f * 5 % 60);
+                // With the local clock the scene runs through the day.
+                const int minutes = f * size.minutesPerFrame;
+                clock.local.wHour = WORD(minutes / 60 % 24);
+                clock.local.wMinute = WORD(minutes % 60);
                 w.RandTimer->Tag = f + 1;
                 w.RenderFrame();
             }

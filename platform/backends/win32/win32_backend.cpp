@@ -240,19 +240,6 @@ int Win32Backend::MessageBox(const std::string& text, const std::string& caption
     return MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), flags);
 }
 
-void Win32Backend::ArmTimer() {
-    // One thread timer for the earliest deadline that cannot wait; Windows
-    // delivers it no sooner than USER_TIMER_MINIMUM (10 ms).
-    if (auto due = TimerSchedule::NextDue()) {
-        const std::uint64_t now = MonotonicMs();
-        const UINT wait = *due > now ? UINT(std::min<std::uint64_t>(*due - now, 0x7FFFFFFF)) : USER_TIMER_MINIMUM;
-        timer_ = SetTimer(nullptr, timer_, std::max<UINT>(wait, USER_TIMER_MINIMUM), nullptr);
-    } else if (timer_) {
-        KillTimer(nullptr, timer_);
-        timer_ = 0;
-    }
-}
-
 bool Win32Backend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
     // One thread timer for the earliest deadline that cannot wait; Windows
     // delivers it no sooner than USER_TIMER_MINIMUM (10 ms).
@@ -386,7 +373,9 @@ void Win32Backend::ImageChanged(TImage& image) {
     // A picture on the form: shown at once, one DIB copy a frame.
     HWND window = WindowOf(*parent);
     HDC dc = GetDC(window);
-    Present(dc, image);
+    ForEachShownPicture(static_cast<TForm&>(*parent), [&image, dc](const ShownPicture& p) {
+        if (&p.image == &image) Present(dc, p);
+    });
     ReleaseDC(window, dc);
 }
 

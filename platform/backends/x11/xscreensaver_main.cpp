@@ -30,7 +30,7 @@ std::string Usage() {
            "$XSCREENSAVER_WINDOW, else by --window-id, else the root window (--root), else a\n"
            "window of its own. The stored settings (~/.config/lumaris/registry.reg, edited with\n"
            "\"lumaris /c\") hold; each option overrides one of them for this run only.\n" +
-           store::SettingsUsage(false) + "  --help                this text\n";
+           store::SettingsUsage(false) + store::UsageLine("--help", "this text");
 }
 
 struct Options {
