@@ -33,15 +33,18 @@ void Backend::RunLoop(const std::function<bool()>& done) {
     while (!done()) {
         HandlePendingEvents(done);
         if (done()) break;
-        BeforeTimers();
-        const std::uint64_t now = CurrentServices().MonotonicMs();
-        while (!done() && TimerSchedule::FireOneDue(now)) {
+        const bool timers = TimersMayFire();
+        if (timers) {
+            BeforeTimers();
+            const std::uint64_t now = CurrentServices().MonotonicMs();
+            while (!done() && TimersMayFire() && TimerSchedule::FireOneDue(now)) {
+            }
+            AfterTimers();
         }
-        AfterTimers();
         if (done()) break;
         // Coalesced timers never wake the program themselves.
         std::optional<std::uint64_t> timeout;
-        if (auto due = TimerSchedule::NextDue()) {
+        if (auto due = TimerSchedule::NextDue(); due && TimersMayFire()) {
             const std::uint64_t t = CurrentServices().MonotonicMs();
             timeout = *due > t ? *due - t : 0;
         }

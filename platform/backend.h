@@ -62,6 +62,9 @@ protected:
     // not be drawn into; drawing requests go out after).
     virtual void BeforeTimers() {}
     virtual void AfterTimers() {}
+    // False while frames must wait (the display asks for none): no timer
+    // fires and the wait has no deadline; owed ticks come when it may again.
+    virtual bool TimersMayFire() { return true; }
     // Waits up to `timeoutMs` (nullopt: without limit) for an event or a
     // wake-up and handles what came. False when nothing can come any more.
     virtual bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) = 0;

@@ -10,16 +10,16 @@ set -euo pipefail
 declare -A why=(
   [compile]="to build the programs"
   [tests]="to build and run the unit tests and the benchmark"
-  [desktop]="for the end-to-end tests (an X server, a window manager, the xscreensaver daemon, screenshots)"
+  [desktop]="for the end-to-end tests (an X server, a window manager, the xscreensaver daemon, a headless sway, screenshots)"
   [sanitize]="for the sanitizer build and libFuzzer (clang)"
   [windows]="to cross-build lumaris.scr and run it under Wine"
   [debian]="to build the Debian package and check it with Debian's tools"
   [soak]="for the soak run's memory figures"
 )
 declare -A packages=(
-  [compile]="cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho"
+  [compile]="cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev libwayland-dev wayland-protocols libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho"
   [tests]="libgtest-dev libbenchmark-dev"
-  [desktop]="xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xscreensaver man-db file procps"
+  [desktop]="xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xscreensaver man-db file procps sway swayidle grim wtype"
   [sanitize]="clang libclang-rt-14-dev"
   [windows]="g++-mingw-w64-i686 wine wine32:i386"
   [debian]="dpkg-dev file lintian appstream desktop-file-utils"

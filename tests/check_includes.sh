@@ -8,7 +8,8 @@
 #   platform/xlib/           what the X11 programs share: the layer, POSIX, Xlib;
 #   platform/backends/NAME/  one widget set: the layer, its own folder, and
 #       what its platform needs (the headless one nothing but the layer);
-#       a backend's main is a program root and may start the system (app/, store/).
+#       a backend's main is a program root and may start the system (app/,
+#       store/); the Wayland one takes its generated protocol headers.
 # No folder reaches into another backend.
 # Usage: check_includes.sh SOURCE-DIR
 set -uo pipefail
@@ -31,6 +32,7 @@ declare -A headers=(
   [platform]="" [platform/posix]="$posix" [platform/xlib]="$posix $xlib"
   [platform/backends/headless]="" [platform/backends/x11]="$posix $xlib"
   [platform/backends/fltk]="$posix $xlib FL/*" [platform/backends/win32]="shellapi.h"
+  [platform/backends/wayland]="$posix wayland-client.h"
 )
 declare -A projects=(
   [scene]="platform scene" [store]="platform store" [saver]="platform saver scene store"
@@ -41,6 +43,7 @@ declare -A projects=(
   [platform/backends/x11]="platform platform/posix platform/xlib platform/backends/x11 app store"
   [platform/backends/fltk]="platform platform/posix platform/xlib platform/backends/fltk app"
   [platform/backends/win32]="platform platform/backends/win32 app"
+  [platform/backends/wayland]="platform platform/posix platform/backends/wayland app store protocols"
 )
 
 matches() {  # matches NAME " pattern pattern ... "

@@ -51,6 +51,8 @@ BITMAPINFO DibOf(int width, int height) {
 
 class LabelPeer : public ControlPeer {
 public:
+    bool Graphic() const override { return true; }
+    bool TakesFormFont() const override { return false; }
     HWND Create(TControl& c, HWND form, int x, int y) override {
         auto& label = static_cast<TLabel&>(c);
         DWORD style = label.Alignment == taCenter ? SS_CENTER : label.Alignment == taRightJustify ? SS_RIGHT : SS_LEFT;
@@ -110,6 +112,7 @@ public:
 
 class ScrollBarPeer : public ControlPeer {
 public:
+    bool CaptionIsText() const override { return false; }
     HWND Create(TControl& c, HWND form, int x, int y) override {
         const DWORD kind = static_cast<TScrollBar&>(c).Kind == sbHorizontal ? SBS_HORZ : SBS_VERT;
         return Make(L"SCROLLBAR", kind | WS_TABSTOP, c, form, x, y, c.Width(), c.Height());
@@ -137,6 +140,7 @@ public:
 
 class ComboBoxPeer : public ControlPeer {
 public:
+    bool CaptionIsText() const override { return false; }
     HWND Create(TControl& c, HWND form, int x, int y) override {
         auto& combo = static_cast<TComboBox&>(c);
         const int listHeight = combo.ItemHeight * int(std::min<std::size_t>(combo.Items.size(), 12) + 1);
@@ -155,6 +159,7 @@ public:
 
 class MemoPeer : public ControlPeer {
 public:
+    bool CaptionIsText() const override { return false; }
     HWND Create(TControl& c, HWND form, int x, int y) override {
         auto& memo = static_cast<TMemo&>(c);
         std::string text;
@@ -171,6 +176,8 @@ public:
 
 class ImagePeer : public ControlPeer {
 public:
+    bool Graphic() const override { return true; }
+    bool CaptionIsText() const override { return false; }
     HWND Create(TControl& c, HWND form, int x, int y) override {
         if (static_cast<TImage&>(c).OnForm()) return nullptr;  // the form's window paints it
         return Make(L"STATIC", SS_OWNERDRAW, c, form, x, y, c.Width(), c.Height());
@@ -187,6 +194,7 @@ public:
 
 class GroupBoxPeer : public ControlPeer {
 public:
+    bool Container() const override { return true; }
     HWND Create(TControl& c, HWND form, int x, int y) override {
         return Make(L"BUTTON", BS_GROUPBOX, c, form, x, y, c.Width(), c.Height(), c.Caption());
     }
@@ -198,6 +206,8 @@ public:
 
 class PanelPeer : public ControlPeer {
 public:
+    bool Container() const override { return true; }
+    bool CaptionIsText() const override { return false; }
     HWND Create(TControl& c, HWND form, int x, int y) override {
         return Make(L"STATIC", SS_OWNERDRAW, c, form, x, y, c.Width(), c.Height());
     }
@@ -212,13 +222,11 @@ public:
     }
 };
 
+const PeerRegistry<ControlPeer>& Peers();
+
 bool IsGraphic(const TControl& c) {
-    const std::string cls = c.ClassName();
-    return cls == "TLabel" || cls == "TImage";
-}
-bool IsContainer(const TControl& c) {
-    const std::string cls = c.ClassName();
-    return cls == "TGroupBox" || cls == "TPanel";
+    const ControlPeer* peer = Peers().For(c);
+    return peer && peer->Graphic();
 }
 
 const PeerRegistry<ControlPeer>& Peers() {
@@ -248,9 +256,9 @@ void Build(TControl& parent, HWND form, int originX, int originY) {
         HWND window = peer ? peer->Create(*child, form, x, y) : nullptr;
         if (!window) continue;
         child->Peer = window;
-        if (std::string(child->ClassName()) != "TLabel")
+        if (peer->TakesFormFont())
             SendMessageW(window, WM_SETFONT, WPARAM(FontFor(FormOf(*child).Font)), FALSE);
-        if (!child->Controls().empty() || IsContainer(*child)) Build(*child, form, x, y);
+        if (!child->Controls().empty() || peer->Container()) Build(*child, form, x, y);
         SyncControl(*child);
     }
 }
@@ -290,8 +298,7 @@ void SyncControl(TControl& control) {
     auto window = static_cast<HWND>(control.Peer);
     ControlPeer* peer = PeerFor(control);
     if (!window || !peer) return;
-    const std::string cls = control.ClassName();
-    if (cls != "TComboBox" && cls != "TScrollBar" && cls != "TMemo" && cls != "TPanel" && cls != "TImage")
+    if (peer->CaptionIsText())
         SetWindowTextW(window, Wide(control.Caption()).c_str());
     EnableWindow(window, control.Enabled());
     ShowWindow(window, control.Visible() ? SW_SHOWNA : SW_HIDE);

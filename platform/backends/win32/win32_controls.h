@@ -30,6 +30,14 @@ public:
     virtual void Draw(TControl&, const DRAWITEMSTRUCT&) {}
     // Whether the window keeps the dialog keys for itself just now.
     virtual bool KeepsDialogKeys(HWND) const { return false; }
+    // Drawn by its parent (a label, a picture): stacked just above the parent.
+    virtual bool Graphic() const { return false; }
+    // Holds child controls whose windows are made inside it.
+    virtual bool Container() const { return false; }
+    // The caption is the window text (not for lists, bars, memos, panels, pictures).
+    virtual bool CaptionIsText() const { return true; }
+    // Takes the form's font by WM_SETFONT (a label paints with its own).
+    virtual bool TakesFormFont() const { return true; }
 };
 
 ControlPeer* PeerFor(const TControl& control);

@@ -1,14 +1,12 @@
 #include "platform/backends/x11/x11_backend.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 
 #include "platform/application.h"
+#include "platform/posix/stop_request.h"
 #include "platform/xlib/x_errors.h"
 #include "platform/xlib/x_image_pixels.h"
 #include "platform/xlib/x_presenter.h"
@@ -17,22 +15,8 @@
 #include "platform/timer.h"
 
 namespace lumaris::platform::x11 {
-namespace {
-
-int g_stopPipe[2] = {-1, -1};
-volatile sig_atomic_t g_stopRequested = 0;
-volatile sig_atomic_t g_inLoop = 0;
-
-void OpenStopPipe() {
-    if (g_stopPipe[0] >= 0) return;
-    if (pipe(g_stopPipe) != 0) return;
-    for (int fd : g_stopPipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-}
-
-}  // namespace
 
 X11Backend::X11Backend(Display* display, Window window) : display_(display), window_(window) {
-    OpenStopPipe();
     XWindowAttributes attributes{};
     XGetWindowAttributes(display_, window_, &attributes);
     visual_ = attributes.visual;
@@ -48,28 +32,14 @@ X11Backend::~X11Backend() { XFreeGC(display_, gc_); }
 
 bool X11Backend::CanShow(std::string& why) const { return xlib::VisualTakesPixels(display_, visual_, depth_, why); }
 
-void X11Backend::RequestStop() {
-    // Outside the event loop (reading the settings, making the scene) nothing
-    // is left to end cleanly: a stop takes effect at once.
-    if (!g_inLoop) _exit(0);
-    g_stopRequested = 1;
-    if (g_stopPipe[1] >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t n = write(g_stopPipe[1], &byte, 1);
-    }
-}
-
 void X11Backend::RunMessageLoop() {
     resized_ = false;
-    g_inLoop = 1;
-    struct LeaveLoop {
-        ~LeaveLoop() { g_inLoop = 0; }
-    } leave;
+    const posix::InStopLoop inLoop;
     Backend::RunMessageLoop();
 }
 
 void X11Backend::HandlePendingEvents(const std::function<bool()>& done) {
-    if (g_stopRequested) {
+    if (posix::StopRequested()) {
         finished_ = true;
         Application.Terminate();
         return;
@@ -89,11 +59,9 @@ void X11Backend::AfterTimers() { XFlush(display_); }
 bool X11Backend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
     if (XPending(display_)) return true;
     const int timeout = timeoutMs ? int(std::min<std::uint64_t>(*timeoutMs, 1u << 30)) : -1;
-    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {g_stopPipe[0], POLLIN, 0}};
-    if (poll(fds, g_stopPipe[0] >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR) return false;
-    char drain[16];
-    while (g_stopPipe[0] >= 0 && read(g_stopPipe[0], drain, sizeof drain) > 0) {
-    }
+    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {posix::StopFd(), POLLIN, 0}};
+    if (poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR) return false;
+    posix::DrainStopFd();
     return true;
 }
 

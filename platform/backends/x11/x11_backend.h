@@ -28,8 +28,6 @@ public:
     // starts again), or it is gone, or a signal asked to stop.
     bool Resized() const { return resized_; }
     bool Finished() const { return finished_; }
-    // Async-signal-safe: makes the loop end within a frame.
-    static void RequestStop();
 
     int ScreenWidth() override { return width_; }
     int ScreenHeight() override { return height_; }

@@ -17,6 +17,7 @@
 #include "app/saver_entry.h"
 #include "platform/backends/x11/x11_backend.h"
 #include "platform/posix/file_registry_storage.h"
+#include "platform/posix/stop_request.h"
 #include "platform/xlib/x_errors.h"
 #include "store/setting_options.h"
 
@@ -120,12 +121,11 @@ int main(int argc, char** argv) {
         display, "lumaris-xscreensaver",
         [] {
             std::fprintf(stderr, "lumaris-xscreensaver: its window is gone; ending\n");
-            platform::x11::X11Backend::RequestStop();
+            platform::posix::RequestStop();
         },
         1);
     platform::xlib::WatchWindow(window);
-    std::signal(SIGTERM, [](int) { platform::x11::X11Backend::RequestStop(); });
-    std::signal(SIGINT, [](int) { platform::x11::X11Backend::RequestStop(); });
+    platform::posix::StopOnTerminationSignals();
     platform::x11::X11Backend backend(display, window);
     std::string why;
     if (!backend.CanShow(why)) {

@@ -1,0 +1,414 @@
+#include "platform/backends/wayland/wayland_backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/application.h"
+#include "platform/form.h"
+#include "platform/form_pictures.h"
+#include "platform/image.h"
+#include "platform/posix/stop_request.h"
+#include "protocols/xdg-shell-client-protocol.h"
+// The protocol names a parameter "namespace", a C++ keyword.
+#define namespace namespace_
+#include "protocols/wlr-layer-shell-unstable-v1-client-protocol.h"
+#undef namespace
+
+namespace lumaris::platform::wayland {
+namespace {
+
+WaylandBackend& Of(void* data) { return *static_cast<WaylandBackend*>(data); }
+
+// Linux input codes of the pointer's buttons.
+constexpr std::uint32_t kButtonLeft = 0x110, kButtonRight = 0x111, kButtonMiddle = 0x112;
+
+const wl_registry_listener kRegistry = {
+    [](void* d, wl_registry* r, std::uint32_t name, const char* interface, std::uint32_t version) {
+        Of(d).OnGlobal(r, name, interface, version);
+    },
+    [](void* d, wl_registry*, std::uint32_t name) { Of(d).OnGlobalRemove(name); },
+};
+
+const wl_output_listener kOutput = {
+    [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
+       const char*, std::int32_t) {},
+    [](void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {},
+    [](void* d, wl_output*) { Of(d).OnOutputDone(); },
+    [](void* d, wl_output*, std::int32_t scale) { Of(d).OnOutputScale(scale); },
+    nullptr,
+    nullptr,
+};
+
+const zwlr_layer_surface_v1_listener kLayerSurface = {
+    [](void* d, zwlr_layer_surface_v1* s, std::uint32_t serial, std::uint32_t w, std::uint32_t h) {
+        zwlr_layer_surface_v1_ack_configure(s, serial);
+        Of(d).OnConfigure(std::int32_t(w), std::int32_t(h));
+    },
+    [](void* d, zwlr_layer_surface_v1*) { Of(d).OnClosed(kOutputGone); },
+};
+
+const xdg_wm_base_listener kWmBase = {
+    [](void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); },
+};
+
+const xdg_surface_listener kXdgSurface = {
+    [](void*, xdg_surface* s, std::uint32_t serial) { xdg_surface_ack_configure(s, serial); },
+};
+
+const xdg_toplevel_listener kToplevel = {
+    [](void* d, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array*) { Of(d).OnConfigure(w, h); },
+    [](void* d, xdg_toplevel*) { Of(d).OnClosed(kStopped); },  // closed by the user: the saver ends
+    nullptr,
+    nullptr,
+};
+
+const wl_callback_listener kFrame = {
+    [](void* d, wl_callback* callback, std::uint32_t) {
+        wl_callback_destroy(callback);
+        Of(d).OnFrameDone();
+    },
+};
+
+const wl_pointer_listener kPointer = {
+    [](void* d, wl_pointer* p, std::uint32_t serial, wl_surface*, wl_fixed_t, wl_fixed_t) {
+        Of(d).OnPointerEnter(p, serial);
+    },
+    [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
+    [](void* d, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) { Of(d).OnPointerMotion(x, y); },
+    [](void* d, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
+        if (state != WL_POINTER_BUTTON_STATE_PRESSED) return;
+        Of(d).OnButton(button == kButtonRight ? mbRight : button == kButtonMiddle ? mbMiddle : mbLeft);
+    },
+    // A scroll counts as a click.
+    [](void* d, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) { Of(d).OnButton(mbMiddle); },
+    [](void*, wl_pointer*) {},
+    [](void*, wl_pointer*, std::uint32_t) {},
+    [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
+    [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+    nullptr,
+};
+
+const wl_keyboard_listener kKeyboard = {
+    [](void*, wl_keyboard*, std::uint32_t, int fd, std::uint32_t) { close(fd); },  // key names do not matter
+    [](void* d, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) { Of(d).OnKeyboardFocus(true); },
+    [](void* d, wl_keyboard*, std::uint32_t, wl_surface*) { Of(d).OnKeyboardFocus(false); },
+    [](void* d, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t state) {
+        if (state == WL_KEYBOARD_KEY_STATE_PRESSED) Of(d).OnKey();
+    },
+    [](void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {},
+    [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
+};
+
+// A touch counts as a click.
+const wl_touch_listener kTouch = {
+    [](void* d, wl_touch*, std::uint32_t, std::uint32_t, wl_surface*, std::int32_t, wl_fixed_t, wl_fixed_t) {
+        Of(d).OnButton(mbLeft);
+    },
+    [](void*, wl_touch*, std::uint32_t, std::uint32_t, std::int32_t) {},
+    [](void*, wl_touch*, std::uint32_t, std::int32_t, wl_fixed_t, wl_fixed_t) {},
+    [](void*, wl_touch*) {},
+    [](void*, wl_touch*) {},
+    nullptr,
+    nullptr,
+};
+
+const wl_seat_listener kSeat = {
+    [](void* d, wl_seat* seat, std::uint32_t caps) { Of(d).OnSeatCapabilities(seat, caps); },
+    [](void*, wl_seat*, const char*) {},
+};
+
+}  // namespace
+
+WaylandBackend::~WaylandBackend() {
+    if (!display_) return;
+    buffers_.reset();
+    if (frameCallback_) wl_callback_destroy(frameCallback_);
+    if (layerSurface_) zwlr_layer_surface_v1_destroy(layerSurface_);
+    if (toplevel_) xdg_toplevel_destroy(toplevel_);
+    if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
+    if (surface_) wl_surface_destroy(surface_);
+    wl_display_flush(display_);
+    wl_display_disconnect(display_);
+}
+
+bool WaylandBackend::Open(std::uint32_t output, std::string& why) {
+    outputName_ = output;
+    display_ = wl_display_connect(nullptr);
+    if (!display_) {
+        why = "cannot connect to the Wayland display";
+        return false;
+    }
+    registry_ = wl_display_get_registry(display_);
+    wl_registry_add_listener(registry_, &kRegistry, this);
+    wl_display_roundtrip(display_);
+    wl_display_roundtrip(display_);  // the output's scale, the seats' capabilities
+    if (!compositor_ || !shm_ || (!layerShell_ && !wmBase_)) {
+        why = "the compositor offers no surface that can cover an output";
+        return false;
+    }
+    if (!output_) {
+        why = "the output is gone";
+        return false;
+    }
+    scale_ = std::max(1, pendingScale_);
+    surface_ = wl_compositor_create_surface(compositor_);
+    wl_surface_set_buffer_scale(surface_, scale_);
+    if (layerShell_) {
+        layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(layerShell_, surface_, output_,
+                                                              ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "lumaris");
+        zwlr_layer_surface_v1_add_listener(layerSurface_, &kLayerSurface, this);
+        zwlr_layer_surface_v1_set_anchor(layerSurface_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
+                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
+                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        zwlr_layer_surface_v1_set_exclusive_zone(layerSurface_, -1);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(layerSurface_, 1);  // exclusive
+        zwlr_layer_surface_v1_set_size(layerSurface_, 0, 0);
+    } else {
+        xdgSurface_ = xdg_wm_base_get_xdg_surface(wmBase_, surface_);
+        xdg_surface_add_listener(xdgSurface_, &kXdgSurface, this);
+        toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
+        xdg_toplevel_add_listener(toplevel_, &kToplevel, this);
+        xdg_toplevel_set_title(toplevel_, "Lumaris");
+        xdg_toplevel_set_app_id(toplevel_, "lumaris");
+        xdg_toplevel_set_fullscreen(toplevel_, output_);
+    }
+    wl_surface_commit(surface_);
+    while (!configured_ && !finished_)
+        if (wl_display_dispatch(display_) < 0) {
+            why = "the compositor went away";
+            return false;
+        }
+    if (finished_ || width_ <= 0 || height_ <= 0) {
+        why = "the compositor gave the surface no size";
+        return false;
+    }
+    resized_ = false;
+    return true;
+}
+
+void WaylandBackend::OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface,
+                              std::uint32_t version) {
+    const std::string id = interface;
+    if (id == wl_compositor_interface.name && version >= 4) {
+        compositor_ = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
+    } else if (id == wl_shm_interface.name) {
+        shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    } else if (id == wl_output_interface.name && name == outputName_) {
+        output_ = static_cast<wl_output*>(
+            wl_registry_bind(registry, name, &wl_output_interface, std::min<std::uint32_t>(version, 2)));
+        wl_output_add_listener(output_, &kOutput, this);
+    } else if (id == zwlr_layer_shell_v1_interface.name) {
+        layerShell_ = static_cast<zwlr_layer_shell_v1*>(
+            wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, std::min<std::uint32_t>(version, 4)));
+    } else if (id == xdg_wm_base_interface.name) {
+        wmBase_ = static_cast<xdg_wm_base*>(
+            wl_registry_bind(registry, name, &xdg_wm_base_interface, std::min<std::uint32_t>(version, 2)));
+        xdg_wm_base_add_listener(wmBase_, &kWmBase, this);
+    } else if (id == wl_seat_interface.name) {
+        auto seat = std::make_unique<Seat>();
+        seat->seat = static_cast<wl_seat*>(
+            wl_registry_bind(registry, name, &wl_seat_interface, std::min<std::uint32_t>(version, 5)));
+        wl_seat_add_listener(seat->seat, &kSeat, this);
+        seats_.push_back(std::move(seat));
+    }
+}
+
+void WaylandBackend::OnGlobalRemove(std::uint32_t name) {
+    if (name == outputName_) OnClosed(kOutputGone);
+}
+
+void WaylandBackend::OnOutputDone() {
+    const std::int32_t scale = std::max(1, pendingScale_);
+    if (!configured_ || scale == scale_) return;
+    // The scene starts again at the new pixel size.
+    scale_ = scale;
+    wl_surface_set_buffer_scale(surface_, scale_);
+    resized_ = true;
+    Application.Terminate();
+}
+
+void WaylandBackend::OnConfigure(std::int32_t width, std::int32_t height) {
+    if (width <= 0 || height <= 0) return;  // the client's choice: keep what there is
+    const bool changed = configured_ && (width != width_ || height != height_);
+    width_ = width;
+    height_ = height;
+    configured_ = true;
+    if (changed) {
+        // The scene starts again at the new size.
+        resized_ = true;
+        Application.Terminate();
+    }
+}
+
+void WaylandBackend::OnClosed(OutputExit exit) {
+    if (!configured_) configured_ = true;  // nothing more will come
+    End(exit);
+}
+
+void WaylandBackend::End(OutputExit exit) {
+    if (finished_) return;
+    finished_ = true;
+    exit_ = exit;
+    Application.Terminate();
+}
+
+void WaylandBackend::OnFrameDone() { frameCallback_ = nullptr; }
+
+// Devices come and go (a pointer plugged in, the last one removed): each
+// capability's object is made when it appears and released when it goes.
+void WaylandBackend::OnSeatCapabilities(wl_seat* wlSeat, std::uint32_t caps) {
+    for (auto& seat : seats_) {
+        if (seat->seat != wlSeat) continue;
+        // "release" came with version 3; before, the object is only destroyed here.
+        const bool releases = wl_seat_get_version(wlSeat) >= 3;
+        const bool pointer = caps & WL_SEAT_CAPABILITY_POINTER, keyboard = caps & WL_SEAT_CAPABILITY_KEYBOARD,
+                   touch = caps & WL_SEAT_CAPABILITY_TOUCH;
+        if (pointer && !seat->pointer) {
+            seat->pointer = wl_seat_get_pointer(wlSeat);
+            wl_pointer_add_listener(seat->pointer, &kPointer, this);
+        } else if (!pointer && seat->pointer) {
+            releases ? wl_pointer_release(seat->pointer) : wl_pointer_destroy(seat->pointer);
+            seat->pointer = nullptr;
+            seat->enterSerial = 0;
+        }
+        if (keyboard && !seat->keyboard) {
+            seat->keyboard = wl_seat_get_keyboard(wlSeat);
+            wl_keyboard_add_listener(seat->keyboard, &kKeyboard, this);
+        } else if (!keyboard && seat->keyboard) {
+            releases ? wl_keyboard_release(seat->keyboard) : wl_keyboard_destroy(seat->keyboard);
+            seat->keyboard = nullptr;
+        }
+        if (touch && !seat->touch) {
+            seat->touch = wl_seat_get_touch(wlSeat);
+            wl_touch_add_listener(seat->touch, &kTouch, this);
+        } else if (!touch && seat->touch) {
+            releases ? wl_touch_release(seat->touch) : wl_touch_destroy(seat->touch);
+            seat->touch = nullptr;
+        }
+    }
+}
+
+void WaylandBackend::OnPointerEnter(wl_pointer* pointer, std::uint32_t serial) {
+    for (auto& seat : seats_)
+        if (seat->pointer == pointer) seat->enterSerial = serial;
+    if (cursorHidden_) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+}
+
+// In the scene's pixels: the surface's coordinates times the output's scale.
+void WaylandBackend::OnPointerMotion(wl_fixed_t x, wl_fixed_t y) {
+    if (shown_) shown_->DeliverMouseMove(0, wl_fixed_to_int(x) * scale_, wl_fixed_to_int(y) * scale_);
+}
+
+void WaylandBackend::OnButton(TMouseButton button) {
+    if (shown_) shown_->DeliverMouseDown(button, 0, 0, 0);
+}
+
+// Which key it was does not matter to the saver; the compositor keeps its
+// own bindings, so the user always has a way out.
+void WaylandBackend::OnKey() {
+    if (shown_) shown_->DeliverKeyDown(0, 0);
+}
+
+// The keyboard taken from the surface (a locker came): no frames until it is back.
+void WaylandBackend::OnKeyboardFocus(bool entered) { paused_ = !entered; }
+
+void WaylandBackend::RunMessageLoop() {
+    resized_ = false;
+    const posix::InStopLoop inLoop;
+    Backend::RunMessageLoop();
+}
+
+void WaylandBackend::Lost() {
+    if (finished_) return;
+    std::fprintf(stderr, "lumaris-wayland: the Wayland compositor went away\n");
+    End(kFailed);
+}
+
+void WaylandBackend::HandlePendingEvents(const std::function<bool()>&) {
+    if (posix::StopRequested()) {
+        End(kStopped);
+        return;
+    }
+    if (wl_display_dispatch_pending(display_) < 0) Lost();
+}
+
+void WaylandBackend::AfterTimers() {
+    if (wl_display_flush(display_) < 0 && errno != EAGAIN) Lost();
+}
+
+bool WaylandBackend::TimersMayFire() { return configured_ && !paused_ && !frameCallback_; }
+
+bool WaylandBackend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
+    while (wl_display_prepare_read(display_) != 0)
+        if (wl_display_dispatch_pending(display_) < 0) return Lost(), false;
+    if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(display_);
+        return Lost(), false;
+    }
+    const int timeout = timeoutMs ? int(std::min<std::uint64_t>(*timeoutMs, 1u << 30)) : -1;
+    pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {posix::StopFd(), POLLIN, 0}};
+    const int n = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP))) {
+        if (wl_display_read_events(display_) < 0) return Lost(), false;
+    } else {
+        wl_display_cancel_read(display_);
+    }
+    posix::DrainStopFd();
+    if (wl_display_dispatch_pending(display_) < 0) return Lost(), false;
+    return true;
+}
+
+void WaylandBackend::FormShown(TForm& form) {
+    shown_ = &form;
+    // At once a black picture, as a window's background, until the first frame.
+    if (!buffers_ || buffers_->Width() != ScreenWidth() || buffers_->Height() != ScreenHeight())
+        buffers_ = std::make_unique<ShmBuffers>(shm_, ScreenWidth(), ScreenHeight());
+    Present(nullptr);
+}
+
+void WaylandBackend::ControlDestroyed(TControl& control) {
+    if (&control == shown_) shown_ = nullptr;
+}
+
+void WaylandBackend::ImageChanged(TImage& image) {
+    if (!shown_ || image.Parent() != shown_) return;
+    ForEachShownPicture(*shown_, [&](const ShownPicture& p) {
+        if (&p.image == &image && p.left == 0 && p.top == 0) Present(&p.bitmap);
+    });
+}
+
+// One commit: the picture into a released buffer, its damage, and the frame
+// callback that lets the next frame be drawn.
+void WaylandBackend::Present(const TBitmap* picture) {
+    if (!buffers_ || !buffers_->Ok() || finished_) return;
+    wl_buffer* buffer = picture ? buffers_->Fill(*picture, damage_) : buffers_->Blank(damage_);
+    if (!buffer) return;
+    wl_surface_attach(surface_, buffer, 0, 0);
+    for (const TRect& r : damage_) wl_surface_damage_buffer(surface_, r.Left, r.Top, r.Width(), r.Height());
+    if (!frameCallback_) {
+        frameCallback_ = wl_surface_frame(surface_);
+        wl_callback_add_listener(frameCallback_, &kFrame, this);
+    }
+    wl_surface_commit(surface_);
+}
+
+// No cursor over the scene; the compositor's own returns when the pointer leaves.
+void WaylandBackend::SetCursorVisible(bool visible) {
+    cursorHidden_ = !visible;
+    if (!cursorHidden_) return;
+    for (auto& seat : seats_)
+        if (seat->pointer && seat->enterSerial) wl_pointer_set_cursor(seat->pointer, seat->enterSerial, nullptr, 0, 0);
+}
+
+int WaylandBackend::MessageBox(const std::string& text, const std::string& caption, UINT) {
+    std::fprintf(stderr, "lumaris-wayland: %s: %s\n", caption.c_str(), text.c_str());
+    return IDOK;
+}
+
+}  // namespace lumaris::platform::wayland

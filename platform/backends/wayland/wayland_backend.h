@@ -1,0 +1,114 @@
+// The saver's scene on one Wayland output: an overlay layer surface anchored
+// to every edge (a fullscreen xdg_toplevel where the compositor has no layer
+// shell), at the output's pixel size, with exclusive keyboard input. Frames
+// wait for the output's frame callback; the input goes to the saver window,
+// whose stop rules decide; a locker taking the keyboard pauses the frames.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/backends/wayland/shm_buffers.h"
+#include "platform/posix/posix_services.h"
+
+struct zwlr_layer_shell_v1;
+struct zwlr_layer_surface_v1;
+struct xdg_wm_base;
+struct xdg_surface;
+struct xdg_toplevel;
+
+namespace lumaris::platform::wayland {
+
+// How a run on one output ended, as its exit status.
+enum OutputExit { kStopped = 0, kFailed = 1, kOutputGone = 3 };
+
+class WaylandBackend : public Backend, public posix::PosixServices {
+public:
+    WaylandBackend() = default;
+    ~WaylandBackend() override;
+
+    // Connects and puts a surface on the output the registry names `output`;
+    // false with the reason when that cannot be done.
+    bool Open(std::uint32_t output, std::string& why);
+    Target AsTarget() { return Target{*this, *this}; }
+
+    // Why the last message loop ended: a new size (the scene starts again),
+    // or the end of the run with its exit status.
+    bool Resized() const { return resized_; }
+    bool Finished() const { return finished_; }
+    OutputExit Exit() const { return exit_; }
+
+    int ScreenWidth() override { return width_ * scale_; }
+    int ScreenHeight() override { return height_ * scale_; }
+    void RunMessageLoop() override;
+    void FormShown(TForm& form) override;
+    void ControlDestroyed(TControl& control) override;
+    void ImageChanged(TImage& image) override;
+    bool WindowOfClassExists(const std::string&) override { return false; }
+    void SetCursorVisible(bool visible) override;
+    int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;
+
+    // Protocol events, from the listeners.
+    void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
+    void OnGlobalRemove(std::uint32_t name);
+    void OnOutputScale(std::int32_t scale) { pendingScale_ = scale; }
+    void OnOutputDone();
+    void OnConfigure(std::int32_t width, std::int32_t height);
+    void OnClosed(OutputExit exit);
+    void OnFrameDone();
+    void OnSeatCapabilities(wl_seat* seat, std::uint32_t caps);
+    void OnPointerEnter(wl_pointer* pointer, std::uint32_t serial);
+    void OnPointerMotion(wl_fixed_t x, wl_fixed_t y);
+    void OnButton(TMouseButton button);
+    void OnKey();
+    void OnKeyboardFocus(bool entered);
+
+protected:
+    void HandlePendingEvents(const std::function<bool()>& done) override;
+    void AfterTimers() override;
+    bool TimersMayFire() override;
+    bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) override;
+
+private:
+    struct Seat {
+        wl_seat* seat = nullptr;
+        wl_pointer* pointer = nullptr;
+        wl_keyboard* keyboard = nullptr;
+        wl_touch* touch = nullptr;
+        std::uint32_t enterSerial = 0;  // of the pointer's last entry
+    };
+    void Lost();
+    void End(OutputExit exit);
+    void Present(const TBitmap* picture);
+
+    wl_display* display_ = nullptr;
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    wl_output* output_ = nullptr;
+    std::uint32_t outputName_ = 0;
+    zwlr_layer_shell_v1* layerShell_ = nullptr;
+    xdg_wm_base* wmBase_ = nullptr;
+    std::vector<std::unique_ptr<Seat>> seats_;
+    wl_surface* surface_ = nullptr;
+    zwlr_layer_surface_v1* layerSurface_ = nullptr;
+    xdg_surface* xdgSurface_ = nullptr;
+    xdg_toplevel* toplevel_ = nullptr;
+    wl_callback* frameCallback_ = nullptr;
+    std::unique_ptr<ShmBuffers> buffers_;
+    std::vector<TRect> damage_;
+
+    std::int32_t width_ = 0, height_ = 0, scale_ = 1, pendingScale_ = 1;
+    bool configured_ = false, paused_ = false, cursorHidden_ = false;
+    bool resized_ = false, finished_ = false;
+    OutputExit exit_ = kStopped;
+    TForm* shown_ = nullptr;
+};
+
+}  // namespace lumaris::platform::wayland

@@ -1,0 +1,61 @@
+#include "platform/posix/stop_request.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace lumaris::platform::posix {
+namespace {
+
+int g_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_requested = 0;
+volatile sig_atomic_t g_inLoop = 0;
+
+void OpenPipe() {
+    if (g_pipe[0] >= 0) return;
+    if (pipe(g_pipe) != 0) return;
+    for (int fd : g_pipe) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+}
+
+}  // namespace
+
+void StopOnTerminationSignals() {
+    OpenPipe();
+    std::signal(SIGTERM, [](int) { RequestStop(); });
+    std::signal(SIGINT, [](int) { RequestStop(); });
+}
+
+void RequestStop() {
+    if (!g_inLoop) _exit(0);
+    g_requested = 1;
+    if (g_pipe[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = write(g_pipe[1], &byte, 1);
+    }
+}
+
+bool StopRequested() { return g_requested != 0; }
+
+int StopFd() {
+    OpenPipe();
+    return g_pipe[0];
+}
+
+void DrainStopFd() {
+    char drain[16];
+    while (g_pipe[0] >= 0 && read(g_pipe[0], drain, sizeof drain) > 0) {
+    }
+}
+
+InStopLoop::InStopLoop() {
+    OpenPipe();
+    g_inLoop = 1;
+}
+
+InStopLoop::~InStopLoop() { g_inLoop = 0; }
+
+}  // namespace lumaris::platform::posix
