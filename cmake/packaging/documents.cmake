@@ -17,7 +17,8 @@ function(front_end_page page)
     DEPENDS lumaris-options ${template} ${PROJECT_SOURCE_DIR}/cmake/packaging/man_page.cmake VERBATIM)
 endfunction()
 front_end_page(lumaris-xscreensaver.6)
-foreach(page lumaris.1 lumaris-xscreensaver.6 changelog)
+front_end_page(lumaris-wayland.1 --stop-rules)
+foreach(page lumaris.1 lumaris-xscreensaver.6 lumaris-wayland.1 changelog)
   add_custom_command(OUTPUT ${doc_out}/${page}.gz
     COMMAND ${GZIP} -9nkf ${doc_out}/${page}
     DEPENDS ${doc_out}/${page} VERBATIM)
@@ -25,7 +26,7 @@ foreach(page lumaris.1 lumaris-xscreensaver.6 changelog)
 endforeach()
 add_custom_target(documents ALL DEPENDS ${compressed})
 
-install(FILES ${doc_out}/lumaris.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${doc_out}/lumaris.1.gz ${doc_out}/lumaris-wayland.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${doc_out}/lumaris-xscreensaver.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${doc_out}/changelog.gz ${PROJECT_SOURCE_DIR}/cmake/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -28,15 +28,16 @@ check "cpack builds lumaris_<version>_amd64.deb (${deb##*/})" test -n "$deb"
 
 if [ "$MODE" = lint ]; then
   files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-  for f in ./usr/bin/lumaris ./usr/libexec/xscreensaver/lumaris-xscreensaver \
+  for f in ./usr/bin/lumaris ./usr/bin/lumaris-wayland ./usr/libexec/xscreensaver/lumaris-xscreensaver \
            ./usr/share/xscreensaver/config/lumaris-xscreensaver.xml \
            ./usr/share/applications/lumaris-settings.desktop ./usr/share/metainfo/com.corvanta.lumaris.metainfo.xml \
-           ./usr/share/man/man1/lumaris.1.gz ./usr/share/man/man6/lumaris-xscreensaver.6.gz \
+           ./usr/share/man/man1/lumaris.1.gz ./usr/share/man/man1/lumaris-wayland.1.gz \
+           ./usr/share/man/man6/lumaris-xscreensaver.6.gz \
            ./usr/share/doc/lumaris/changelog.gz ./usr/share/doc/lumaris/copyright; do
     check "the package holds ${f#.}" grep -qx "$f" <<<"$files"
   done
   depends=$(dpkg-deb -f "$deb" Depends)
-  check "it depends on the shared libraries it links (${depends})" bash -c "grep -q libfltk1.3 <<<'$depends' && grep -q libx11-6 <<<'$depends' && grep -q libxext6 <<<'$depends'"
+  check "it depends on the shared libraries it links (${depends})" bash -c "grep -q libfltk1.3 <<<'$depends' && grep -q libx11-6 <<<'$depends' && grep -q libxext6 <<<'$depends' && grep -q libwayland-client0 <<<'$depends'"
   check "it recommends the IPA fonts" bash -c "dpkg-deb -f '$deb' Recommends | grep -q 'fonts-ipafont-gothic, fonts-ipafont-mincho'"
 
   # The daemon's settings tool finds a hack's options by the command's name.
@@ -63,9 +64,11 @@ installed=$(dpkg -L lumaris | while read -r p; do [ -f "$p" ] && echo "$p"; done
 cd /
 check "lumaris --help runs from /usr/bin and ends with 0" bash -c "env -i PATH=/usr/bin:/bin lumaris --help | grep -q '^usage: lumaris'"
 check "lumaris-xscreensaver --help runs from libexec" bash -c "/usr/libexec/xscreensaver/lumaris-xscreensaver --help | grep -q '^usage:'"
-check "neither names the build tree" bash -c "! ldd /usr/bin/lumaris /usr/libexec/xscreensaver/lumaris-xscreensaver | grep -q '$BUILD'"
+check "lumaris-wayland --help runs from /usr/bin" bash -c "env -i PATH=/usr/bin:/bin lumaris-wayland --help | grep -q '^usage: lumaris-wayland'"
+check "none names the build tree" bash -c "! ldd /usr/bin/lumaris /usr/bin/lumaris-wayland /usr/libexec/xscreensaver/lumaris-xscreensaver | grep -q '$BUILD'"
 check "man lumaris works" bash -c "MANPAGER=cat man lumaris 2>/dev/null | grep -q 'sea scene'"
 check "man 6 lumaris-xscreensaver works" bash -c "MANPAGER=cat man 6 lumaris-xscreensaver 2>/dev/null | grep -q 'XSCREENSAVER_WINDOW'"
+check "man lumaris-wayland lists the stop rules' options" bash -c "MANPAGER=cat man lumaris-wayland 2>/dev/null | grep -q 'no-stop-on-move'"
 
 check "dpkg -r removes it" dpkg -r lumaris >>"$tmp/dpkg.log" 2>&1
 left=""
