@@ -46,6 +46,11 @@ public:
     bool SamePixels(const TBitmap& other) const;
     // The backend's memory, or nullptr for pixels on the heap.
     PixelMemory* Memory() const { return memory_.get(); }
+    // After the backend moved its memory elsewhere (a picture that alternates
+    // between two display buffers): the pixels are where it says now.
+    void MemoryMoved() {
+        if (memory_) data_ = memory_->Data();
+    }
 
 private:
     std::unique_ptr<PixelMemory> memory_;

@@ -4,22 +4,25 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace lumaris::platform::wayland {
-namespace {
+class ShmBuffers::Memory : public PixelMemory {
+public:
+    explicit Memory(ShmBuffers& buffers) : buffers_(buffers) {}
+    std::uint32_t* Data() override { return buffers_.buffers_[buffers_.picture_].pixels; }
 
-constexpr int kBand = 16;  // rows one damage rectangle spans at most
-
-}  // namespace
+private:
+    ShmBuffers& buffers_;
+};
 
 ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
     const std::size_t one = std::size_t(width_) * std::size_t(height_) * 4;
     bytes_ = one * 2;
+    if (bytes_ > 0x7FFFFFFF) return;  // a pool's size is an int
     const int fd = memfd_create("lumaris-wayland", MFD_CLOEXEC);
     if (fd < 0) return;
-    if (ftruncate(fd, off_t(bytes_)) != 0 || bytes_ > 0x7FFFFFFF) {
+    if (ftruncate(fd, off_t(bytes_)) != 0) {
         close(fd);
         return;
     }
@@ -36,15 +39,10 @@ ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height)
         b.pixels = reinterpret_cast<std::uint32_t*>(static_cast<char*>(memory_) + one * std::size_t(i));
         b.buffer = wl_shm_pool_create_buffer(pool, int(one * std::size_t(i)), width_, height_, width_ * 4,
                                              WL_SHM_FORMAT_XRGB8888);
-        b.stale.assign(std::size_t(height_), 0);
         wl_buffer_add_listener(b.buffer, &listener, &b);
     }
     wl_shm_pool_destroy(pool);
     close(fd);
-    const std::size_t bands = std::size_t((height_ + kBand - 1) / kBand);
-    bandLeft_.resize(bands);
-    bandRight_.resize(bands);
-    changed_.resize(std::size_t(height_));
 }
 
 ShmBuffers::~ShmBuffers() {
@@ -55,80 +53,38 @@ ShmBuffers::~ShmBuffers() {
 
 void ShmBuffers::Released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
 
-ShmBuffers::Buffer* ShmBuffers::Free() {
-    for (Buffer& b : buffers_)
-        if (!b.busy && &b != shown_) return &b;
-    // The one shown last, released again: nothing newer was handed out.
-    if (shown_ && !shown_->busy) return shown_;
-    return nullptr;
+std::unique_ptr<PixelMemory> ShmBuffers::PictureMemory() {
+    if (!Ok()) return nullptr;
+    return std::make_unique<Memory>(*this);
 }
 
-wl_buffer* ShmBuffers::HandOut(Buffer& b) {
-    b.busy = true;
-    shown_ = &b;
-    return b.buffer;
+bool ShmBuffers::Writable() const { return !buffers_[picture_].busy || !buffers_[1 - picture_].busy; }
+
+bool ShmBuffers::MakeWritable() {
+    if (!buffers_[picture_].busy || buffers_[1 - picture_].busy) return false;
+    picture_ = 1 - picture_;
+    return true;
+}
+
+wl_buffer* ShmBuffers::HandOut(int index) {
+    buffers_[index].busy = true;
+    return buffers_[index].buffer;
 }
 
 wl_buffer* ShmBuffers::Blank(std::vector<TRect>& damage) {
-    Buffer* b = Free();
-    if (!Ok() || !b) return nullptr;
+    const int index = 1 - picture_;
+    if (!Ok() || buffers_[index].busy) return nullptr;
     damage.assign(1, Rect(0, 0, width_, height_));
-    return HandOut(*b);  // fresh memory is zero: black
+    return HandOut(index);  // fresh memory is zero: black
 }
 
-wl_buffer* ShmBuffers::Fill(const TBitmap& picture, std::vector<TRect>& damage) {
-    damage.clear();
-    Buffer* target = Free();
-    if (!Ok() || !target || picture.Width < width_ || picture.Height < height_) return nullptr;
-    // What shows now: the buffer handed out last (none: everything changed).
-    // A row that differs from it is searched from both ends for the columns.
-    const Buffer* previous = shown_;
-    std::fill(bandLeft_.begin(), bandLeft_.end(), width_);
-    std::fill(bandRight_.begin(), bandRight_.end(), 0);
-    const std::size_t rowBytes = std::size_t(width_) * 4;
-    for (int y = 0; y < height_; ++y) {
-        const std::uint32_t* row = picture.Row(y);
-        int left = 0, right = width_;
-        if (previous) {
-            const std::uint32_t* was = previous->pixels + std::size_t(y) * std::size_t(width_);
-            if (std::memcmp(row, was, rowBytes) == 0) {
-                left = right;
-            } else {
-                while (row[left] == was[left]) ++left;
-                while (row[right - 1] == was[right - 1]) --right;
-            }
-        }
-        changed_[std::size_t(y)] = left < right;
-        if (left < right) {
-            const std::size_t band = std::size_t(y / kBand);
-            bandLeft_[band] = std::min(bandLeft_[band], left);
-            bandRight_[band] = std::max(bandRight_[band], right);
-        }
-        if (target != previous && (left < right || target->stale[std::size_t(y)]))
-            std::memcpy(target->pixels + std::size_t(y) * std::size_t(width_), row, rowBytes);
-    }
-    for (Buffer& b : buffers_) {
-        if (&b == target) {
-            std::fill(b.stale.begin(), b.stale.end(), 0);
-        } else {
-            for (std::size_t y = 0; y < b.stale.size(); ++y) b.stale[y] |= changed_[y];
-        }
-    }
-    if (target == previous) {
-        // Reused in place: it still shows the frame before, so the rows that
-        // changed are written now.
-        for (int y = 0; y < height_; ++y)
-            if (changed_[std::size_t(y)])
-                std::memcpy(target->pixels + std::size_t(y) * std::size_t(width_), picture.Row(y), rowBytes);
-    }
-    for (std::size_t band = 0; band < bandLeft_.size(); ++band) {
-        if (bandLeft_[band] >= bandRight_[band]) continue;
-        const int top = int(band) * kBand;
-        damage.push_back(Rect(bandLeft_[band], top, bandRight_[band], std::min(top + kBand, height_)));
-    }
-    // Nothing changed: the frame shown stays (the buffer now holds it too).
-    if (damage.empty()) return nullptr;
-    return HandOut(*target);
+// The whole buffer is damaged: the frame redraws all of the picture, and
+// finding what differs from the frame before means reading both pictures,
+// which costs more than the compositor's copy it would save.
+wl_buffer* ShmBuffers::Present(std::vector<TRect>& damage) {
+    if (!Ok()) return nullptr;
+    damage.assign(1, Rect(0, 0, width_, height_));
+    return HandOut(picture_);
 }
 
 }  // namespace lumaris::platform::wayland

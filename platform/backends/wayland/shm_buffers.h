@@ -1,12 +1,12 @@
-// The two wl_shm buffers of one output, in one memfd pool: each frame goes
-// into the one the compositor has released, copying only the rows that
-// buffer does not hold yet, and the damage is what differs from the frame
-// shown before.
+// The two wl_shm buffers of one output, in one memfd pool. The saver's
+// picture is drawn straight into one of them: before a frame it moves to the
+// one the compositor does not hold. Nothing is copied.
 #pragma once
 
 #include <wayland-client.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -26,32 +26,35 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // A released buffer holding the black picture (for the first commit).
+    // The picture's memory: the buffer it is in now (it outlives no buffers).
+    std::unique_ptr<PixelMemory> PictureMemory();
+    // Whether the picture may be drawn: its buffer is free, or the other one.
+    bool Writable() const;
+    // Before the picture is drawn: moves it to a free buffer if the
+    // compositor holds its own (the old pixels stay behind: the frame draws
+    // it whole). True when it moved.
+    bool MakeWritable();
+
+    // The first commit: the other buffer, black, all damaged.
     wl_buffer* Blank(std::vector<TRect>& damage);
-    // A released buffer holding `picture` (at least width x height), with
-    // the rectangles that changed since the buffer handed out last; nullptr
-    // while the compositor holds both, or when nothing changed.
-    wl_buffer* Fill(const TBitmap& picture, std::vector<TRect>& damage);
+    // The picture's buffer to show, with its damage.
+    wl_buffer* Present(std::vector<TRect>& damage);
 
 private:
     struct Buffer {
         wl_buffer* buffer = nullptr;
         std::uint32_t* pixels = nullptr;
-        bool busy = false;
-        std::vector<std::uint8_t> stale;  // rows that differ from the newest picture
+        bool busy = false;  // attached, not released yet
     };
+    class Memory;
     static void Released(void* data, wl_buffer* buffer);
-    Buffer* Free();
-    wl_buffer* HandOut(Buffer& b);
+    wl_buffer* HandOut(int index);
 
     int width_, height_;
     std::size_t bytes_ = 0;
     void* memory_ = nullptr;
     Buffer buffers_[2];
-    Buffer* shown_ = nullptr;  // the one handed out last
-    // Per band of rows, the columns that changed this frame.
-    std::vector<int> bandLeft_, bandRight_;
-    std::vector<std::uint8_t> changed_;
+    int picture_ = 1;  // where the picture is
 };
 
 }  // namespace lumaris::platform::wayland

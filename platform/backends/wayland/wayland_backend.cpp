@@ -10,9 +10,9 @@
 
 #include "platform/application.h"
 #include "platform/form.h"
-#include "platform/form_pictures.h"
 #include "platform/image.h"
 #include "platform/posix/stop_request.h"
+#include "platform/timer.h"
 #include "protocols/xdg-shell-client-protocol.h"
 // The protocol names a parameter "namespace", a C++ keyword.
 #define namespace namespace_
@@ -158,6 +158,11 @@ bool WaylandBackend::Open(std::uint32_t output, std::string& why) {
     scale_ = std::max(1, pendingScale_);
     surface_ = wl_compositor_create_surface(compositor_);
     wl_surface_set_buffer_scale(surface_, scale_);
+    // All of it is opaque: nothing below needs drawing.
+    wl_region* opaque = wl_compositor_create_region(compositor_);
+    wl_region_add(opaque, 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_set_opaque_region(surface_, opaque);
+    wl_region_destroy(opaque);
     if (layerShell_) {
         layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(layerShell_, surface_, output_,
                                                               ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "lumaris");
@@ -342,7 +347,9 @@ void WaylandBackend::AfterTimers() {
     if (wl_display_flush(display_) < 0 && errno != EAGAIN) Lost();
 }
 
-bool WaylandBackend::TimersMayFire() { return configured_ && !paused_ && !frameCallback_; }
+bool WaylandBackend::TimersMayFire() {
+    return configured_ && !paused_ && !frameCallback_ && (!picture_ || buffers_->Writable());
+}
 
 bool WaylandBackend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
     while (wl_display_prepare_read(display_) != 0)
@@ -366,28 +373,49 @@ bool WaylandBackend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
 
 void WaylandBackend::FormShown(TForm& form) {
     shown_ = &form;
-    // At once a black picture, as a window's background, until the first frame.
-    if (!buffers_ || buffers_->Width() != ScreenWidth() || buffers_->Height() != ScreenHeight())
+    if (!buffers_ || buffers_->Width() != ScreenWidth() || buffers_->Height() != ScreenHeight()) {
+        picture_ = nullptr;
         buffers_ = std::make_unique<ShmBuffers>(shm_, ScreenWidth(), ScreenHeight());
-    Present(nullptr);
+    }
+    // At once a black picture, as a window's background, until the first frame.
+    Present(true);
 }
 
 void WaylandBackend::ControlDestroyed(TControl& control) {
     if (&control == shown_) shown_ = nullptr;
+    if (&control == picture_) picture_ = nullptr;
+}
+
+// The saver's picture (at the origin, the output's size) is drawn straight
+// into the buffers; anything else keeps its pixels on the heap.
+std::unique_ptr<PixelMemory> WaylandBackend::MakePixelMemory(TImage& image, int width, int height) {
+    if (picture_ || !buffers_ || image.Parent() != shown_ || !image.Visible() || image.Left() != 0 ||
+        image.Top() != 0 || width != buffers_->Width() || height != buffers_->Height())
+        return nullptr;
+    auto memory = buffers_->PictureMemory();
+    if (memory) picture_ = &image;
+    return memory;
+}
+
+// A frame may now write the picture: it moves out of a buffer the
+// compositor holds. Only when a frame is due, so that between frames the
+// picture holds the frame shown.
+void WaylandBackend::BeforeTimers() {
+    if (!picture_ || !picture_->Picture()) return;
+    const auto due = TimerSchedule::NextDue();
+    if (!due || *due > MonotonicMs()) return;
+    if (buffers_->MakeWritable()) picture_->Canvas()->Bitmap()->MemoryMoved();
 }
 
 void WaylandBackend::ImageChanged(TImage& image) {
-    if (!shown_ || image.Parent() != shown_) return;
-    ForEachShownPicture(*shown_, [&](const ShownPicture& p) {
-        if (&p.image == &image && p.left == 0 && p.top == 0) Present(&p.bitmap);
-    });
+    if (&image == picture_) Present(false);
 }
 
-// One commit: the picture into a released buffer, its damage, and the frame
-// callback that lets the next frame be drawn.
-void WaylandBackend::Present(const TBitmap* picture) {
+// One commit: the picture's buffer (or the first, black one), its damage,
+// and the frame callback that lets the next frame be drawn.
+void WaylandBackend::Present(bool blank) {
     if (!buffers_ || !buffers_->Ok() || finished_) return;
-    wl_buffer* buffer = picture ? buffers_->Fill(*picture, damage_) : buffers_->Blank(damage_);
+    wl_buffer* buffer = blank ? buffers_->Blank(damage_) : buffers_->Present(damage_);
     if (!buffer) return;
     wl_surface_attach(surface_, buffer, 0, 0);
     for (const TRect& r : damage_) wl_surface_damage_buffer(surface_, r.Left, r.Top, r.Width(), r.Height());

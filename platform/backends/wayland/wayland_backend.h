@@ -50,6 +50,7 @@ public:
     void FormShown(TForm& form) override;
     void ControlDestroyed(TControl& control) override;
     void ImageChanged(TImage& image) override;
+    std::unique_ptr<PixelMemory> MakePixelMemory(TImage& image, int width, int height) override;
     bool WindowOfClassExists(const std::string&) override { return false; }
     void SetCursorVisible(bool visible) override;
     int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;
@@ -71,6 +72,7 @@ public:
 
 protected:
     void HandlePendingEvents(const std::function<bool()>& done) override;
+    void BeforeTimers() override;
     void AfterTimers() override;
     bool TimersMayFire() override;
     bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) override;
@@ -85,7 +87,7 @@ private:
     };
     void Lost();
     void End(OutputExit exit);
-    void Present(const TBitmap* picture);
+    void Present(bool blank);
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
@@ -109,6 +111,7 @@ private:
     bool resized_ = false, finished_ = false;
     OutputExit exit_ = kStopped;
     TForm* shown_ = nullptr;
+    TImage* picture_ = nullptr;  // the picture drawn in the buffers
 };
 
 }  // namespace lumaris::platform::wayland
