@@ -53,6 +53,27 @@ OptionResult ParseSettingOption(const std::vector<std::string>& args, std::size_
     return OptionResult::NotASetting;
 }
 
+bool ParseFrontEndOptions(const std::vector<std::string>& args, bool stopRules,
+                          const std::function<OptionResult(const std::vector<std::string>&, std::size_t&,
+                                                           std::string&)>& own,
+                          bool& help, std::vector<SettingOverride>& out, std::string& error) {
+    help = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            help = true;
+            return true;
+        }
+        OptionResult result = own(args, i, error);
+        if (result == OptionResult::NotASetting) result = ParseSettingOption(args, i, stopRules, out, error);
+        if (result == OptionResult::Bad) return false;
+        if (result == OptionResult::NotASetting) {
+            error = "unknown option " + args[i];
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string UsageLine(const std::string& option, const std::string& help) {
     constexpr std::size_t kColumn = 22;
     std::string line = "  " + option;

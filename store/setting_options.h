@@ -2,6 +2,7 @@
 // lines and their man page entries, all from the settings table.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ enum class OptionResult { NotASetting, Taken, Bad };
 // options too. On Bad, `error` says why.
 OptionResult ParseSettingOption(const std::vector<std::string>& args, std::size_t& i, bool stopRules,
                                 std::vector<SettingOverride>& out, std::string& error);
+
+// A front end's command line: --help (or -h), the program's own options
+// (`own` answers for args[i] as ParseSettingOption does), and the settings'
+// options. False with `error` on an unknown or bad option.
+bool ParseFrontEndOptions(const std::vector<std::string>& args, bool stopRules,
+                          const std::function<OptionResult(const std::vector<std::string>&, std::size_t&,
+                                                           std::string&)>& own,
+                          bool& help, std::vector<SettingOverride>& out, std::string& error);
 
 // "  --speed MS          milliseconds between frames ...": an option and its
 // help at the usage text's column (on a line of its own when it is longer).

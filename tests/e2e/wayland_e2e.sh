@@ -23,9 +23,13 @@ USER_NAME=nobody
 GROUP_NAME=$(id -gn "$USER_NAME")
 TMP=$(mktemp -d /tmp/lumaris-wayland-e2e-XXXXXX)
 SWAY_PID=""
+# Only this test's processes: another run may be going on for the same user.
+ours() { pgrep -u "$USER_NAME" -f "^$TMP/lumaris-wayland" || true; }
 cleanup() {
-  pkill -u "$USER_NAME" -x lumaris-wayland 2>/dev/null || true
-  pkill -u "$USER_NAME" -x swayidle 2>/dev/null || true
+  local pids
+  pids=$(ours)
+  [ -n "$pids" ] && kill $pids 2>/dev/null
+  [ -n "${IDLE_PID:-}" ] && kill "$IDLE_PID" 2>/dev/null
   [ -n "$SWAY_PID" ] && kill "$SWAY_PID" 2>/dev/null && wait "$SWAY_PID" 2>/dev/null || true
   rm -rf "$TMP"
 }
@@ -96,7 +100,7 @@ same_sky() {
   convert "$TMP/snap-$size.png" -crop "$crop" +repage "$TMP/expected.png"
   [ "$(compare -metric AE "$TMP/seen.png" "$TMP/expected.png" null: 2>&1)" = 0 ]
 }
-copies() { pgrep -u "$USER_NAME" -x lumaris-wayland | wc -l; }
+copies() { ours | grep -c . || true; }
 copies_are() { [ "$(copies)" "$1" "$2" ]; }  # copies_are OP N: how many processes run
 # start ARGS...: lumaris-wayland in the background; PID is its process.
 start() {
@@ -130,7 +134,7 @@ check "... none is left" poll 5 copies_are -eq 0
 # wakeups: each process's voluntary context switches, one "pid count" a line.
 wakeups() {
   local pid
-  for pid in $(pgrep -u "$USER_NAME" -x lumaris-wayland); do
+  for pid in $(ours); do
     echo "$pid $(awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$pid/status" 2>/dev/null)"
   done
 }
@@ -146,10 +150,10 @@ idle_processes() {
 start --speed 100
 poll 10 same_sky HEADLESS-2 1024x768 || true
 sleep 0.3
-kill -STOP "$(pgrep -u "$USER_NAME" -x sway)"
+kill -STOP "$SWAY_PID"
 sleep 0.3
 idle=$(idle_processes)
-kill -CONT "$(pgrep -u "$USER_NAME" -x sway)"
+kill -CONT "$SWAY_PID"
 check "without frame callbacks nothing is drawn: no process wakes ($idle of 4 idle)" test "$idle" = 4
 busy=$(idle_processes)
 check "... with them again, each copy draws its frames (4 idle before, $busy now)" test "$busy" = 1
@@ -185,7 +189,9 @@ IDLE_PID=$!
 check "swayidle starts it after its timeout" poll 10 copies_are -ge 3
 check "... and it draws" poll 10 same_sky HEADLESS-2 1024x768
 kill "$IDLE_PID" 2>/dev/null || true
-pkill -TERM -u "$USER_NAME" -x lumaris-wayland || true
+IDLE_PID=""
+pids=$(ours)
+[ -n "$pids" ] && kill $pids 2>/dev/null
 poll 5 copies_are -eq 0 || true
 
 start
@@ -195,4 +201,8 @@ wait "$SWAY_PID" 2>/dev/null || true
 SWAY_PID=""
 check "the compositor's end ends it promptly with 1" ended_with 3 1
 check "... saying why" grep -q "the Wayland compositor went away" "$TMP/front.log"
+if [ "$FAILURES" -ne 0 ]; then
+  echo "--- the front end said:"; cat "$TMP/front.log"
+  echo "--- sway said (last lines):"; tail -20 "$TMP/sway.log"
+fi
 finish

@@ -265,37 +265,36 @@ void WaylandBackend::End(OutputExit exit) {
 
 void WaylandBackend::OnFrameDone() { frameCallback_ = nullptr; }
 
-// Devices come and go (a pointer plugged in, the last one removed): each
-// capability's object is made when it appears and released when it goes.
+namespace {
+
+// A capability's object, made when the capability appears and released when
+// it goes ("release" came with version 3 of the seat; before, it is destroyed).
+template <class Device, class Listener>
+void Follow(bool present, Device*& device, wl_seat* seat, Device* (*get)(wl_seat*), const Listener* listener,
+            void (*release)(Device*), void (*destroy)(Device*), void* data) {
+    if (present && !device) {
+        device = get(seat);
+        wl_proxy_add_listener(reinterpret_cast<wl_proxy*>(device),
+                              reinterpret_cast<void (**)()>(const_cast<Listener*>(listener)), data);
+    } else if (!present && device) {
+        (wl_seat_get_version(seat) >= 3 ? release : destroy)(device);
+        device = nullptr;
+    }
+}
+
+}  // namespace
+
+// Devices come and go (a pointer plugged in, the last one removed).
 void WaylandBackend::OnSeatCapabilities(wl_seat* wlSeat, std::uint32_t caps) {
     for (auto& seat : seats_) {
         if (seat->seat != wlSeat) continue;
-        // "release" came with version 3; before, the object is only destroyed here.
-        const bool releases = wl_seat_get_version(wlSeat) >= 3;
-        const bool pointer = caps & WL_SEAT_CAPABILITY_POINTER, keyboard = caps & WL_SEAT_CAPABILITY_KEYBOARD,
-                   touch = caps & WL_SEAT_CAPABILITY_TOUCH;
-        if (pointer && !seat->pointer) {
-            seat->pointer = wl_seat_get_pointer(wlSeat);
-            wl_pointer_add_listener(seat->pointer, &kPointer, this);
-        } else if (!pointer && seat->pointer) {
-            releases ? wl_pointer_release(seat->pointer) : wl_pointer_destroy(seat->pointer);
-            seat->pointer = nullptr;
-            seat->enterSerial = 0;
-        }
-        if (keyboard && !seat->keyboard) {
-            seat->keyboard = wl_seat_get_keyboard(wlSeat);
-            wl_keyboard_add_listener(seat->keyboard, &kKeyboard, this);
-        } else if (!keyboard && seat->keyboard) {
-            releases ? wl_keyboard_release(seat->keyboard) : wl_keyboard_destroy(seat->keyboard);
-            seat->keyboard = nullptr;
-        }
-        if (touch && !seat->touch) {
-            seat->touch = wl_seat_get_touch(wlSeat);
-            wl_touch_add_listener(seat->touch, &kTouch, this);
-        } else if (!touch && seat->touch) {
-            releases ? wl_touch_release(seat->touch) : wl_touch_destroy(seat->touch);
-            seat->touch = nullptr;
-        }
+        Follow(caps & WL_SEAT_CAPABILITY_POINTER, seat->pointer, wlSeat, wl_seat_get_pointer, &kPointer,
+               wl_pointer_release, wl_pointer_destroy, this);
+        Follow(caps & WL_SEAT_CAPABILITY_KEYBOARD, seat->keyboard, wlSeat, wl_seat_get_keyboard, &kKeyboard,
+               wl_keyboard_release, wl_keyboard_destroy, this);
+        Follow(caps & WL_SEAT_CAPABILITY_TOUCH, seat->touch, wlSeat, wl_seat_get_touch, &kTouch, wl_touch_release,
+               wl_touch_destroy, this);
+        if (!seat->pointer) seat->enterSerial = 0;
     }
 }
 

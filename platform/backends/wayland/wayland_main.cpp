@@ -49,25 +49,17 @@ struct Options {
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
     Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            return o;
+    const auto own = [&o](const std::vector<std::string>& a, std::size_t& i, std::string& why) {
+        if (a[i] != "--output-global") return store::OptionResult::NotASetting;
+        long long name = 0;
+        if (!store::ParseNumber(i + 1 < a.size() ? a[++i].c_str() : nullptr, 1, 0xFFFFFFFFLL, name)) {
+            why = "--output-global needs an output's registry name";
+            return store::OptionResult::Bad;
         }
-        if (arg == "--output-global") {
-            long long name = 0;
-            if (!store::ParseNumber(i + 1 < args.size() ? args[++i].c_str() : nullptr, 1, 0xFFFFFFFFLL, name))
-                return error = "--output-global needs an output's registry name", std::nullopt;
-            o.output = std::uint32_t(name);
-            continue;
-        }
-        switch (store::ParseSettingOption(args, i, true, o.sets, error)) {
-            case store::OptionResult::Taken: continue;
-            case store::OptionResult::Bad: return std::nullopt;
-            case store::OptionResult::NotASetting: return error = "unknown option " + arg, std::nullopt;
-        }
-    }
+        o.output = std::uint32_t(name);
+        return store::OptionResult::Taken;
+    };
+    if (!store::ParseFrontEndOptions(args, true, own, o.help, o.sets, error)) return std::nullopt;
     return o;
 }
 

@@ -42,34 +42,26 @@ struct Options {
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
     Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            return o;
-        }
+    const auto own = [&o](const std::vector<std::string>& a, std::size_t& i, std::string& why) {
+        const std::string& arg = a[i];
         if (arg == "--root" || arg == "-root") {
             o.root = true;
-            continue;
-        }
-        if (arg == "--window" || arg == "-window") {
+        } else if (arg == "--window" || arg == "-window") {
             o.ownWindow = true;
-            continue;
-        }
-        if (arg == "--window-id" || arg == "-window-id") {
+        } else if (arg == "--window-id" || arg == "-window-id") {
             // A window id may be hex (0x...), as xscreensaver writes it.
             long long id = 0;
-            if (!store::ParseNumber(i + 1 < args.size() ? args[++i].c_str() : nullptr, 1, 0xFFFFFFFFLL, id, 0))
-                return error = "--window-id needs a window id", std::nullopt;
+            if (!store::ParseNumber(i + 1 < a.size() ? a[++i].c_str() : nullptr, 1, 0xFFFFFFFFLL, id, 0)) {
+                why = "--window-id needs a window id";
+                return store::OptionResult::Bad;
+            }
             o.windowId = Window(id);
-            continue;
+        } else {
+            return store::OptionResult::NotASetting;
         }
-        switch (store::ParseSettingOption(args, i, false, o.sets, error)) {
-            case store::OptionResult::Taken: continue;
-            case store::OptionResult::Bad: return std::nullopt;
-            case store::OptionResult::NotASetting: return error = "unknown option " + arg, std::nullopt;
-        }
-    }
+        return store::OptionResult::Taken;
+    };
+    if (!store::ParseFrontEndOptions(args, false, own, o.help, o.sets, error)) return std::nullopt;
     return o;
 }
 
