@@ -162,7 +162,10 @@ ended_with 5 0 || true
 
 start
 poll 10 same_sky HEADLESS-1 800x600 || true
-# The first move only records where the pointer is; then 50, then 51 pixels.
+# The first move only records where the pointer is; then 50, then 51 pixels,
+# from the middle of the first output (crossing into another output's copy,
+# the next move would be its first).
+as_user swaymsg seat - cursor set 300 300 >/dev/null
 user_command "$POINTER" move 2,0 50,0 sleep:1500 51,0
 "${CMD[@]}" &
 MOVES=$!
