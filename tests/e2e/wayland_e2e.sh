@@ -101,6 +101,10 @@ same_sky() {
   [ "$(compare -metric AE "$TMP/seen.png" "$TMP/expected.png" null: 2>&1)" = 0 ]
 }
 copies() { ours | grep -c . || true; }
+# A headless sway has no keyboard until a client makes a virtual one, and a
+# copy can take keys only once it has heard of it: wtype waits a little
+# before it types.
+key() { as_user wtype -s 400 x; }
 copies_are() { [ "$(copies)" "$1" "$2" ]; }  # copies_are OP N: how many processes run
 # start ARGS...: lumaris-wayland in the background; PID is its process.
 start() {
@@ -127,21 +131,22 @@ check "an output added later gets its own scene" poll 10 same_sky HEADLESS-3 640
 as_user swaymsg output HEADLESS-2 scale 2 >/dev/null
 check "a scale-2 output is drawn at its pixel size" poll 10 same_sky HEADLESS-2 1024x768
 as_user swaymsg output HEADLESS-2 scale 1 >/dev/null
-as_user wtype x
+key
 check "a key ends every copy with 0" ended_with 5 0
 check "... none is left" poll 5 copies_are -eq 0
 
 # wakeups: each process's voluntary context switches, one "pid count" a line.
+# wakeups [PID...]: of the given processes, else of all of ours.
 wakeups() {
   local pid
-  for pid in $(ours); do
+  for pid in ${*:-$(ours)}; do
     echo "$pid $(awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$pid/status" 2>/dev/null)"
   done
 }
 # idle_processes: how many made no wakeup in 1.5 s (the watcher is one).
-idle_processes() {
+idle_processes() {  # idle_processes [PID...]
   local before after
-  before=$(wakeups); sleep 1.5; after=$(wakeups)
+  before=$(wakeups "$@"); sleep 1.5; after=$(wakeups "$@")
   join <(sort <<<"$before") <(sort <<<"$after") | awk '$2 == $3' | wc -l
 }
 # While the compositor sends no frame callbacks (stopped here: a headless
@@ -157,7 +162,7 @@ kill -CONT "$SWAY_PID"
 check "without frame callbacks nothing is drawn: no process wakes ($idle of 4 idle)" test "$idle" = 4
 busy=$(idle_processes)
 check "... with them again, each copy draws its frames (4 idle before, $busy now)" test "$busy" = 1
-as_user wtype x
+key
 ended_with 5 0 || true
 
 start
@@ -176,7 +181,7 @@ check "a jump of 51 pixels ends it with 0" ended_with 5 0
 
 start --no-stop-on-key --no-stop-on-move --no-stop-on-click
 poll 10 same_sky HEADLESS-1 800x600 || true
-as_user wtype x
+key
 as_user "$POINTER" click
 as_user "$POINTER" scroll
 as_user "$POINTER" move 2,0 200,0 -200,0 0,150

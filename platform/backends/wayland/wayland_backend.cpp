@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/form.h"
@@ -299,6 +300,7 @@ void WaylandBackend::OnSeatCapabilities(wl_seat* wlSeat, std::uint32_t caps) {
 }
 
 void WaylandBackend::OnPointerEnter(wl_pointer* pointer, std::uint32_t serial) {
+    paused_ = false;  // input reaches the surface again: no locker is over it
     for (auto& seat : seats_)
         if (seat->pointer == pointer) seat->enterSerial = serial;
     if (cursorHidden_) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
@@ -306,20 +308,30 @@ void WaylandBackend::OnPointerEnter(wl_pointer* pointer, std::uint32_t serial) {
 
 // In the scene's pixels: the surface's coordinates times the output's scale.
 void WaylandBackend::OnPointerMotion(wl_fixed_t x, wl_fixed_t y) {
+    paused_ = false;
     if (shown_) shown_->DeliverMouseMove(0, wl_fixed_to_int(x) * scale_, wl_fixed_to_int(y) * scale_);
 }
 
+// While the scene starts again (a new size) no window is there: a press
+// then goes to the next one, so that none is lost.
 void WaylandBackend::OnButton(TMouseButton button) {
-    if (shown_) shown_->DeliverMouseDown(button, 0, 0, 0);
+    if (shown_)
+        shown_->DeliverMouseDown(button, 0, 0, 0);
+    else
+        pendingButton_ = button;
 }
 
 // Which key it was does not matter to the saver; the compositor keeps its
 // own bindings, so the user always has a way out.
 void WaylandBackend::OnKey() {
-    if (shown_) shown_->DeliverKeyDown(0, 0);
+    if (shown_)
+        shown_->DeliverKeyDown(0, 0);
+    else
+        pendingKey_ = true;
 }
 
-// The keyboard taken from the surface (a locker came): no frames until it is back.
+// The keyboard taken from the surface (a locker came): no frames until it,
+// or the pointer, reaches the surface again.
 void WaylandBackend::OnKeyboardFocus(bool entered) { paused_ = !entered; }
 
 void WaylandBackend::RunMessageLoop() {
@@ -378,6 +390,8 @@ void WaylandBackend::FormShown(TForm& form) {
     }
     // At once a black picture, as a window's background, until the first frame.
     Present(true);
+    if (std::exchange(pendingKey_, false)) form.DeliverKeyDown(0, 0);
+    if (auto button = std::exchange(pendingButton_, std::nullopt)) form.DeliverMouseDown(*button, 0, 0, 0);
 }
 
 void WaylandBackend::ControlDestroyed(TControl& control) {

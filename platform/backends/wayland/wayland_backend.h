@@ -112,6 +112,8 @@ private:
     OutputExit exit_ = kStopped;
     TForm* shown_ = nullptr;
     TImage* picture_ = nullptr;  // the picture drawn in the buffers
+    bool pendingKey_ = false;    // input while no window was there
+    std::optional<TMouseButton> pendingButton_;
 };
 
 }  // namespace lumaris::platform::wayland

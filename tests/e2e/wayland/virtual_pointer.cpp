@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g_manager, nullptr);
+    // A headless compositor has no pointer before this one: its clients
+    // need a moment to take the new device before it moves.
+    wl_display_roundtrip(display);
+    usleep(300000);
     const std::string what = argv[1];
     if (what == "move") {
         for (int i = 2; i < argc; ++i) {
