@@ -4,8 +4,10 @@
 # renders it at that output's pixel size, an output added later gets its own
 # scene, a scaled output is drawn at its pixel size, a key ends it with 0, a
 # pointer jump of 51 pixels ends it and one of 50 does not, with every stop
-# rule off input leaves it running and SIGTERM ends it with 0, swayidle
-# starts it, and the compositor's end ends it with a message.
+# rule off input leaves it running and SIGTERM ends it with 0, nothing wakes
+# without frame callbacks, fullscreen windows (as where there is no layer
+# shell) show it too, swayidle starts it, and the compositor's end ends it
+# with a message.
 # Usage: wayland_e2e.sh PATH/TO/lumaris-wayland PATH/TO/lumaris-snapshot PATH/TO/virtual_pointer
 set -euo pipefail
 source "$(dirname "$0")/../check_lib.sh"

@@ -137,7 +137,7 @@ WaylandBackend::~WaylandBackend() {
     wl_display_disconnect(display_);
 }
 
-bool WaylandBackend::Open(std::uint32_t output, std::string& why) {
+bool WaylandBackend::Open(std::uint32_t output, bool window, std::string& why) {
     outputName_ = output;
     display_ = wl_display_connect(nullptr);
     if (!display_) {
@@ -164,7 +164,7 @@ bool WaylandBackend::Open(std::uint32_t output, std::string& why) {
     wl_region_add(opaque, 0, 0, INT32_MAX, INT32_MAX);
     wl_surface_set_opaque_region(surface_, opaque);
     wl_region_destroy(opaque);
-    if (layerShell_) {
+    if (layerShell_ && !(window && wmBase_)) {
         layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(layerShell_, surface_, output_,
                                                               ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "lumaris");
         zwlr_layer_surface_v1_add_listener(layerSurface_, &kLayerSurface, this);

@@ -33,9 +33,10 @@ public:
     WaylandBackend() = default;
     ~WaylandBackend() override;
 
-    // Connects and puts a surface on the output the registry names `output`;
+    // Connects and puts a surface on the output the registry names `output`
+    // (`window`: a fullscreen window even where there is a layer shell);
     // false with the reason when that cannot be done.
-    bool Open(std::uint32_t output, std::string& why);
+    bool Open(std::uint32_t output, bool window, std::string& why);
     Target AsTarget() { return Target{*this, *this}; }
 
     // Why the last message loop ended: a new size (the scene starts again),

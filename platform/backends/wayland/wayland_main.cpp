@@ -38,11 +38,14 @@ std::string Usage() {
            "  swayidle -w timeout 300 lumaris-wayland\n"
            "The stored settings (~/.config/lumaris/registry.reg, edited with \"lumaris /c\")\n"
            "hold; each option overrides one of them for this run only.\n" +
-           store::SettingsUsage(true) + store::UsageLine("--help", "this text");
+           store::SettingsUsage(true) +
+           store::UsageLine("--fullscreen-window", "a fullscreen window on each output, not the overlay layer") +
+           store::UsageLine("--help", "this text");
 }
 
 struct Options {
     std::optional<std::uint32_t> output;  // a copy for one output, by its registry name
+    bool window = false;                  // a fullscreen window, as where there is no layer shell
     bool help = false;
     std::vector<store::SettingOverride> sets;
 };
@@ -50,6 +53,10 @@ struct Options {
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
     Options o;
     const auto own = [&o](const std::vector<std::string>& a, std::size_t& i, std::string& why) {
+        if (a[i] == "--fullscreen-window") {
+            o.window = true;
+            return store::OptionResult::Taken;
+        }
         if (a[i] != "--output-global") return store::OptionResult::NotASetting;
         long long name = 0;
         if (!store::ParseNumber(i + 1 < a.size() ? a[++i].c_str() : nullptr, 1, 0xFFFFFFFFLL, name)) {
@@ -69,7 +76,7 @@ int RunOnOutput(std::uint32_t output, const Options& options) {
     platform::posix::StopOnTerminationSignals();
     platform::wayland::WaylandBackend backend;
     std::string why;
-    if (!backend.Open(output, why)) {
+    if (!backend.Open(output, options.window, why)) {
         std::fprintf(stderr, "lumaris-wayland: %s\n", why.c_str());
         return backend.Finished() ? backend.Exit() : why == "the output is gone" ? OutputExit::kOutputGone
                                                                                 : OutputExit::kFailed;
