@@ -191,7 +191,18 @@ sleep 0.5
 check "with every stop rule off key, click, scroll and move leave it running" running
 kill -TERM "$PID"
 check "SIGTERM ends it with 0 within a second" ended_with 1 0
+start
+poll 10 same_sky HEADLESS-1 800x600 || true
+kill -INT "$PID"
+check "so does SIGINT" ended_with 1 0
 check "nothing wrote the stored settings" test "$(md5sum <"$HOME_DIR/.config/lumaris/registry.reg")" = "$stored_before"
+
+# Where there is no layer shell (GNOME): a fullscreen window on each output.
+start --fullscreen-window
+check "as fullscreen windows: the scene on both outputs" poll 10 same_sky HEADLESS-1 800x600
+check "... and at 1024x768" poll 10 same_sky HEADLESS-2 1024x768
+key
+check "... a key ends them with 0" ended_with 5 0
 
 user_command swayidle -w timeout 2 "$FRONT"
 "${CMD[@]}" >/dev/null 2>&1 &

@@ -38,7 +38,9 @@ const wl_registry_listener kRegistry = {
 const wl_output_listener kOutput = {
     [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
        const char*, std::int32_t) {},
-    [](void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {},
+    [](void* d, wl_output*, std::uint32_t flags, std::int32_t w, std::int32_t h, std::int32_t) {
+        if (flags & WL_OUTPUT_MODE_CURRENT) Of(d).OnOutputMode(w, h);
+    },
     [](void* d, wl_output*) { Of(d).OnOutputDone(); },
     [](void* d, wl_output*, std::int32_t scale) { Of(d).OnOutputScale(scale); },
     nullptr,
@@ -240,7 +242,13 @@ void WaylandBackend::OnOutputDone() {
 }
 
 void WaylandBackend::OnConfigure(std::int32_t width, std::int32_t height) {
-    if (width <= 0 || height <= 0) return;  // the client's choice: keep what there is
+    if (width <= 0 || height <= 0) {
+        // The window's size is ours to choose: the output's, until the
+        // compositor makes it full screen.
+        if (configured_ || modeWidth_ <= 0 || modeHeight_ <= 0) return;
+        width = modeWidth_ / std::max(1, pendingScale_);
+        height = modeHeight_ / std::max(1, pendingScale_);
+    }
     const bool changed = configured_ && (width != width_ || height != height_);
     width_ = width;
     height_ = height;
@@ -390,6 +398,9 @@ void WaylandBackend::FormShown(TForm& form) {
     }
     // At once a black picture, as a window's background, until the first frame.
     Present(true);
+    // Asked again once mapped: a compositor may place a new window on the
+    // output with the focus whatever it was asked, but move a mapped one.
+    if (toplevel_) xdg_toplevel_set_fullscreen(toplevel_, output_);
     if (std::exchange(pendingKey_, false)) form.DeliverKeyDown(0, 0);
     if (auto button = std::exchange(pendingButton_, std::nullopt)) form.DeliverMouseDown(*button, 0, 0, 0);
 }

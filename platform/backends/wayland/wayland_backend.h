@@ -61,6 +61,10 @@ public:
     void OnGlobalRemove(std::uint32_t name);
     void OnOutputScale(std::int32_t scale) { pendingScale_ = scale; }
     void OnOutputDone();
+    void OnOutputMode(std::int32_t width, std::int32_t height) {
+        modeWidth_ = width;
+        modeHeight_ = height;
+    }
     void OnConfigure(std::int32_t width, std::int32_t height);
     void OnClosed(OutputExit exit);
     void OnFrameDone();
@@ -108,6 +112,7 @@ private:
     std::vector<TRect> damage_;
 
     std::int32_t width_ = 0, height_ = 0, scale_ = 1, pendingScale_ = 1;
+    std::int32_t modeWidth_ = 0, modeHeight_ = 0;  // the output's pixels
     bool configured_ = false, paused_ = false, cursorHidden_ = false;
     bool resized_ = false, finished_ = false;
     OutputExit exit_ = kStopped;
