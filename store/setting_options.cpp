@@ -1,6 +1,7 @@
 #include "store/setting_options.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace lumaris::store {
@@ -72,6 +73,19 @@ bool ParseFrontEndOptions(const std::vector<std::string>& args, bool stopRules,
         }
     }
     return true;
+}
+
+std::optional<int> CommandLineAnswer(const char* program, bool parsed, bool help, const std::string& error,
+                                     const std::string& usage) {
+    if (!parsed) {
+        std::fprintf(stderr, "%s: %s\n%s", program, error.c_str(), usage.c_str());
+        return 2;
+    }
+    if (help) {
+        std::fputs(usage.c_str(), stdout);
+        return 0;
+    }
+    return std::nullopt;
 }
 
 std::string UsageLine(const std::string& option, const std::string& help) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ bool ParseFrontEndOptions(const std::vector<std::string>& args, bool stopRules,
                           const std::function<OptionResult(const std::vector<std::string>&, std::size_t&,
                                                            std::string&)>& own,
                           bool& help, std::vector<SettingOverride>& out, std::string& error);
+
+// What a front end does with its parsed command line before it starts: a bad
+// one prints the error and the usage on stderr (status 2), --help the usage
+// on stdout (0); nullopt: go on.
+std::optional<int> CommandLineAnswer(const char* program, bool parsed, bool help, const std::string& error,
+                                     const std::string& usage);
 
 // "  --speed MS          milliseconds between frames ...": an option and its
 // help at the usage text's column (on a line of its own when it is longer).

@@ -204,14 +204,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = Parse(args, error);
-    if (!options) {
-        std::fprintf(stderr, "lumaris-wayland: %s\n%s", error.c_str(), Usage().c_str());
-        return 2;
-    }
-    if (options->help) {
-        std::fputs(Usage().c_str(), stdout);
-        return 0;
-    }
+    if (auto answer = store::CommandLineAnswer("lumaris-wayland", options.has_value(), options && options->help, error,
+                                               Usage()))
+        return *answer;
     if (options->output) return RunOnOutput(*options->output, *options);
     std::vector<std::string> all(argv, argv + argc);
     return Supervisor(all).Run();

@@ -81,14 +81,9 @@ Window OwnWindow(Display* display) {
 int main(int argc, char** argv) {
     std::string error;
     const auto options = Parse(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        std::fprintf(stderr, "lumaris-xscreensaver: %s\n%s", error.c_str(), Usage().c_str());
-        return 2;
-    }
-    if (options->help) {
-        std::fputs(Usage().c_str(), stdout);
-        return 0;
-    }
+    if (auto answer = store::CommandLineAnswer("lumaris-xscreensaver", options.has_value(), options && options->help,
+                                               error, Usage()))
+        return *answer;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         const char* name = std::getenv("DISPLAY");
