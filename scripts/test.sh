@@ -62,11 +62,13 @@ must "building build/" cmake --build --preset default -j "$jobs"
 stage "unit, tool, end-to-end and package tests"
 ctest_stage tests build
 
-stage "unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+stage "unit tests and lumaris-wayland under AddressSanitizer + UndefinedBehaviorSanitizer"
 must "configuring build-sanitize/" cmake --preset sanitize >/dev/null
 must "building build-sanitize/" cmake --build --preset sanitize -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 ctest_stage sanitize build-sanitize -L unit
+# The Wayland front end's own protocol code, run for real under sway.
+ctest_stage sanitize-wayland build-sanitize -R '^e2e_wayland$'
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # lumaris.scr: the layer and the system code on the real <windows.h> with the

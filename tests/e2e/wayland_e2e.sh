@@ -57,6 +57,7 @@ stored_before=$(md5sum <"$HOME_DIR/.config/lumaris/registry.reg")
 # takes a set SWAYSOCK for its own).
 user_command() {
   CMD=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$HOME_DIR" XDG_RUNTIME_DIR="$TMP/run"
+       ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}
        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
   [ -n "${WAYLAND_DISPLAY:-}" ] && CMD+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
   [ -n "${SWAYSOCK:-}" ] && CMD+=(SWAYSOCK="$SWAYSOCK")

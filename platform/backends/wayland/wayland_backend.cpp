@@ -135,6 +135,22 @@ WaylandBackend::~WaylandBackend() {
     if (toplevel_) xdg_toplevel_destroy(toplevel_);
     if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
     if (surface_) wl_surface_destroy(surface_);
+    for (auto& seat : seats_) {
+        if (seat->pointer) wl_pointer_destroy(seat->pointer);
+        if (seat->keyboard) wl_keyboard_destroy(seat->keyboard);
+        if (seat->touch) wl_touch_destroy(seat->touch);
+        wl_seat_destroy(seat->seat);
+    }
+    if (output_) wl_output_destroy(output_);
+    // Its "destroy" request came with version 3; before, only our proxy goes.
+    if (layerShell_ && zwlr_layer_shell_v1_get_version(layerShell_) >= 3)
+        zwlr_layer_shell_v1_destroy(layerShell_);
+    else if (layerShell_)
+        wl_proxy_destroy(reinterpret_cast<wl_proxy*>(layerShell_));
+    if (wmBase_) xdg_wm_base_destroy(wmBase_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (compositor_) wl_compositor_destroy(compositor_);
+    if (registry_) wl_registry_destroy(registry_);
     wl_display_flush(display_);
     wl_display_disconnect(display_);
 }

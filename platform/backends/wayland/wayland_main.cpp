@@ -135,6 +135,7 @@ public:
                 Lost();
             Reap();
         }
+        wl_registry_destroy(registry);
         wl_display_disconnect(display_);
         return status_;
     }
