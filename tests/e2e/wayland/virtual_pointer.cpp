@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         std::fputs("virtual_pointer: no Wayland display\n", stderr);
         return 1;
     }
-    wl_registry_add_listener(wl_display_get_registry(display), &kRegistry, nullptr);
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &kRegistry, nullptr);
     wl_display_roundtrip(display);
     if (!g_manager) {
         std::fputs("virtual_pointer: the compositor has no virtual pointers\n", stderr);
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
     }
     wl_display_roundtrip(display);
     zwlr_virtual_pointer_v1_destroy(pointer);
+    zwlr_virtual_pointer_manager_v1_destroy(g_manager);
+    wl_registry_destroy(registry);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
     return 0;
