@@ -33,8 +33,7 @@ void Backend::RunLoop(const std::function<bool()>& done) {
     while (!done()) {
         HandlePendingEvents(done);
         if (done()) break;
-        const bool timers = TimersMayFire();
-        if (timers) {
+        if (TimersMayFire()) {
             BeforeTimers();
             const std::uint64_t now = CurrentServices().MonotonicMs();
             while (!done() && TimersMayFire() && TimerSchedule::FireOneDue(now)) {

@@ -31,6 +31,10 @@ bool ParseNumber(const char* text, long long lo, long long hi, long long& value,
     return true;
 }
 
+const char* TakeValue(const std::vector<std::string>& args, std::size_t& i) {
+    return i + 1 < args.size() ? args[++i].c_str() : nullptr;
+}
+
 OptionResult ParseSettingOption(const std::vector<std::string>& args, std::size_t& i, bool stopRules,
                                 std::vector<SettingOverride>& out, std::string& error) {
     const std::string& arg = args[i];
@@ -44,7 +48,7 @@ OptionResult ParseSettingOption(const std::vector<std::string>& args, std::size_
         }
         if (arg != v.flag) continue;
         long long number = 0;
-        if (!ParseNumber(i + 1 < args.size() ? args[++i].c_str() : nullptr, v.lo, v.hi, number)) {
+        if (!ParseNumber(TakeValue(args, i), v.lo, v.hi, number)) {
             error = arg + " needs a number from " + std::to_string(v.lo) + " to " + std::to_string(v.hi);
             return OptionResult::Bad;
         }

@@ -15,6 +15,9 @@ namespace lumaris::store {
 // whole text must be the number.
 bool ParseNumber(const char* text, long long lo, long long hi, long long& value, int base = 10);
 
+// The argument after args[i] (i moves onto it), or nullptr after the last.
+const char* TakeValue(const std::vector<std::string>& args, std::size_t& i);
+
 enum class OptionResult { NotASetting, Taken, Bad };
 
 // Reads args[i] as a setting's option (and args[i + 1] as its number, moving

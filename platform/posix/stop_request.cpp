@@ -1,8 +1,11 @@
 #include "platform/posix/stop_request.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 
 namespace lumaris::platform::posix {
@@ -45,10 +48,16 @@ int StopFd() {
     return g_pipe[0];
 }
 
-void DrainStopFd() {
+int WaitForInputOrStop(int fd, std::optional<std::uint64_t> timeoutMs) {
+    const int timeout = timeoutMs ? int(std::min<std::uint64_t>(*timeoutMs, 1u << 30)) : -1;
+    pollfd fds[2] = {{fd, POLLIN, 0}, {StopFd(), POLLIN, 0}};
+    const int n = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+    const int error = errno;
     char drain[16];
     while (g_pipe[0] >= 0 && read(g_pipe[0], drain, sizeof drain) > 0) {
     }
+    if (n < 0) return error == EINTR ? 0 : -1;
+    return n > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) ? 1 : 0;
 }
 
 InStopLoop::InStopLoop() {

@@ -4,6 +4,9 @@
 // within a turn, woken by a pipe it polls.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 namespace lumaris::platform::posix {
 
 // Makes SIGTERM and SIGINT ask for a stop.
@@ -14,8 +17,10 @@ bool StopRequested();
 // The descriptor a waiting loop polls for a stop (readable when one came);
 // -1 where no pipe could be made.
 int StopFd();
-// Empties the pipe after a wake-up.
-void DrainStopFd();
+// Waits until `fd` has input (or is closed), a stop is asked for, or
+// `timeoutMs` passes (nullopt: no limit), then empties the stop pipe. 1 when
+// `fd` is readable, 0 when not, -1 on an error other than a signal.
+int WaitForInputOrStop(int fd, std::optional<std::uint64_t> timeoutMs);
 
 // Marks the event loop's run for its lifetime.
 class InStopLoop {

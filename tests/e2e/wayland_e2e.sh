@@ -75,11 +75,6 @@ sway_ready() {
 user_command sway -c "$TMP/sway.conf"
 "${CMD[@]}" >"$TMP/sway.log" 2>&1 &
 SWAY_PID=$!
-poll() {  # poll SECONDS COMMAND...
-  local limit=$1; shift
-  for _ in $(seq $((limit * 20))); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 if ! poll 10 sway_ready; then
   cat "$TMP/sway.log"
   echo "FAIL - headless sway did not start"

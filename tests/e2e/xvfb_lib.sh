@@ -117,18 +117,6 @@ exited_with() {
   [ "$EXITED" = "$3" ]
 }
 
-# poll SECONDS COMMAND...: runs the command every 50 ms until it succeeds;
-# fails if it never does within the time.
-poll() {
-  local limit=$1
-  shift
-  for _ in $(seq $((limit * 20))); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 # screen_hash: a digest of the whole screen's pixels.
 screen_hash() { xwd -silent -root 2>/dev/null | md5sum; }
 

@@ -10,7 +10,6 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +25,6 @@
 #include "platform/form.h"
 #include "platform/form_pictures.h"
 #include "platform/image.h"
-#include "platform/timer.h"
 
 namespace lumaris::platform {
 namespace {

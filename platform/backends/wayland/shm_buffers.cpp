@@ -71,20 +71,12 @@ wl_buffer* ShmBuffers::HandOut(int index) {
     return buffers_[index].buffer;
 }
 
-wl_buffer* ShmBuffers::Blank(std::vector<TRect>& damage) {
+wl_buffer* ShmBuffers::Blank() {
     const int index = 1 - picture_;
     if (!Ok() || buffers_[index].busy) return nullptr;
-    damage.assign(1, Rect(0, 0, width_, height_));
     return HandOut(index);  // fresh memory is zero: black
 }
 
-// The whole buffer is damaged: the frame redraws all of the picture, and
-// finding what differs from the frame before means reading both pictures,
-// which costs more than the compositor's copy it would save.
-wl_buffer* ShmBuffers::Present(std::vector<TRect>& damage) {
-    if (!Ok()) return nullptr;
-    damage.assign(1, Rect(0, 0, width_, height_));
-    return HandOut(picture_);
-}
+wl_buffer* ShmBuffers::Present() { return Ok() ? HandOut(picture_) : nullptr; }
 
 }  // namespace lumaris::platform::wayland

@@ -7,10 +7,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/types.h"
 
 namespace lumaris::platform::wayland {
 
@@ -35,10 +33,10 @@ public:
     // it whole). True when it moved.
     bool MakeWritable();
 
-    // The first commit: the other buffer, black, all damaged.
-    wl_buffer* Blank(std::vector<TRect>& damage);
-    // The picture's buffer to show, with its damage.
-    wl_buffer* Present(std::vector<TRect>& damage);
+    // The first commit: the other buffer, black.
+    wl_buffer* Blank();
+    // The picture's buffer, to show.
+    wl_buffer* Present();
 
 private:
     struct Buffer {

@@ -1,6 +1,5 @@
 #include "platform/backends/wayland/wayland_backend.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -174,7 +173,7 @@ bool WaylandBackend::Open(std::uint32_t output, bool window, std::string& why) {
         why = "the output is gone";
         return false;
     }
-    scale_ = std::max(1, pendingScale_);
+    scale_ = pendingScale_;
     surface_ = wl_compositor_create_surface(compositor_);
     wl_surface_set_buffer_scale(surface_, scale_);
     // All of it is opaque: nothing below needs drawing.
@@ -248,13 +247,10 @@ void WaylandBackend::OnGlobalRemove(std::uint32_t name) {
 }
 
 void WaylandBackend::OnOutputDone() {
-    const std::int32_t scale = std::max(1, pendingScale_);
-    if (!configured_ || scale == scale_) return;
-    // The scene starts again at the new pixel size.
-    scale_ = scale;
+    if (!configured_ || pendingScale_ == scale_) return;
+    scale_ = pendingScale_;
     wl_surface_set_buffer_scale(surface_, scale_);
-    resized_ = true;
-    Application.Terminate();
+    StartAgain();
 }
 
 void WaylandBackend::OnConfigure(std::int32_t width, std::int32_t height) {
@@ -262,22 +258,23 @@ void WaylandBackend::OnConfigure(std::int32_t width, std::int32_t height) {
         // The window's size is ours to choose: the output's, until the
         // compositor makes it full screen.
         if (configured_ || modeWidth_ <= 0 || modeHeight_ <= 0) return;
-        width = modeWidth_ / std::max(1, pendingScale_);
-        height = modeHeight_ / std::max(1, pendingScale_);
+        width = modeWidth_ / pendingScale_;
+        height = modeHeight_ / pendingScale_;
     }
     const bool changed = configured_ && (width != width_ || height != height_);
     width_ = width;
     height_ = height;
     configured_ = true;
-    if (changed) {
-        // The scene starts again at the new size.
-        resized_ = true;
-        Application.Terminate();
-    }
+    if (changed) StartAgain();
+}
+
+void WaylandBackend::StartAgain() {
+    resized_ = true;
+    Application.Terminate();
 }
 
 void WaylandBackend::OnClosed(OutputExit exit) {
-    if (!configured_) configured_ = true;  // nothing more will come
+    configured_ = true;  // nothing more will come
     End(exit);
 }
 
@@ -393,15 +390,11 @@ bool WaylandBackend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
         wl_display_cancel_read(display_);
         return Lost(), false;
     }
-    const int timeout = timeoutMs ? int(std::min<std::uint64_t>(*timeoutMs, 1u << 30)) : -1;
-    pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {posix::StopFd(), POLLIN, 0}};
-    const int n = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
-    if (n > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP))) {
+    if (posix::WaitForInputOrStop(wl_display_get_fd(display_), timeoutMs) > 0) {
         if (wl_display_read_events(display_) < 0) return Lost(), false;
     } else {
         wl_display_cancel_read(display_);
     }
-    posix::DrainStopFd();
     if (wl_display_dispatch_pending(display_) < 0) return Lost(), false;
     return true;
 }
@@ -451,14 +444,17 @@ void WaylandBackend::ImageChanged(TImage& image) {
     if (&image == picture_) Present(false);
 }
 
-// One commit: the picture's buffer (or the first, black one), its damage,
+// One commit: the picture's buffer (or the first, black one), damaged whole,
 // and the frame callback that lets the next frame be drawn.
 void WaylandBackend::Present(bool blank) {
     if (!buffers_ || !buffers_->Ok() || finished_) return;
-    wl_buffer* buffer = blank ? buffers_->Blank(damage_) : buffers_->Present(damage_);
+    wl_buffer* buffer = blank ? buffers_->Blank() : buffers_->Present();
     if (!buffer) return;
     wl_surface_attach(surface_, buffer, 0, 0);
-    for (const TRect& r : damage_) wl_surface_damage_buffer(surface_, r.Left, r.Top, r.Width(), r.Height());
+    // The whole buffer: the frame redraws all of the picture, and finding
+    // what differs from the frame before means reading both pictures, which
+    // costs more than the compositor's copy it would save.
+    wl_surface_damage_buffer(surface_, 0, 0, buffers_->Width(), buffers_->Height());
     if (!frameCallback_) {
         frameCallback_ = wl_surface_frame(surface_);
         wl_callback_add_listener(frameCallback_, &kFrame, this);

@@ -7,6 +7,7 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -59,7 +60,7 @@ public:
     // Protocol events, from the listeners.
     void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
     void OnGlobalRemove(std::uint32_t name);
-    void OnOutputScale(std::int32_t scale) { pendingScale_ = scale; }
+    void OnOutputScale(std::int32_t scale) { pendingScale_ = std::max(1, scale); }
     void OnOutputDone();
     void OnOutputMode(std::int32_t width, std::int32_t height) {
         modeWidth_ = width;
@@ -92,6 +93,8 @@ private:
     };
     void Lost();
     void End(OutputExit exit);
+    // The scene starts again at a new size.
+    void StartAgain();
     void Present(bool blank);
 
     wl_display* display_ = nullptr;
@@ -109,7 +112,6 @@ private:
     xdg_toplevel* toplevel_ = nullptr;
     wl_callback* frameCallback_ = nullptr;
     std::unique_ptr<ShmBuffers> buffers_;
-    std::vector<TRect> damage_;
 
     std::int32_t width_ = 0, height_ = 0, scale_ = 1, pendingScale_ = 1;
     std::int32_t modeWidth_ = 0, modeHeight_ = 0;  // the output's pixels

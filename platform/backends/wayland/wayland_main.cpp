@@ -59,7 +59,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
         }
         if (a[i] != "--output-global") return store::OptionResult::NotASetting;
         long long name = 0;
-        if (!store::ParseNumber(i + 1 < a.size() ? a[++i].c_str() : nullptr, 1, 0xFFFFFFFFLL, name)) {
+        if (!store::ParseNumber(store::TakeValue(a, i), 1, 0xFFFFFFFFLL, name)) {
             why = "--output-global needs an output's registry name";
             return store::OptionResult::Bad;
         }

@@ -8,7 +8,6 @@
 #include "platform/form.h"
 #include "platform/form_pictures.h"
 #include "platform/image.h"
-#include "platform/timer.h"
 
 namespace lumaris::platform::win32 {
 namespace {

@@ -1,8 +1,6 @@
 #include "platform/backends/x11/x11_backend.h"
 
-#include <poll.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "platform/application.h"
@@ -12,7 +10,6 @@
 #include "platform/xlib/x_presenter.h"
 #include "platform/form.h"
 #include "platform/image.h"
-#include "platform/timer.h"
 
 namespace lumaris::platform::x11 {
 
@@ -57,12 +54,7 @@ void X11Backend::BeforeTimers() { xlib::XImagePixels::WaitUntilAllRead(); }
 void X11Backend::AfterTimers() { XFlush(display_); }
 
 bool X11Backend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
-    if (XPending(display_)) return true;
-    const int timeout = timeoutMs ? int(std::min<std::uint64_t>(*timeoutMs, 1u << 30)) : -1;
-    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {posix::StopFd(), POLLIN, 0}};
-    if (poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR) return false;
-    posix::DrainStopFd();
-    return true;
+    return XPending(display_) || posix::WaitForInputOrStop(ConnectionNumber(display_), timeoutMs) >= 0;
 }
 
 void X11Backend::HandleEvent(XEvent& event) {

@@ -51,7 +51,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
         } else if (arg == "--window-id" || arg == "-window-id") {
             // A window id may be hex (0x...), as xscreensaver writes it.
             long long id = 0;
-            if (!store::ParseNumber(i + 1 < a.size() ? a[++i].c_str() : nullptr, 1, 0xFFFFFFFFLL, id, 0)) {
+            if (!store::ParseNumber(store::TakeValue(a, i), 1, 0xFFFFFFFFLL, id, 0)) {
                 why = "--window-id needs a window id";
                 return store::OptionResult::Bad;
             }
