@@ -20,6 +20,7 @@ class TImage;
 namespace lumaris::platform {
 
 class RegistryStorage;
+class TileDamage;
 
 class Backend {
 public:
@@ -40,6 +41,9 @@ public:
     virtual void ControlChanged(TControl&) {}
     virtual void ControlDestroyed(TControl&) {}
     virtual void ImageChanged(TImage&) {}
+    // Only these parts of the picture changed; a backend that cannot show
+    // parts shows it whole.
+    virtual void ImagePartsChanged(TImage& image, TileDamage&) { ImageChanged(image); }
     // A message the form did not handle: the system's default answer.
     virtual void DefaultHandler(TForm&, TMessage& message) { message.Result = 0; }
     // Memory for a picture's pixels that the backend can show without a copy,

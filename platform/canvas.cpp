@@ -18,13 +18,39 @@ i64 FloorDiv(i64 a, i64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 std::uint32_t Pixel(TColor c) { return ToPixel(c); }
 
+// Where drawing lands: the bitmap, the part of it that may be drawn, and the
+// log of what was.
+struct Surface {
+    TBitmap& bmp;
+    i64 left, top, right, bottom;
+    lumaris::platform::SpanLog* log;
+
+    Surface(TBitmap& bitmap, bool clipped, const TRect& clip, lumaris::platform::SpanLog* spans)
+        : bmp(bitmap), left(0), top(0), right(bitmap.Width), bottom(bitmap.Height), log(spans) {
+        if (!clipped) return;
+        left = std::max<i64>(left, clip.Left);
+        top = std::max<i64>(top, clip.Top);
+        right = std::min<i64>(right, clip.Right);
+        bottom = std::min<i64>(bottom, clip.Bottom);
+    }
+    bool Contains(i64 x, i64 y) const { return x >= left && y >= top && x < right && y < bottom; }
+    void Plot(i64 x, i64 y, std::uint32_t value) const {
+        if (!Contains(x, y)) return;
+        bmp.Row(int(y))[x] = value;
+        if (log) log->Add(std::int32_t(y), std::int32_t(x), std::int32_t(x + 1));
+    }
+};
+
 // Fills the clipped rectangle [x0, x1) x [y0, y1) with one value: whole runs per row.
-void FillSpans(TBitmap& bmp, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t value) {
-    x0 = std::max<i64>(x0, 0);
-    y0 = std::max<i64>(y0, 0);
-    x1 = std::min<i64>(x1, bmp.Width);
-    y1 = std::min<i64>(y1, bmp.Height);
+void FillSpans(const Surface& s, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t value) {
+    TBitmap& bmp = s.bmp;
+    x0 = std::max<i64>(x0, s.left);
+    y0 = std::max<i64>(y0, s.top);
+    x1 = std::min<i64>(x1, s.right);
+    y1 = std::min<i64>(y1, s.bottom);
     if (x0 >= x1 || y0 >= y1) return;
+    if (s.log)
+        for (i64 y = y0; y < y1; ++y) s.log->Add(std::int32_t(y), std::int32_t(x0), std::int32_t(x1));
     if (x0 == 0 && x1 == bmp.Width) {
         // Whole rows: fill the first, then copy it (block copies outrun a fill).
         std::uint32_t* first = bmp.Row(int(y0));
@@ -68,6 +94,7 @@ void Normalise(int& a, int& b) {
 
 }  // namespace
 
+
 void TCanvas::ResetState() {
     Pen = TPen{};
     Brush = TBrush{};
@@ -76,7 +103,7 @@ void TCanvas::ResetState() {
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-    if (Brush.Style != bsClear) FillSpans(*bitmap_, rect.Left, rect.Top, rect.Right, rect.Bottom, Pixel(Brush.Color));
+    if (Brush.Style != bsClear) FillSpans(Surface(*bitmap_, clipped_, clip_, spanLog_), rect.Left, rect.Top, rect.Right, rect.Bottom, Pixel(Brush.Color));
     Notify();
 }
 
@@ -84,15 +111,16 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Normalise(x1, x2);
     Normalise(y1, y2);
     const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
+    const Surface target(*bitmap_, clipped_, clip_, spanLog_);
     if (Brush.Style != bsClear)
-        FillSpans(*bitmap_, x1 + w, y1 + w, i64(x2) - w, i64(y2) - w, Pixel(Brush.Color));
+        FillSpans(target, x1 + w, y1 + w, i64(x2) - w, i64(y2) - w, Pixel(Brush.Color));
     if (w > 0) {
         const std::uint32_t pen = Pixel(Pen.Color);
         const i64 inner = std::max<i64>(y1 + w, i64(y2) - w);
-        FillSpans(*bitmap_, x1, y1, x2, std::min<i64>(y1 + w, y2), pen);
-        FillSpans(*bitmap_, x1, inner, x2, y2, pen);
-        FillSpans(*bitmap_, x1, y1 + w, std::min<i64>(i64(x1) + w, x2), i64(y2) - w, pen);
-        FillSpans(*bitmap_, std::max<i64>(i64(x2) - w, x1), y1 + w, x2, i64(y2) - w, pen);
+        FillSpans(target, x1, y1, x2, std::min<i64>(y1 + w, y2), pen);
+        FillSpans(target, x1, inner, x2, y2, pen);
+        FillSpans(target, x1, y1 + w, std::min<i64>(i64(x1) + w, x2), i64(y2) - w, pen);
+        FillSpans(target, std::max<i64>(i64(x2) - w, x1), y1 + w, x2, i64(y2) - w, pen);
     }
     Notify();
 }
@@ -133,9 +161,9 @@ private:
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     Normalise(x1, x2);
     Normalise(y1, y2);
-    TBitmap& bmp = *bitmap_;
+    const Surface bmp(*bitmap_, clipped_, clip_, spanLog_);
     const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
-    const i64 rowFrom = std::max<i64>(y1, 0), rowTo = std::min<i64>(y2, bmp.Height);
+    const i64 rowFrom = std::max<i64>(y1, bmp.top), rowTo = std::min<i64>(y2, bmp.bottom);
     const std::uint32_t pen = Pixel(Pen.Color), brush = Pixel(Brush.Color);
     const bool fill = Brush.Style != bsClear;
     EllipseRows rows(x1, y1, x2, y2, w);
@@ -184,9 +212,9 @@ void TCanvas::EllipseRing(const TRect& outer, const TRect& inner) {
     Normalise(y1, y2);
     Normalise(ix1, ix2);
     Normalise(iy1, iy2);
-    TBitmap& bmp = *bitmap_;
+    const Surface bmp(*bitmap_, clipped_, clip_, spanLog_);
     const std::uint32_t value = Pixel(Brush.Color);
-    const i64 rowFrom = std::max<i64>(y1, 0), rowTo = std::min<i64>(y2, bmp.Height);
+    const i64 rowFrom = std::max<i64>(y1, bmp.top), rowTo = std::min<i64>(y2, bmp.bottom);
     // An ellipse's rows are symmetric about its middle: row y and its mirror
     // take the same runs, worked out once for both.
     const i64 mirrorSum = i64(y1) + y2 - 1, mid = y1 + (i64(y2) - y1 - 1) / 2;
@@ -226,7 +254,7 @@ namespace {
 // Plots the points of a line from (x0, y0) towards (x1, y1), end point
 // excluded: along the major axis one pixel per step, the minor coordinate
 // rounded half up. Each point is a w x w block.
-void StrokeLine(TBitmap& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::uint32_t value) {
+void StrokeLine(const Surface& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::uint32_t value) {
     const i64 dx = x1 - x0, dy = y1 - y0;
     if (dx == 0 && dy == 0) return;
     const i64 half = w / 2;
@@ -246,15 +274,15 @@ void StrokeLine(TBitmap& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::uint32
     const i64 sMajor = (xMajor ? dx : dy) > 0 ? 1 : -1;
     const i64 sMinor = (xMajor ? dy : dx) > 0 ? 1 : -1;
     const i64 start = xMajor ? x0 : y0, startMinor = xMajor ? y0 : x0;
-    const i64 limit = xMajor ? bmp.Width : bmp.Height;
-    // Steps whose major coordinate (widened by the pen) can touch the picture.
+    const i64 first = xMajor ? bmp.left : bmp.top, limit = xMajor ? bmp.right : bmp.bottom;
+    // Steps whose major coordinate (widened by the pen) can touch the drawn part.
     i64 lo = 0, hi = major - 1;
     if (sMajor > 0) {
-        lo = std::max(lo, -start - (w - 1 - half));
+        lo = std::max(lo, first - start - (w - 1 - half));
         hi = std::min(hi, limit - 1 - start + half);
     } else {
         lo = std::max(lo, start - (limit - 1) - half);
-        hi = std::min(hi, start + (w - 1 - half));
+        hi = std::min(hi, start - first + (w - 1 - half));
     }
     // The minor step of step i is (2 i minor + major) / (2 major); beyond 2^62
     // its numerator is worked out in 128 bits.
@@ -267,7 +295,7 @@ void StrokeLine(TBitmap& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::uint32
         const i64 n = startMinor + sMinor * step;
         const i64 px = xMajor ? m : n, py = xMajor ? n : m;
         if (w == 1) {
-            if (px >= 0 && py >= 0 && px < bmp.Width && py < bmp.Height) bmp.Row(int(py))[px] = value;
+            bmp.Plot(px, py, value);
         } else {
             FillSpans(bmp, px - half, py - half, px - half + w, py - half + w, value);
         }
@@ -277,8 +305,23 @@ void StrokeLine(TBitmap& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::uint32
 }  // namespace
 
 void TCanvas::LineTo(int x, int y) {
+    if (y == PenPos.y && Pen.Width <= 1 && Pen.Style != psClear) {
+        // Along a row with a one-pixel pen (the glints): one run, end excluded.
+        const Surface target(*bitmap_, clipped_, clip_, spanLog_);
+        const i64 from = x >= PenPos.x ? PenPos.x : i64(x) + 1, to = x >= PenPos.x ? x : i64(PenPos.x) + 1;
+        const i64 a = std::max<i64>(from, target.left), b = std::min<i64>(to, target.right);
+        if (a < b && y >= target.top && y < target.bottom) {
+            std::uint32_t* row = target.bmp.Row(y);
+            const std::uint32_t value = Pixel(Pen.Color);
+            for (i64 i = a; i < b; ++i) row[i] = value;
+            if (target.log) target.log->Add(y, std::int32_t(a), std::int32_t(b));
+        }
+        PenPos = TPoint{x, y};
+        Notify();
+        return;
+    }
     if (Pen.Style != psClear)
-        StrokeLine(*bitmap_, PenPos.x, PenPos.y, x, y, std::max(Pen.Width, 1), Pixel(Pen.Color));
+        StrokeLine(Surface(*bitmap_, clipped_, clip_, spanLog_), PenPos.x, PenPos.y, x, y, std::max(Pen.Width, 1), Pixel(Pen.Color));
     PenPos = TPoint{x, y};
     Notify();
 }
@@ -288,7 +331,7 @@ void TCanvas::PolyBezier(const TPoint* points, int count) {
         Notify();
         return;
     }
-    TBitmap& bmp = *bitmap_;
+    const Surface bmp(*bitmap_, clipped_, clip_, spanLog_);
     const i64 w = std::max(Pen.Width, 1);
     const std::uint32_t value = Pixel(Pen.Color);
     i64 lastX = points[0].x, lastY = points[0].y;
@@ -318,7 +361,8 @@ void TCanvas::PolyBezier(const TPoint* points, int count) {
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
     if (!source) return;
-    TBitmap& dst = *bitmap_;
+    const Surface target(*bitmap_, clipped_, clip_, spanLog_);
+    TBitmap& dst = target.bmp;
     const TBitmap& src = *source->bitmap_;
     const bool paint = CopyMode == SRCPAINT;
     const i64 dw = i64(dest.Right) - dest.Left, dh = i64(dest.Bottom) - dest.Top;
@@ -330,8 +374,10 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     if (dw == sw && dh == sh) {
         // 1:1: clip against both pictures, then whole rows.
         const i64 ox = i64(sourceRect.Left) - dest.Left, oy = i64(sourceRect.Top) - dest.Top;
-        const i64 x0 = std::max<i64>({dest.Left, 0, -ox}), x1 = std::min<i64>({dest.Right, dst.Width, src.Width - ox});
-        const i64 y0 = std::max<i64>({dest.Top, 0, -oy}), y1 = std::min<i64>({dest.Bottom, dst.Height, src.Height - oy});
+        const i64 x0 = std::max<i64>({dest.Left, target.left, -ox}), x1 = std::min<i64>({dest.Right, target.right, src.Width - ox});
+        const i64 y0 = std::max<i64>({dest.Top, target.top, -oy}), y1 = std::min<i64>({dest.Bottom, target.bottom, src.Height - oy});
+        if (target.log)
+            for (i64 y = y0; y < y1 && x0 < x1; ++y) target.log->Add(std::int32_t(y), std::int32_t(x0), std::int32_t(x1));
         if (!paint && x0 == 0 && ox == 0 && x1 == dst.Width && dst.Width == src.Width && y0 < y1) {
             // Whole rows on both sides: one block copy.
             std::memmove(dst.Row(int(y0)), src.Row(int(y0 + oy)),
@@ -349,8 +395,10 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
         }
     } else {
         // Scaled: nearest source pixel for each destination pixel.
-        const i64 x0 = std::max<i64>(dest.Left, 0), x1 = std::min<i64>(dest.Right, dst.Width);
-        const i64 y0 = std::max<i64>(dest.Top, 0), y1 = std::min<i64>(dest.Bottom, dst.Height);
+        const i64 x0 = std::max<i64>(dest.Left, target.left), x1 = std::min<i64>(dest.Right, target.right);
+        const i64 y0 = std::max<i64>(dest.Top, target.top), y1 = std::min<i64>(dest.Bottom, target.bottom);
+        if (target.log)
+            for (i64 y = y0; y < y1 && x0 < x1; ++y) target.log->Add(std::int32_t(y), std::int32_t(x0), std::int32_t(x1));
         for (i64 y = y0; y < y1; ++y) {
             const i64 sy = sourceRect.Top + (y - dest.Top) * sh / dh;
             if (sy < 0 || sy >= src.Height) continue;

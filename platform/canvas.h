@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/bitmap.h"
+#include "platform/picture_damage.h"
 #include "platform/types.h"
 #include "platform/winapi.h"
 
@@ -54,6 +55,16 @@ public:
     // Restores the state of a freshly made canvas.
     void ResetState();
 
+    // Drawing stays inside this rectangle as well as the bitmap.
+    void SetClip(const TRect& rect) {
+        clip_ = rect;
+        clipped_ = true;
+    }
+    void ClearClip() { clipped_ = false; }
+    // Every pixel drawn is also recorded there, as row spans (nullptr: none).
+    void SetSpanLog(lumaris::platform::SpanLog* log) { spanLog_ = log; }
+    lumaris::platform::SpanLog* SpanLog() const { return spanLog_; }
+
     TBitmap* Bitmap() const { return bitmap_; }
     // Called after every drawing operation (a plain function: it runs once
     // for every line drawn).
@@ -67,6 +78,9 @@ private:
         if (onChange_) onChange_(onChangeContext_);
     }
     TBitmap* bitmap_;
+    TRect clip_{};
+    bool clipped_ = false;
+    lumaris::platform::SpanLog* spanLog_ = nullptr;
     void (*onChange_)(void*) = nullptr;
     void* onChangeContext_ = nullptr;
 };

@@ -25,3 +25,7 @@ void TImage::SetPicture(const TBitmap& bitmap) {
     *bitmap_ = bitmap;
     lumaris::platform::CurrentBackend().ImageChanged(*this);
 }
+
+void TImage::PartsChanged(lumaris::platform::TileDamage& parts) {
+    if (bitmap_ && Visible()) lumaris::platform::CurrentBackend().ImagePartsChanged(*this, parts);
+}

@@ -17,6 +17,8 @@ public:
     TCanvas* Canvas();
     // The bitmap, or nullptr before the canvas was first used.
     const TBitmap* Picture() const { return bitmap_.get(); }
+    // After drawing on the bitmap directly: only these parts changed.
+    void PartsChanged(lumaris::platform::TileDamage& parts);
     // Loads a bitmap to show (for pictures made elsewhere, such as an icon).
     void SetPicture(const TBitmap& bitmap);
 

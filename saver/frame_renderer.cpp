@@ -1,10 +1,20 @@
-// One frame: the scene stages paint the hidden Image2 in a fixed order, then
-// a single copy shows it on Image1.
+// One frame. In full the scene stages paint the hidden Image2 in a fixed
+// order, then a single copy shows it on Image1. Where the kept parts paint
+// the whole picture, the same pixels come from the moving parts drawn
+// straight into Image1 over the kept ones, and only the changed tiles are shown.
 #include "saver/lumaris_window.h"
 
 void TLumarisWindow::RenderFrame() {
-    const TRect r = Rect(0, 0, Image1->Width() + 1, Image1->Height() + 1);
     UpdateSceneClock();
+    if (DrawOverKeptPicture && keeper_.Render(*this, *Image1->Canvas()->Bitmap())) {
+        Image1->PartsChanged(keeper_.Damage());
+        return;
+    }
+    RenderWholeFrame();
+}
+
+void TLumarisWindow::RenderWholeFrame() {
+    const TRect r = Rect(0, 0, Image1->Width() + 1, Image1->Height() + 1);
     DrawSky();
     DrawSunAndMoon();
     DrawSea();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/application.h"
+#include "saver/scene_keeper.h"
 #include "scene/lumaris_scene.h"
 
 class TLumarisWindow : public TLumarisScene {
@@ -30,10 +31,14 @@ public:
 
     void Dispatch(TMessage& message) override;
 
-    // The frame renderer: the stages on Image2, then one copy to Image1.
+    // The frame renderer: over the kept picture when it can, else the whole
+    // frame (the reference it equals): the stages on Image2, then one copy to Image1.
     void RenderFrame();
+    bool DrawOverKeptPicture = true;
 
 private:
+    SceneKeeper keeper_;
+    void RenderWholeFrame();
     void StopSaver();
     TImage* MakePicture(const char* name, bool visible);
     TTimer* MakeTimer(const char* name, std::uint32_t interval, TNotifyEvent onTimer);

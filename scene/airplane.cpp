@@ -6,6 +6,7 @@
 #include "scene/lumaris_scene.h"
 #include "scene/colour_steps.h"
 #include "scene/random_sources.h"
+#include "scene/scene_rows.h"
 
 namespace lumaris::scene {
 
@@ -62,7 +63,8 @@ void TLumarisScene::DrawAirplane() {
         }
     }
     if (PlaneActive) {
-        TCanvas& canvas = *Image2->Canvas();
+        TCanvas& canvas = StageCanvas();
+        MovingRowsEndAt(SceneRowsOf(H).seaTop);  // the sea is painted after it
         const std::int32_t X = TruncToInt(PlaneX), Y = TruncToInt(PlaneY);
         canvas.Pen.Style = psInsideFrame;
         canvas.Pen.Width = 1;

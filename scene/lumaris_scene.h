@@ -26,6 +26,26 @@ struct TSceneClock {
     std::uint8_t ClockMinute, ClockHour, Hundredths, Second;
 };
 
+// Which parts of the frame the stages draw, and where. slWhole: all of it on
+// Image2, in stage order. The others split the frame in two: the kept parts,
+// which change only with the clock's minute, the size or a setting (the sky
+// and sea bands, the sun, the moon and its glow), drawn alone on Image2; and
+// the moving ones (stars, the airplane, glints, seagulls), drawn alone on
+// LayerCanvas over a copy of the kept ones. Each moving part is drawn only
+// where no kept part painted after it in the whole frame would cover it, and
+// with the same random numbers, so the picture is the same.
+enum TSceneLayers { slWhole, slKept, slMoving };
+
+// Told, while the moving parts are drawn alone, before they go into the rows
+// above `end` (ends only grow): those rows must hold the kept picture by then.
+class TKeptRows {
+public:
+    virtual void Reached(std::int32_t end) = 0;
+
+protected:
+    ~TKeptRows() = default;
+};
+
 class TLumarisScene : public TForm {
 public:
     static constexpr int kStarCount = 350;
@@ -50,6 +70,10 @@ public:
     void DrawSea();
     void DrawSeagulls();
 
+    TSceneLayers Layers = slWhole;
+    TCanvas* LayerCanvas = nullptr;  // for slMoving
+    TKeptRows* KeptRows = nullptr;   // for slMoving, if any
+
     // Fields; all start at zero.
     std::int32_t ColorR = 0, ColorG = 0, ColorB = 0;
     std::int32_t BodyX = 0, BodyY = 0;
@@ -73,8 +97,17 @@ public:
     TGlint Glints[kGlintSlots] = {};
     TSceneClock SceneClock = {};
 
+    // The moon's glow as the last kept moon drew it, or nullptr.
+    const TBitmap* MoonGlowPicture() const { return MoonGlow ? MoonGlow->Picture() : nullptr; }
+
 private:
+    bool DrawsKept() const { return Layers != slMoving; }
+    bool DrawsMoving() const { return Layers != slKept; }
+    TCanvas& StageCanvas() { return Layers == slMoving ? *LayerCanvas : *Image2->Canvas(); }
+    // Drawn alone, moving parts stay above `end`: kept parts cover the rows below.
+    void MovingRowsEndAt(std::int32_t end);
     void DrawMoon(int r, int m);
+    void ShineGlowThroughStars(int r, int m);
     void MoveGull(TGull& gull, int halfW, int halfH, int u);
     void DrawGull(const TGull& gull, int u);
 

@@ -8,21 +8,6 @@
 namespace lumaris::scene {
 namespace {
 
-// PCG32 (O'Neill), XSH-RR output, from a fixed state.
-constexpr std::uint64_t kPcgStart = 0x853c49e6748fea9bULL;
-constexpr std::uint64_t kPcgIncrement = 0xda3e39cb94b95bdbULL;
-std::uint64_t g_pcgState = kPcgStart;
-
-std::uint32_t NextPcg32() {
-    const std::uint64_t old = g_pcgState;
-    g_pcgState = old * 6364136223846793005ULL + kPcgIncrement;
-    const auto xorshifted = std::uint32_t(((old >> 18u) ^ old) >> 27u);
-    const auto rot = std::uint32_t(old >> 59u);
-    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
-}
-
-std::int32_t NextRaw31() { return std::int32_t(NextPcg32() >> 1); }
-
 // SplitMix64 (Vigna) for the real source.
 std::uint64_t g_realState = 0;
 
@@ -34,16 +19,6 @@ std::uint64_t NextSplitMix64() {
 }
 
 }  // namespace
-
-std::int32_t RandomInt(std::int32_t n) {
-    if (n == 0) return 0;
-    // r >= 0, so r % n never overflows, even for n = INT32_MIN.
-    return NextRaw31() % n;
-}
-
-std::int32_t Random15() { return NextRaw31() >> 16; }
-
-void ResetIntegerSource() { g_pcgState = kPcgStart; }
 
 void SeedRealSource(std::uint64_t seed) { g_realState = seed; }
 

@@ -7,16 +7,41 @@
 
 namespace lumaris::scene {
 
+// The integer source is inline: most draws are modulo a constant (2, 3, 6,
+// 10), which then compiles to a multiply instead of a division.
+namespace integer_source {
+
+// PCG32 (O'Neill), XSH-RR output, from a fixed state.
+constexpr std::uint64_t kStart = 0x853c49e6748fea9bULL;
+constexpr std::uint64_t kIncrement = 0xda3e39cb94b95bdbULL;
+inline std::uint64_t state = kStart;
+
+inline std::uint32_t Next32() {
+    const std::uint64_t old = state;
+    state = old * 6364136223846793005ULL + kIncrement;
+    const auto xorshifted = std::uint32_t(((old >> 18u) ^ old) >> 27u);
+    const auto rot = std::uint32_t(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+}
+
+inline std::int32_t Next31() { return std::int32_t(Next32() >> 1); }
+
+}  // namespace integer_source
+
 // 0 for n = 0 without drawing; else the next 31-bit draw r mod n (truncating),
 // so in [0, |n|).
-std::int32_t RandomInt(std::int32_t n);
+inline std::int32_t RandomInt(std::int32_t n) {
+    if (n == 0) return 0;
+    // r >= 0, so r % n never overflows, even for n = INT32_MIN.
+    return integer_source::Next31() % n;
+}
 // A 15-bit value (0..32767) from the integer source.
-std::int32_t Random15();
+inline std::int32_t Random15() { return integer_source::Next31() >> 16; }
 // A normal deviate by the polar method from the real source.
 long double GaussRandom(long double mean, long double sd);
 
 // Back to the fixed start state of every run.
-void ResetIntegerSource();
+inline void ResetIntegerSource() { integer_source::state = integer_source::kStart; }
 void SeedRealSource(std::uint64_t seed);
 // ((hour * 60 + minute) * 60 + second) * 1000 + milliseconds of the UTC time.
 void SeedRealSourceFromSystemTime();

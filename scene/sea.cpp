@@ -2,6 +2,7 @@
 #include "scene/lumaris_scene.h"
 #include "scene/colour_steps.h"
 #include "scene/random_sources.h"
+#include "scene/scene_rows.h"
 
 using namespace lumaris::scene;
 
@@ -56,11 +57,12 @@ void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& c
 
 void TLumarisScene::DrawSea() {
     const std::int32_t W = Image2->Width(), H = Image2->Height();
-    const std::int32_t third = H / 3, h = third / 10;
+    const auto rows = SceneRowsOf(H);
+    const std::int32_t h = rows.seaBand;
     ColorR = ColorR - 2 * (ColorR / 10);
     ColorG = ColorG - 2 * (ColorG / 10);
     ColorB = ColorB - ColorB / 30;
-    TCanvas& canvas = *Image2->Canvas();
+    TCanvas& canvas = StageCanvas();
     canvas.Brush.Color = RunningColour(ColorR, ColorG, ColorB);
 
     const GlintClass glints = ClassOf(SceneClock.ClockHour);
@@ -69,8 +71,8 @@ void TLumarisScene::DrawSea() {
     // has; the glints beyond its end are left out.
     std::int32_t slot = 0;
     for (std::int32_t j = 0; j < 15; ++j) {
-        const GlintBand band{j, 2 * third + (j - 1) * h, h, (W / 11) / 2 + BodyX, (W / 11) / 5, SceneClock.ClockHour};
-        canvas.FillRect(Rect(0, band.top, W, band.top + h));
+        const GlintBand band{j, rows.seaTop + j * h, h, (W / 11) / 2 + BodyX, (W / 11) / 5, SceneClock.ClockHour};
+        if (DrawsKept()) canvas.FillRect(Rect(0, band.top, W, band.top + h));
         DarkenBandChannel(ColorR);
         DarkenBandChannel(ColorG);
         DarkenBandChannel(ColorB);
@@ -78,6 +80,9 @@ void TLumarisScene::DrawSea() {
         canvas.Pen.Width = 1;
         const std::int64_t n = std::int64_t(W / 200) * (12 - j) * WaveDensity;
         if (night) canvas.Pen.Style = psInsideFrame;
+        if (!DrawsMoving()) continue;
+        // A glint lies in its band, unless kept from an hour of another density.
+        MovingRowsEndAt(band.top + h);
         for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot) GlintStep(Glints[slot], glints, band, canvas);
     }
 }

@@ -36,7 +36,8 @@ void TLumarisScene::DrawSeagulls() {
     if (SceneClock.ClockHour < 8 || SceneClock.ClockHour > 17) return;
     const std::int32_t halfW = Screen.Width() / 2, halfH = Screen.Height() / 2;
     const std::int32_t u = Screen.Width() / 100;
-    TCanvas& canvas = *Image2->Canvas();
+    TCanvas& canvas = StageCanvas();
+    MovingRowsEndAt(std::numeric_limits<std::int32_t>::max());  // over everything
     canvas.Pen.Style = psSolid;
     canvas.Pen.Color = kGullColour;
     for (int i = 0; i < kGulls; ++i) {
@@ -74,7 +75,7 @@ void TLumarisScene::DrawGull(const TGull& gull, std::int32_t u) {
     wing[2].x = x + w1 / 2 + RandomInt(w1 / 2);
     wing[2].y = y + RandomInt(h1 - t);
     wing[3] = TPoint{x + w1, y + h1};
-    TCanvas& canvas = *Image2->Canvas();
+    TCanvas& canvas = StageCanvas();
     canvas.PolyBezier(wing, 4);
     wing[0] = TPoint{x + w1, y + h1};
     wing[1].x = x + w1 + RandomInt(w2 / 2);

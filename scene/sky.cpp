@@ -1,28 +1,40 @@
 // The 30 sky bands and, at night, the stars.
+#include <algorithm>
+#include <limits>
+
 #include "scene/lumaris_scene.h"
 #include "scene/colour_steps.h"
 #include "scene/random_sources.h"
+#include "scene/scene_rows.h"
 
 using lumaris::scene::RandomInt;
 using lumaris::scene::RunningColour;
 
+void TLumarisScene::MovingRowsEndAt(std::int32_t end) {
+    if (Layers != slMoving) return;
+    if (KeptRows) KeptRows->Reached(end);
+    LayerCanvas->SetClip(Rect(0, 0, std::numeric_limits<int>::max(), end));
+}
+
 void TLumarisScene::DrawSky() {
     const std::int32_t W = Image2->Width(), H = Image2->Height();
     SetTimeColor(true);
-    TCanvas& canvas = *Image2->Canvas();
+    TCanvas& canvas = StageCanvas();
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = RunningColour(ColorR, ColorG, ColorB);
     canvas.Pen.Width = 1;
 
-    const std::int32_t skyHeight = (H / 3) * 2;
-    const std::int32_t h = skyHeight / 30;
+    const auto rows = lumaris::scene::SceneRowsOf(H);
+    const std::int32_t h = rows.skyBand;
     const bool night = lumaris::scene::IsNightHour(SceneClock.ClockHour);
     const bool renew = !(StarsStill && PlaneOff);
     for (std::int32_t i = 0; i < 30; ++i) {
-        canvas.FillRect(Rect(0, i * h, W, (i + 1) * h));
+        if (DrawsKept()) canvas.FillRect(Rect(0, i * h, W, (i + 1) * h));
         lumaris::scene::Brighten(ColorR, ColorG, ColorB, 30);
         canvas.Brush.Color = RunningColour(ColorR, ColorG, ColorB);
-        if (!night) continue;
+        if (!night || !DrawsMoving()) continue;
+        // A star lies in its band, unless kept from a picture of another size.
+        MovingRowsEndAt(std::min((i + 1) * h, rows.seaTop));
         TStar* group = Stars + 10 * i;
         if (renew) {
             const std::int32_t n = RandomInt(10);

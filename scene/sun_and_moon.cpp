@@ -36,8 +36,11 @@ void TLumarisScene::DrawSunAndMoon() {
     const std::int32_t W = Image2->Width();
     const std::int32_t r = W / 25, m = W / 20;
     const std::uint8_t hour = SceneClock.ClockHour;
-    if (hour >= 6 && hour <= 18) {
-        TCanvas& canvas = *Image2->Canvas();
+    const bool sun = hour >= 6 && hour <= 18;
+    if (!DrawsKept()) {
+        if (!sun) ShineGlowThroughStars(r, m);
+    } else if (sun) {
+        TCanvas& canvas = StageCanvas();
         const std::int32_t cx = BodyX + m, cy = BodyY + m;
         for (std::int32_t j = 0, rho = r; j < rho; ++j, --rho) {
             canvas.Pen.Color = RunningColour(ColorR, ColorG, ColorB);
@@ -53,7 +56,7 @@ void TLumarisScene::DrawSunAndMoon() {
     } else {
         DrawMoon(r, m);
     }
-    DrawAirplane();
+    if (DrawsMoving()) DrawAirplane();
     ColorR = sR - 10;
     ColorG = sG - 10;
     ColorB = sB - 10;
@@ -90,8 +93,9 @@ void TLumarisScene::DrawMoon(std::int32_t r, std::int32_t m) {
             glow.Ellipse(j, j, D - j, D - j);
         lumaris::scene::Brighten(ColorR, ColorG, ColorB, 10);
     }
+    TCanvas& target = StageCanvas();
     sky.CopyMode = SRCCOPY;
-    sky.CopyRect(whole, Image2->Canvas(), body);
+    sky.CopyRect(whole, &target, body);
     if (MoonPhaseOn) {
         const auto box = lumaris::scene::MoonShadowBox(D, std::int64_t(std::floor(Date())));
         glow.Pen.Color = 0;
@@ -100,7 +104,24 @@ void TLumarisScene::DrawMoon(std::int32_t r, std::int32_t m) {
     }
     sky.CopyMode = SRCPAINT;
     sky.CopyRect(whole, &glow, whole);
-    TCanvas& target = *Image2->Canvas();
     target.CopyMode = SRCCOPY;
     target.CopyRect(body, &sky, whole);
+}
+
+// The stars drawn alone over the kept moon: inside its box the whole frame
+// ORs the glow into whatever lies there, stars included.
+void TLumarisScene::ShineGlowThroughStars(std::int32_t r, std::int32_t m) {
+    const TBitmap* glow = MoonGlowPicture();
+    lumaris::platform::SpanLog* stars = LayerCanvas->SpanLog();
+    if (!glow || !stars) return;
+    TBitmap& picture = *LayerCanvas->Bitmap();
+    const std::int64_t left = std::int64_t(BodyX) + m - r, top = std::int64_t(BodyY) + m - r;
+    for (const auto& span : stars->Spans()) {
+        const std::int64_t gy = span.y - top;
+        if (gy < 0 || gy >= glow->Height) continue;
+        for (std::int64_t x = span.x0; x < span.x1; ++x) {
+            const std::int64_t gx = x - left;
+            if (gx >= 0 && gx < glow->Width) picture.Row(span.y)[x] |= glow->Row(int(gy))[gx];
+        }
+    }
 }

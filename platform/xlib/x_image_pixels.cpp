@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/picture_damage.h"
 #include "platform/xlib/x_errors.h"
 
 namespace lumaris::platform::xlib {
@@ -157,16 +158,20 @@ XImagePixels::~XImagePixels() {
     XDestroyImage(image_);
 }
 
-void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h) {
+void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h, const std::vector<TRect>* parts) {
     w = std::min(w, image_->width);
     h = std::min(h, image_->height);
-    if (w <= 0 || h <= 0) return;
-    if (shared_) {
-        XShmPutImage(display_, drawable, gc, image_, 0, 0, x, y, unsigned(w), unsigned(h), True);
-        ++beingRead_;
-    } else {
-        XPutImage(display_, drawable, gc, image_, 0, 0, x, y, unsigned(w), unsigned(h));
-    }
+    ForEachPart(w, h, parts, [&](const TRect& r, bool last) {
+        const unsigned rw = unsigned(r.Width()), rh = unsigned(r.Height());
+        if (!shared_) {
+            XPutImage(display_, drawable, gc, image_, r.Left, r.Top, x + r.Left, y + r.Top, rw, rh);
+            return;
+        }
+        // The server reads the puts in order: the last one's completion
+        // says it has read them all.
+        XShmPutImage(display_, drawable, gc, image_, r.Left, r.Top, x + r.Left, y + r.Top, rw, rh, last ? True : False);
+        if (last) ++beingRead_;
+    });
 }
 
 void XImagePixels::WaitUntilRead() {

@@ -30,8 +30,9 @@ public:
 
     std::uint32_t* Data() override { return reinterpret_cast<std::uint32_t*>(image_->data); }
 
-    // Shows the top-left w x h of the pixels at (x, y) of the drawable.
-    void Present(Drawable drawable, GC gc, int x, int y, int w, int h);
+    // Shows the top-left w x h of the pixels at (x, y) of the drawable, or
+    // only these rectangles of it.
+    void Present(Drawable drawable, GC gc, int x, int y, int w, int h, const std::vector<TRect>* parts = nullptr);
     // Before the pixels are written again: waits until the server has read
     // the last ones shown (its completion event).
     void WaitUntilRead();

@@ -395,6 +395,22 @@ void FltkBackend::ImageChanged(TImage& image) {
     if (image.Visible() && parent && parent->Peer) WindowOf(*parent)->redraw();
 }
 
+// Shown at once, as the window's drawing would show them; a window that
+// waits to be drawn anyway (exposed, new) is drawn whole.
+void FltkBackend::ImagePartsChanged(TImage& image, TileDamage& parts) {
+    TControl* parent = image.Parent();
+    if (!image.Visible() || !parent || !parent->Peer || parent->Parent()) return;
+    FormWindow* win = WindowOf(*parent);
+    if (!win->shown() || win->damage()) {
+        win->redraw();
+        return;
+    }
+    // A GC of its own: FLTK's carries the clip of its last drawing.
+    static GC gc = XCreateGC(fl_display, fl_xid(win), 0, nullptr);
+    xlib::PresentPictureParts(fl_display, fl_visual->visual, fl_visual->depth, fl_xid(win), gc,
+                              static_cast<TForm&>(*parent), image, parts);
+}
+
 int FltkBackend::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
     if (!displayFailed_) {
         try {

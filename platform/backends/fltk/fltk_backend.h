@@ -23,6 +23,7 @@ public:
     void ControlChanged(TControl& control) override;
     void ControlDestroyed(TControl& control) override;
     void ImageChanged(TImage& image) override;
+    void ImagePartsChanged(TImage& image, TileDamage& parts) override;
     std::unique_ptr<PixelMemory> MakePixelMemory(TImage& image, int width, int height) override;
 
     int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;

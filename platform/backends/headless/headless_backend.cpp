@@ -4,6 +4,7 @@
 
 #include "platform/application.h"
 #include "platform/form.h"
+#include "platform/picture_damage.h"
 #include "platform/timer.h"
 
 namespace lumaris::platform {
@@ -55,6 +56,16 @@ void HeadlessBackend::FormHidden(TForm& form) {
 
 void HeadlessBackend::ControlDestroyed(TControl& control) {
     if (auto* form = dynamic_cast<TForm*>(&control)) FormHidden(*form);
+}
+
+}  // namespace lumaris::platform
+
+namespace lumaris::platform {
+
+void HeadlessBackend::ImagePartsChanged(TImage&, TileDamage& parts) {
+    const auto& rects = parts.Rectangles();
+    shownParts.reserve(rects.capacity());  // once: steady frames allocate nothing
+    shownParts.assign(rects.begin(), rects.end());
 }
 
 }  // namespace lumaris::platform

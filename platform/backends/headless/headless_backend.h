@@ -60,6 +60,7 @@ public:
     void FormShown(TForm& form) override;
     void FormHidden(TForm& form) override;
     void ControlDestroyed(TControl& control) override;
+    void ImagePartsChanged(TImage& image, TileDamage& parts) override;
 
     // The wall clock the system sees.
     static constexpr SYSTEMTIME kFixedInstant{2026, 1, 0, 4, 12, 0, 0, 0};
@@ -73,6 +74,7 @@ public:
     bool cursorVisible = true;
     bool idlePriority = false;
     std::vector<TForm*> shownForms;  // visible forms, in showing order
+    std::vector<TRect> shownParts;   // the rectangles last shown of a picture drawn in parts
 
 protected:
     // The next scripted step stands for the next event; none left, none can come.

@@ -29,8 +29,9 @@ public:
     // Whether the picture may be drawn: its buffer is free, or the other one.
     bool Writable() const;
     // Before the picture is drawn: moves it to a free buffer if the
-    // compositor holds its own (the old pixels stay behind: the frame draws
-    // it whole). True when it moved.
+    // compositor holds its own; the picture there is the one shown before
+    // the last (a frame that draws only what changed keeps a record for each
+    // buffer). True when it moved.
     bool MakeWritable();
 
     // The first commit: the other buffer, black.

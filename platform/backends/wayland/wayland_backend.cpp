@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/image.h"
+#include "platform/picture_damage.h"
 #include "platform/posix/stop_request.h"
 #include "platform/timer.h"
 #include "protocols/xdg-shell-client-protocol.h"
@@ -444,17 +445,21 @@ void WaylandBackend::ImageChanged(TImage& image) {
     if (&image == picture_) Present(false);
 }
 
-// One commit: the picture's buffer (or the first, black one), damaged whole,
-// and the frame callback that lets the next frame be drawn.
-void WaylandBackend::Present(bool blank) {
+void WaylandBackend::ImagePartsChanged(TImage& image, TileDamage& parts) {
+    if (&image == picture_) Present(false, &parts);
+}
+
+// One commit: the buffer, its damage, and the frame callback that lets the
+// next frame be drawn.
+void WaylandBackend::Present(bool blank, TileDamage* parts) {
     if (!buffers_ || !buffers_->Ok() || finished_) return;
     wl_buffer* buffer = blank ? buffers_->Blank() : buffers_->Present();
     if (!buffer) return;
     wl_surface_attach(surface_, buffer, 0, 0);
-    // The whole buffer: the frame redraws all of the picture, and finding
-    // what differs from the frame before means reading both pictures, which
-    // costs more than the compositor's copy it would save.
-    wl_surface_damage_buffer(surface_, 0, 0, buffers_->Width(), buffers_->Height());
+    // Damage is what differs from the buffer shown before: the frame knows
+    // which tiles it changed (in the buffer it drew and in the other one).
+    ForEachPart(buffers_->Width(), buffers_->Height(), parts ? &parts->Rectangles() : nullptr,
+                [this](const TRect& r, bool) { wl_surface_damage_buffer(surface_, r.Left, r.Top, r.Width(), r.Height()); });
     if (!frameCallback_) {
         frameCallback_ = wl_surface_frame(surface_);
         wl_callback_add_listener(frameCallback_, &kFrame, this);

@@ -52,6 +52,7 @@ public:
     void FormShown(TForm& form) override;
     void ControlDestroyed(TControl& control) override;
     void ImageChanged(TImage& image) override;
+    void ImagePartsChanged(TImage& image, TileDamage& parts) override;
     std::unique_ptr<PixelMemory> MakePixelMemory(TImage& image, int width, int height) override;
     bool WindowOfClassExists(const std::string&) override { return false; }
     void SetCursorVisible(bool visible) override;
@@ -95,7 +96,8 @@ private:
     void End(OutputExit exit);
     // The scene starts again at a new size.
     void StartAgain();
-    void Present(bool blank);
+    // The picture's buffer (or the first, black one), damaged whole or in these parts.
+    void Present(bool blank, TileDamage* parts = nullptr);
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "platform/form_pictures.h"
 #include "platform/image.h"
+#include "platform/picture_damage.h"
 
 namespace lumaris::platform::win32 {
 namespace {
@@ -28,17 +29,21 @@ TShiftState Shift() {
     return s;
 }
 
-// One SetDIBitsToDevice of the picture's own pixels (32-bit, B, G, R, X).
-void Present(HDC dc, const ShownPicture& p) {
+// SetDIBitsToDevice of the picture's own pixels (32-bit, B, G, R, X), whole
+// or a rectangle at a time. Each call is given just the rectangle's rows as a
+// top-down DIB of their own, so its source origin is never ambiguous.
+void Present(HDC dc, const ShownPicture& p, const std::vector<TRect>* parts = nullptr) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = p.bitmap.Width;
-    info.bmiHeader.biHeight = -p.bitmap.Height;  // top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, p.left, p.top, DWORD(p.width), DWORD(p.height), 0, 0, 0, UINT(p.height), p.bitmap.Pixels(),
-                      &info, DIB_RGB_COLORS);
+    ForEachPart(p.width, p.height, parts, [&](const TRect& r, bool) {
+        info.bmiHeader.biHeight = -r.Height();  // top-down
+        SetDIBitsToDevice(dc, p.left + r.Left, p.top + r.Top, DWORD(r.Width()), DWORD(r.Height()), r.Left, 0, 0,
+                          UINT(r.Height()), p.bitmap.Row(r.Top), &info, DIB_RGB_COLORS);
+    });
 }
 
 void PaintForm(TForm& form, HDC dc, const RECT& area) {
@@ -370,10 +375,20 @@ void Win32Backend::ImageChanged(TImage& image) {
         return;
     }
     // A picture on the form: shown at once, one DIB copy a frame.
-    HWND window = WindowOf(*parent);
+    PresentOnForm(image, nullptr);
+}
+
+void Win32Backend::ImagePartsChanged(TImage& image, TileDamage& parts) {
+    TControl* parent = image.Parent();
+    if (!parent || !parent->Peer || parent->Parent()) return;
+    PresentOnForm(image, &parts.Rectangles());
+}
+
+void Win32Backend::PresentOnForm(TImage& image, const std::vector<TRect>* parts) {
+    HWND window = WindowOf(*image.Parent());
     HDC dc = GetDC(window);
-    ForEachShownPicture(static_cast<TForm&>(*parent), [&image, dc](const ShownPicture& p) {
-        if (&p.image == &image) Present(dc, p);
+    ForEachShownPicture(static_cast<TForm&>(*image.Parent()), [&image, dc, parts](const ShownPicture& p) {
+        if (&p.image == &image) Present(dc, p, parts);
     });
     ReleaseDC(window, dc);
 }

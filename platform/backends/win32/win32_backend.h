@@ -6,6 +6,8 @@
 // real API; these services serve the layer itself.
 #pragma once
 
+#include <vector>
+
 #include "platform/backend.h"
 #include "platform/winapi.h"
 
@@ -25,6 +27,7 @@ public:
     void ControlChanged(TControl& control) override;
     void ControlDestroyed(TControl& control) override;
     void ImageChanged(TImage& image) override;
+    void ImagePartsChanged(TImage& image, TileDamage& parts) override;
     void DefaultHandler(TForm& form, TMessage& message) override;
 
     std::uint64_t MonotonicMs() override;
@@ -41,6 +44,9 @@ protected:
     bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) override;
 
 private:
+    // One picture placed on its form, whole (nullptr) or in these parts.
+    void PresentOnForm(TImage& image, const std::vector<TRect>* parts);
+
     HINSTANCE instance_;
     UINT_PTR timer_ = 0;
 };

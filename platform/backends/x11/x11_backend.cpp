@@ -93,6 +93,11 @@ void X11Backend::ImageChanged(TImage& image) {
     if (image.Parent() == shown_) PresentForm();
 }
 
+void X11Backend::ImagePartsChanged(TImage& image, TileDamage& parts) {
+    if (shown_ && image.Parent() == shown_)
+        xlib::PresentPictureParts(display_, visual_, depth_, window_, gc_, *shown_, image, parts);
+}
+
 std::unique_ptr<PixelMemory> X11Backend::MakePixelMemory(TImage& image, int width, int height) {
     return xlib::PixelsFor(image, display_, visual_, depth_, width, height);
 }

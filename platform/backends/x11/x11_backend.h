@@ -34,6 +34,7 @@ public:
     void RunMessageLoop() override;
     void FormShown(TForm& form) override;
     void ImageChanged(TImage& image) override;
+    void ImagePartsChanged(TImage& image, TileDamage& parts) override;
     std::unique_ptr<PixelMemory> MakePixelMemory(TImage& image, int width, int height) override;
 
     bool WindowOfClassExists(const std::string&) override { return false; }

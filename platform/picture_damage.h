@@ -1,0 +1,105 @@
+// What a frame changed in a picture: the row spans drawn (to undo them next
+// frame) and the 16 x 16 tiles touched (to show only those). Both keep their
+// memory between frames, so a steady frame allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace lumaris::platform {
+
+// The pixels [x0, x1) of row y.
+struct PixelSpan {
+    std::int32_t y, x0, x1;
+};
+
+// The spans a canvas wrote, in order; neighbours on one row are joined.
+class SpanLog {
+public:
+    SpanLog() { spans_.reserve(kStartCapacity); }
+    void Clear() { spans_.clear(); }
+    void Add(std::int32_t y, std::int32_t x0, std::int32_t x1) {
+        if (!spans_.empty()) {
+            PixelSpan& last = spans_.back();
+            if (last.y == y && x0 <= last.x1 && x1 >= last.x0) {
+                if (x0 < last.x0) last.x0 = x0;
+                if (x1 > last.x1) last.x1 = x1;
+                return;
+            }
+        }
+        spans_.push_back(PixelSpan{y, x0, x1});
+    }
+    const std::vector<PixelSpan>& Spans() const { return spans_; }
+    std::size_t Size() const { return spans_.size(); }
+
+private:
+    static constexpr std::size_t kStartCapacity = 1 << 16;
+    std::vector<PixelSpan> spans_;
+};
+
+// The tiles of a width x height picture that changed, and the rectangles
+// that cover them: runs of tiles in a row of tiles, joined across short gaps
+// and with the same run in the rows below.
+class TileDamage {
+public:
+    static constexpr int kTileShift = 4;  // 16 x 16 pixels
+    static constexpr int kTile = 1 << kTileShift;
+
+    void Resize(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    void Clear();
+    void MarkAll();
+    bool All() const { return all_; }
+    // Spans inside the picture (callers clip them).
+    void Mark(const PixelSpan& span) {
+        std::uint8_t* row = marks_.data() + std::size_t(span.y >> kTileShift) * std::size_t(columns_);
+        for (int c = span.x0 >> kTileShift, last = (span.x1 - 1) >> kTileShift; c <= last; ++c) row[c] = 1;
+    }
+    void Mark(const SpanLog& log) {
+        for (const PixelSpan& span : log.Spans()) Mark(span);
+    }
+
+    // The rectangles to show, in pixels clipped to the picture; the whole
+    // picture after MarkAll.
+    const std::vector<TRect>& Rectangles();
+
+private:
+    int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+    bool all_ = false;
+    std::vector<std::uint8_t> marks_;
+    std::vector<TRect> rects_;
+    std::vector<TRect> open_, next_;  // in tiles: those that may still grow downwards
+};
+
+// Each rectangle of `parts` clipped to a width x height picture, or the whole
+// picture for nullptr, with whether it is the last one shown.
+template <typename Show>
+void ForEachPart(int width, int height, const std::vector<TRect>* parts, Show show) {
+    if (width <= 0 || height <= 0) return;
+    if (!parts) {
+        show(Rect(0, 0, width, height), true);
+        return;
+    }
+    auto clipped = [width, height](const TRect& r) {
+        return Rect(r.Left < 0 ? 0 : r.Left, r.Top < 0 ? 0 : r.Top, r.Right > width ? width : r.Right,
+                    r.Bottom > height ? height : r.Bottom);
+    };
+    std::size_t last = parts->size();
+    for (std::size_t i = parts->size(); i-- > 0;) {
+        const TRect r = clipped((*parts)[i]);
+        if (r.Left < r.Right && r.Top < r.Bottom) {
+            last = i;
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < last + 1 && i < parts->size(); ++i) {
+        const TRect r = clipped((*parts)[i]);
+        if (r.Left < r.Right && r.Top < r.Bottom) show(r, i == last);
+    }
+}
+
+}  // namespace lumaris::platform

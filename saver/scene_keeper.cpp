@@ -1,0 +1,114 @@
+#include "saver/scene_keeper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/sysutils.h"
+#include "scene/lumaris_scene.h"
+#include "scene/scene_rows.h"
+
+using lumaris::platform::PixelSpan;
+
+bool SceneKeeper::KeptPartsCoverAll(const TLumarisScene& scene, const TBitmap& buffer, const TBitmap& shown) {
+    const std::int32_t W = scene.Image2->Width(), H = scene.Image2->Height();
+    // The sun-and-moon stage sizes the buffer; until it has, the stages
+    // before it see another size than those after it.
+    if (W != scene.ClientWidth() + 1 || H != scene.ClientHeight() + 1) return false;
+    if (buffer.PixelCount() == 0 || shown.Width != buffer.Width || shown.Height != buffer.Height) return false;
+    if (W < buffer.Width) return false;
+    // No rows between the sky and the sea, and the sea down to the bottom:
+    // rows that no band paints keep what earlier frames drew there.
+    const auto rows = lumaris::scene::SceneRowsOf(H);
+    return rows.skyBand > 0 && rows.seaBand > 0 && rows.skyEnd >= rows.seaTop && rows.seaEnd >= buffer.Height;
+}
+
+SceneKeeper::Inputs SceneKeeper::InputsOf(const TLumarisScene& scene) const {
+    Inputs in;
+    in.width = scene.Image2->Width();
+    in.height = scene.Image2->Height();
+    in.bodyX = scene.BodyX;
+    in.bodyY = scene.BodyY;
+    in.hour = scene.SceneClock.ClockHour;
+    in.fifths = std::uint8_t(scene.SceneClock.ClockMinute / 5);
+    in.twelfths = std::uint8_t(scene.SceneClock.ClockMinute / 12);
+    in.moonPhase = scene.MoonPhaseOn;
+    if (in.moonPhase) in.day = std::int64_t(std::floor(Date()));
+    return in;
+}
+
+void SceneKeeper::Rebuild(TLumarisScene& scene, const Inputs& inputs) {
+    scene.Layers = slKept;
+    scene.DrawSky();
+    scene.DrawSunAndMoon();
+    scene.DrawSea();
+    scene.Layers = slWhole;
+    inputs_ = inputs;
+    valid_ = true;
+    for (Drawn& d : drawn_) d.pixels = nullptr;
+}
+
+void SceneKeeper::Forget() {
+    valid_ = false;
+    for (Drawn& d : drawn_) d.pixels = nullptr;
+}
+
+SceneKeeper::Drawn& SceneKeeper::DrawnFor(const std::uint32_t* pixels, bool& known) {
+    for (int i = 0; i < 2; ++i) {
+        if (drawn_[i].pixels == pixels) {
+            known = true;
+            last_ = i;
+            return drawn_[i];
+        }
+    }
+    known = false;
+    last_ = 1 - last_;
+    return drawn_[last_];
+}
+
+bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown) {
+    TBitmap& buffer = *scene.Image2->Canvas()->Bitmap();
+    if (!KeptPartsCoverAll(scene, buffer, shown)) {
+        // The whole frame draws on the buffer over the picture shown.
+        if (valid_ && buffer.Width == shown.Width && buffer.Height == shown.Height) buffer = shown;
+        Forget();
+        return false;
+    }
+    const Inputs inputs = InputsOf(scene);
+    const bool rebuilt = !valid_ || !(inputs == inputs_);
+    if (rebuilt) Rebuild(scene, inputs);
+    const TBitmap& kept = buffer;
+    if (damage_.Width() != shown.Width || damage_.Height() != shown.Height) damage_.Resize(shown.Width, shown.Height);
+    damage_.Clear();
+
+    bool known = false;
+    Drawn& drawn = DrawnFor(shown.Pixels(), known);
+    const auto rows = lumaris::scene::SceneRowsOf(inputs.height);
+    if (rebuilt || !known) {
+        std::copy(kept.Pixels(), kept.Pixels() + kept.PixelCount(), shown.Pixels());
+        damage_.MarkAll();
+        drawn.spans.Clear();
+    }
+    restorer_.Start(drawn.spans, kept, shown, rows, damage_);
+    // The other memory holds the frame before this one, if it alternates.
+    const Drawn& other = drawn_[1 - last_];
+    if (other.pixels) damage_.Mark(other.spans);
+
+    drawn.pixels = shown.Pixels();
+    drawn.spans.Clear();
+    TCanvas moving(&shown);
+    moving.SetSpanLog(&drawn.spans);
+    scene.Layers = slMoving;
+    scene.LayerCanvas = &moving;
+    scene.KeptRows = &restorer_;
+    scene.DrawSky();
+    scene.DrawSunAndMoon();
+    scene.DrawSea();
+    if (scene.GullsOn) scene.DrawSeagulls();
+    restorer_.Reached(std::numeric_limits<std::int32_t>::max());
+    scene.Layers = slWhole;
+    scene.LayerCanvas = nullptr;
+    scene.KeptRows = nullptr;
+    damage_.Mark(drawn.spans);
+    return true;
+}

@@ -1,0 +1,55 @@
+// Frames drawn over a kept picture: the parts of the scene that change only
+// with the clock's minute, the size or a setting are drawn once into the
+// scene's hidden buffer (Image2), which then holds them alone. Each frame puts that picture back under what the
+// frame before drew over it, then draws the moving parts straight into the
+// shown picture, and records which tiles changed so that only those are
+// shown. The result is the whole frame's, pixel for pixel.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/picture_damage.h"
+#include "saver/kept_rows.h"
+
+class TLumarisScene;
+
+class SceneKeeper {
+public:
+    // One frame of the scene, whose clock has been updated, into `shown`.
+    // False when this picture cannot be drawn that way (the caller draws the
+    // whole frame); the scene's buffer then holds the picture shown.
+    bool Render(TLumarisScene& scene, TBitmap& shown);
+    // What the last frame Render drew changed in the shown picture.
+    lumaris::platform::TileDamage& Damage() { return damage_; }
+
+private:
+    // What the kept picture depends on.
+    struct Inputs {
+        std::int32_t width = 0, height = 0, bodyX = 0, bodyY = 0;
+        std::uint8_t hour = 0, fifths = 0, twelfths = 0;  // the minute counts only in these steps
+        bool moonPhase = false;
+        std::int64_t day = 0;
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+    // Whether every pixel of the picture is painted by a kept part each frame.
+    static bool KeptPartsCoverAll(const TLumarisScene& scene, const TBitmap& buffer, const TBitmap& shown);
+    Inputs InputsOf(const TLumarisScene& scene) const;
+    void Rebuild(TLumarisScene& scene, const Inputs& inputs);
+    void Forget();
+    // The moving parts the shown memory holds over the kept picture: a
+    // picture that alternates between buffers has one record for each.
+    struct Drawn {
+        const std::uint32_t* pixels = nullptr;  // nullptr: unknown
+        lumaris::platform::SpanLog spans;
+    };
+    Drawn& DrawnFor(const std::uint32_t* pixels, bool& known);
+
+    bool valid_ = false;  // the kept picture matches inputs_
+    Inputs inputs_;
+    Drawn drawn_[2];
+    int last_ = 0;  // the record the last frame drew into
+    lumaris::platform::TileDamage damage_;
+    KeptRows restorer_;
+};

@@ -1,0 +1,137 @@
+// Frames drawn over the kept picture against the whole frame, the reference:
+// the same scenario is run twice from the same random start, once each way,
+// and every frame must come out with the same pixels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/picture_damage.h"
+#include "scene_fixture.h"
+
+namespace {
+
+std::uint64_t PictureHash(const TBitmap& b) {
+    std::uint64_t h = 1469598103934665603ULL ^ std::uint64_t(b.Width) << 32 ^ std::uint64_t(b.Height);
+    for (std::size_t i = 0; i < b.PixelCount(); ++i) h = (h ^ b.Pixels()[i]) * 1099511628211ULL;
+    return h;
+}
+
+struct Scenario {
+    const char* name;
+    int width, height;
+    std::string values;
+    int startMinute;     // of the local clock; the clock runs on from there
+    int minutesPerFrame;  // 0: the clock stands still
+    int frames;
+    // From this frame the screen, and so the maximised window's client area,
+    // has another size; the window is not made again, so its pictures keep theirs.
+    int resizeAt = -1, newWidth = 0, newHeight = 0;
+    bool unpaintedRows = false;  // some rows lie in no band: the whole frame is drawn
+};
+
+struct Played {
+    std::vector<std::uint64_t> hashes;
+    int keptFrames = 0;  // frames after which the buffer holds only the kept parts
+    int partFrames = 0;  // frames shown in parts, not whole
+    int unshownChanges = 0;  // changed pixels outside the parts shown
+};
+
+bool Inside(const std::vector<TRect>& rects, int x, int y) {
+    for (const TRect& r : rects)
+        if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
+    return false;
+}
+
+}  // namespace
+
+class KeptFrameTest : public SceneTest {
+protected:
+    Played Play(const Scenario& s, bool overKept) {
+        lumaris::scene::ResetIntegerSource();
+        clock.local.wHour = WORD(s.startMinute / 60 % 24);
+        clock.local.wMinute = WORD(s.startMinute % 60);
+        TLumarisWindow& w = Create(s.width, s.height, s.values);
+        w.DrawOverKeptPicture = overKept;
+        Played run;
+        TBitmap before(0, 0);
+        for (int f = 0; f < s.frames; ++f) {
+            const int minutes = s.startMinute + f * s.minutesPerFrame;
+            clock.local.wHour = WORD(minutes / 60 % 24);
+            clock.local.wMinute = WORD(minutes % 60);
+            if (f == s.resizeAt) {
+                backend.screenWidth = s.newWidth;
+                backend.screenHeight = s.newHeight;
+            }
+            w.RandTimer->Tag = f + 1;
+            backend.shownParts.clear();
+            w.RenderFrame();
+            const TBitmap& shown = *w.Image1->Picture();
+            run.hashes.push_back(PictureHash(shown));
+            if (!shown.SamePixels(*w.Image2->Picture())) ++run.keptFrames;
+            // Every pixel that changed lies in a part that is shown.
+            const auto& parts = backend.shownParts;
+            if (!parts.empty() && !(parts.size() == 1 && parts[0] == Rect(0, 0, shown.Width, shown.Height))) {
+                ++run.partFrames;
+                for (int y = 0; y < shown.Height; ++y)
+                    for (int x = 0; x < shown.Width; ++x)
+                        if (shown.At(x, y) != before.At(x, y) && !Inside(parts, x, y)) ++run.unshownChanges;
+            }
+            before = shown;
+        }
+        Application.FreeForms();
+        return run;
+    }
+};
+
+TEST_F(KeptFrameTest, EveryFrameEqualsTheWholeFrame) {
+    const std::string day = "\"seagull\"=dword:00000001\r\n\"airplane\"=dword:000003e8\r\n";
+    const std::string still = "\"dontmovestar\"=dword:00000001\r\n";
+    const std::string phase = "\"moonphase\"=dword:00000001\r\n";
+    const Scenario scenarios[] = {
+        // The clock through a whole day in 2-minute steps: dawn, noon, dusk,
+        // night, each palette and body step.
+        {"day through", 320, 230, day + phase, 0, 2, 720},
+        {"still stars through the day", 256, 184, day + still, 4 * 60, 3, 480},
+        // A standing clock: frames over one kept picture.
+        {"noon with gulls and planes", 640, 470, day, 12 * 60 + 30, 0, 150},
+        {"dusk", 400, 320, day, 18 * 60 + 40, 0, 60},
+        {"night with phase", 400, 320, phase, 1 * 60 + 10, 0, 100},
+        {"still stars at night", 333, 271, still + phase, 23 * 60 + 55, 1, 60},
+        {"a tiny picture", 200, 44, day, 10 * 60, 1, 40},
+        // Bands of another height over stars and glints made before.
+        {"the screen grows by day", 256, 184, day, 9 * 60, 0, 40, 20, 266, 224},
+        {"the screen grows by night", 400, 320, still + phase, 21 * 60, 0, 40, 20, 410, 360},
+        {"the screen lowers by night", 400, 360, still + phase, 22 * 60, 0, 40, 20, 400, 329},
+        // A narrower client leaves the picture's last columns unpainted.
+        {"the screen narrows", 360, 270, still + phase, 21 * 60, 0, 40, 20, 350, 230},
+        // Rows between the sky and the sea that no band paints keep what
+        // earlier frames drew there: the whole frame every time.
+        {"rows between sky and sea", 320, 240, day + phase, 17 * 60, 2, 90, -1, 0, 0, true},
+        {"one pixel", 1, 1, day, 10 * 60, 7, 30, -1, 0, 0, true},
+    };
+    int frames = 0, kept = 0;
+    for (const Scenario& s : scenarios) {
+        const Played whole = Play(s, false);
+        const Played over = Play(s, true);
+        ASSERT_EQ(whole.hashes.size(), over.hashes.size());
+        for (std::size_t f = 0; f < whole.hashes.size(); ++f)
+            ASSERT_EQ(over.hashes[f], whole.hashes[f]) << s.name << ": frame " << f;
+        EXPECT_EQ(whole.keptFrames, 0) << s.name;
+        EXPECT_EQ(over.unshownChanges, 0) << s.name;  // the reference shows its buffer
+        if (s.unpaintedRows) {
+            EXPECT_EQ(over.keptFrames, 0) << s.name;
+            EXPECT_EQ(over.partFrames, 0) << s.name;
+        } else {
+            const int layered = s.newWidth > 0 && s.newWidth < s.width ? s.resizeAt : s.frames;
+            EXPECT_GT(over.keptFrames, layered / 2) << s.name << ": drawn over the kept picture";
+            // Each palette step draws the kept picture again and shows it whole.
+            EXPECT_GT(over.partFrames, s.minutesPerFrame == 0 ? layered - 5 : layered / 5) << s.name << ": shown in parts";
+        }
+        frames += s.frames;
+        kept += over.keptFrames;
+    }
+    EXPECT_GE(frames, 1000);
+    EXPECT_GT(kept, 1000);
+}
