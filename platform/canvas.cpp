@@ -304,22 +304,7 @@ void StrokeLine(const Surface& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::
 
 }  // namespace
 
-void TCanvas::LineTo(int x, int y) {
-    if (y == PenPos.y && Pen.Width <= 1 && Pen.Style != psClear) {
-        // Along a row with a one-pixel pen (the glints): one run, end excluded.
-        const Surface target(*bitmap_, clipped_, clip_, spanLog_);
-        const i64 from = x >= PenPos.x ? PenPos.x : i64(x) + 1, to = x >= PenPos.x ? x : i64(PenPos.x) + 1;
-        const i64 a = std::max<i64>(from, target.left), b = std::min<i64>(to, target.right);
-        if (a < b && y >= target.top && y < target.bottom) {
-            std::uint32_t* row = target.bmp.Row(y);
-            const std::uint32_t value = Pixel(Pen.Color);
-            for (i64 i = a; i < b; ++i) row[i] = value;
-            if (target.log) target.log->Add(y, std::int32_t(a), std::int32_t(b));
-        }
-        PenPos = TPoint{x, y};
-        Notify();
-        return;
-    }
+void TCanvas::StrokeTo(int x, int y) {
     if (Pen.Style != psClear)
         StrokeLine(Surface(*bitmap_, clipped_, clip_, spanLog_), PenPos.x, PenPos.y, x, y, std::max(Pen.Width, 1), Pixel(Pen.Color));
     PenPos = TPoint{x, y};

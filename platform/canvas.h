@@ -45,8 +45,16 @@ public:
     // next disc leaves gives the same pixels.
     void EllipseRing(const TRect& outer, const TRect& inner);
     void MoveTo(int x, int y) { PenPos = TPoint{x, y}; }
-    // A line from the pen position that excludes its end point.
-    void LineTo(int x, int y);
+    // A line from the pen position that excludes its end point. Along a row
+    // with a one-pixel pen it is one run, written inline: the glints draw
+    // thousands of them a frame.
+    void LineTo(int x, int y) {
+        if (y == PenPos.y && Pen.Width <= 1 && Pen.Style != psClear && !onChange_) {
+            RowRunTo(x);
+            return;
+        }
+        StrokeTo(x, y);
+    }
     // Cubic Bezier curves through 1 + 3k points, stroked with the pen.
     void PolyBezier(const TPoint* points, int count);
     // Copies source pixels, combined by this canvas's copy mode.
@@ -74,6 +82,25 @@ public:
     }
 
 private:
+    void RowRunTo(int x) {
+        const int y = PenPos.y;
+        const long long from = x >= PenPos.x ? PenPos.x : (long long)x + 1, to = x >= PenPos.x ? x : (long long)PenPos.x + 1;
+        PenPos.x = x;
+        long long left = 0, right = bitmap_->Width, top = 0, bottom = bitmap_->Height;
+        if (clipped_) {
+            if (clip_.Left > left) left = clip_.Left;
+            if (clip_.Right < right) right = clip_.Right;
+            if (clip_.Top > top) top = clip_.Top;
+            if (clip_.Bottom < bottom) bottom = clip_.Bottom;
+        }
+        const long long a = from > left ? from : left, b = to < right ? to : right;
+        if (a >= b || y < top || y >= bottom) return;
+        std::uint32_t* row = bitmap_->Row(y);
+        const std::uint32_t value = ToPixel(Pen.Color);
+        for (long long i = a; i < b; ++i) row[i] = value;
+        if (spanLog_) spanLog_->Add(y, std::int32_t(a), std::int32_t(b));
+    }
+    void StrokeTo(int x, int y);
     void Notify() {
         if (onChange_) onChange_(onChangeContext_);
     }

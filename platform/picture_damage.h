@@ -57,7 +57,11 @@ public:
     // Spans inside the picture (callers clip them).
     void Mark(const PixelSpan& span) {
         std::uint8_t* row = marks_.data() + std::size_t(span.y >> kTileShift) * std::size_t(columns_);
-        for (int c = span.x0 >> kTileShift, last = (span.x1 - 1) >> kTileShift; c <= last; ++c) row[c] = 1;
+        // Most spans lie in one or two tiles: the ends, then any between.
+        const int first = span.x0 >> kTileShift, last = (span.x1 - 1) >> kTileShift;
+        row[first] = 1;
+        row[last] = 1;
+        for (int c = first + 1; c < last; ++c) row[c] = 1;
     }
     void Mark(const SpanLog& log) {
         for (const PixelSpan& span : log.Spans()) Mark(span);

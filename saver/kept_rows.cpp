@@ -13,18 +13,23 @@ void KeptRows::Start(const lumaris::platform::SpanLog& drawn, const TBitmap& kep
     top_[0] = 0;
     for (int g = 1; g < kGroups; ++g) top_[g] = rows.seaTop + (g - 1) * rows.seaBand;
     // Rows past the last band (none where the bands paint every row) join it.
-    auto groupOf = [&rows](std::int32_t y) {
-        if (y < rows.seaTop) return 0;
-        return 1 + int(std::min<std::int32_t>((y - rows.seaTop) / rows.seaBand, kGroups - 2));
-    };
+    if (groupOfRow_.size() != std::size_t(shown.Height) || groupTop_ != top_[1] || groupBand_ != rows.seaBand) {
+        groupOfRow_.resize(std::size_t(shown.Height));
+        for (std::int32_t y = 0; y < shown.Height; ++y)
+            groupOfRow_[std::size_t(y)] =
+                std::uint8_t(y < rows.seaTop ? 0 : 1 + std::min<std::int32_t>((y - rows.seaTop) / rows.seaBand, kGroups - 2));
+        groupTop_ = top_[1];
+        groupBand_ = rows.seaBand;
+    }
+    const std::uint8_t* groupOf = groupOfRow_.data();
     std::int32_t count[kGroups] = {};
-    for (const PixelSpan& s : drawn.Spans()) ++count[groupOf(s.y)];
+    for (const PixelSpan& s : drawn.Spans()) ++count[groupOf[s.y]];
     first_[0] = 0;
     for (int g = 0; g < kGroups; ++g) first_[g + 1] = first_[g] + count[g];
-    sorted_.resize(drawn.Size());
+    if (sorted_.size() < drawn.Size()) sorted_.resize(drawn.Size());
     std::int32_t at[kGroups];
     std::copy(first_, first_ + kGroups, at);
-    for (const PixelSpan& s : drawn.Spans()) sorted_[std::size_t(at[groupOf(s.y)]++)] = s;
+    for (const PixelSpan& s : drawn.Spans()) sorted_[std::size_t(at[groupOf[s.y]]++)] = s;
     next_ = 0;
 }
 

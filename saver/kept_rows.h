@@ -26,6 +26,8 @@ private:
     void Restore(int group);
 
     std::vector<lumaris::platform::PixelSpan> sorted_;  // by group
+    std::vector<std::uint8_t> groupOfRow_;               // each row's group, for these bands:
+    std::int32_t groupTop_ = -1, groupBand_ = -1;
     std::int32_t first_[kGroups + 1] = {};  // each group's first span in sorted_
     std::int32_t top_[kGroups] = {};        // each group's first row
     int next_ = kGroups;                    // the first group not put back yet

@@ -30,7 +30,14 @@ void SeedRealSourceFromSystemTime() {
 
 double NextUniform() { return double(NextSplitMix64() >> 11) * 0x1.0p-53; }
 
-long double GaussRandom(long double mean, long double sd) {
+namespace {
+
+// The polar method's point: u1 and s = u1^2 + u2^2 in (0, 1).
+struct PolarPoint {
+    long double u1, s;
+};
+
+PolarPoint DrawPolarPoint() {
     long double u1, u2, s;
     // s = 0 is redrawn too: ln 0 / 0 has no value.
     do {
@@ -38,7 +45,27 @@ long double GaussRandom(long double mean, long double sd) {
         u2 = 2.0L * NextUniform() - 1.0L;
         s = u1 * u1 + u2 * u2;
     } while (s >= 1.0L || s == 0.0L);
-    return mean + sd * u1 * std::sqrt(-2.0L * std::log(s) / s);
+    return PolarPoint{u1, s};
+}
+
+long double Deviate(long double mean, long double sd, const PolarPoint& p) {
+    return mean + sd * p.u1 * std::sqrt(-2.0L * std::log(p.s) / p.s);
+}
+
+}  // namespace
+
+long double GaussRandom(long double mean, long double sd) { return Deviate(mean, sd, DrawPolarPoint()); }
+
+std::int32_t TruncatedGauss(long double mean, long double sd) {
+    const PolarPoint p = DrawPolarPoint();
+    const double s = double(p.s);
+    const double term = double(sd) * double(p.u1) * std::sqrt(-2.0 * std::log(s) / s);
+    const double v = double(mean) + term;
+    // Both results lie within 1e-15 of the exact value relative to the
+    // magnitudes summed; 1e-9 of them keeps far from any integer boundary.
+    const double margin = 1e-9 * (1.0 + std::fabs(double(mean)) + std::fabs(term));
+    if (std::fabs(v) < 2e9 && std::fabs(v - std::round(v)) > margin) return std::int32_t(v);
+    return TruncToInt(Deviate(mean, sd, p));
 }
 
 std::int32_t TruncToInt(long double value) {

@@ -39,7 +39,7 @@ void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& c
         --g.life;
     } else {
         // Coordinates wrap to 16 bits, as the table stores them.
-        g.x = std::int16_t(TruncToInt(GaussRandom(band.mean, c.spread)));
+        g.x = std::int16_t(TruncatedGauss(band.mean, c.spread));
         if (c.slant && band.hour != 12) {
             const std::int32_t shift = RandomInt(band.slantRange) * band.index;
             g.x = std::int16_t(band.hour < 12 ? g.x + shift : g.x - shift);

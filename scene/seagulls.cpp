@@ -43,8 +43,8 @@ void TLumarisScene::DrawSeagulls() {
     for (int i = 0; i < kGulls; ++i) {
         TGull& gull = Gulls[i];
         if (gull.dx == 0) {
-            gull.x = TruncToInt(GaussRandom(halfW, halfW / 3));
-            gull.y = TruncToInt(GaussRandom(halfH, halfH / 5));
+            gull.x = TruncatedGauss(halfW, halfW / 3);
+            gull.y = TruncatedGauss(halfH, halfH / 5);
             gull.dx = 2 * RandomInt(2) - 1;
             gull.dy = 2 * RandomInt(2) - 1;
         } else {

@@ -134,3 +134,26 @@ TEST(SeagullTurn, EdgesTurnTowardsTheMiddleAndFarOffTheHeadingMultiplies) {
     for (int i = 0; i < 2000; ++i) seen.insert(TurnedHeading(2 * half + 5, half, threshold, 1));
     EXPECT_EQ(seen, (std::set<int>{1, -3}));
 }
+
+// The quick truncated deviate against the extended-precision one it stands
+// for: the same draws (the sources end in the same state) and the same
+// integer, for the spreads the scene uses, for results that land on whole
+// numbers (sd 0) and for values that are exactly halves.
+TEST(TruncatedGauss, EqualsTheTruncatedExtendedPrecisionDeviate) {
+    struct Case {
+        long double mean, sd;
+    };
+    const Case cases[] = {{87, 250}, {-300, 140}, {960, 320}, {540, 108}, {50, 50}, {7, 0}, {0, 0.5L}, {32767, 3e4L}};
+    for (const Case& c : cases) {
+        for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+            lumaris::scene::SeedRealSource(seed);
+            std::vector<std::int32_t> exact;
+            for (int i = 0; i < 20000; ++i) exact.push_back(lumaris::scene::TruncToInt(lumaris::scene::GaussRandom(c.mean, c.sd)));
+            const double next = lumaris::scene::NextUniform();
+            lumaris::scene::SeedRealSource(seed);
+            for (int i = 0; i < 20000; ++i)
+                ASSERT_EQ(lumaris::scene::TruncatedGauss(c.mean, c.sd), exact[std::size_t(i)]) << double(c.mean) << " " << i;
+            EXPECT_EQ(lumaris::scene::NextUniform(), next);
+        }
+    }
+}
