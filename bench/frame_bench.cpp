@@ -53,7 +53,7 @@ void RunFrames(benchmark::State& state, const std::string& settings) {
 
     std::vector<std::uint32_t> a(std::size_t(w) * std::size_t(h)), b(a.size());
     std::uint32_t value = 1;
-    double floorNs = 0, frameNs = 0;
+    double floorNs = 0, frameNs = 0, shownShare = 0, rects = 0;
     std::int64_t n = 0;
     for (auto _ : state) {
         const double t0 = ThreadCpuNs();
@@ -63,12 +63,19 @@ void RunFrames(benchmark::State& state, const std::string& settings) {
         std::memcpy(b.data(), a.data(), a.size() * sizeof(std::uint32_t));
         benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();
+        backend.shownParts.clear();
         const double t1 = ThreadCpuNs();
         window.RenderFrame();
         const double t2 = ThreadCpuNs();
         floorNs += t1 - t0;
         frameNs += t2 - t1;
         ++n;
+        // What the frame showed: the rectangles of changed tiles (none
+        // recorded: the whole picture).
+        double area = backend.shownParts.empty() ? double(w) * h : 0;
+        for (const TRect& r : backend.shownParts) area += double(r.Width()) * r.Height();
+        shownShare += area / (double(w) * h);
+        rects += backend.shownParts.empty() ? 1.0 : double(backend.shownParts.size());
     }
     if (window.UseFixedTime && window.FixedHour == 12 && !window.PlaneActive)
         state.SkipWithError("the day frame lost its airplane");
@@ -76,6 +83,8 @@ void RunFrames(benchmark::State& state, const std::string& settings) {
         state.counters["floor_ms"] = floorNs / double(n) / 1e6;
         state.counters["frame_ms"] = frameNs / double(n) / 1e6;
         state.counters["ratio_to_floor"] = frameNs / floorNs;
+        state.counters["shown_share"] = shownShare / double(n);
+        state.counters["rects"] = rects / double(n);
     }
 }
 

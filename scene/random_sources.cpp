@@ -52,20 +52,46 @@ long double Deviate(long double mean, long double sd, const PolarPoint& p) {
     return mean + sd * p.u1 * std::sqrt(-2.0L * std::log(p.s) / p.s);
 }
 
+// The same point from the same draws, in double precision. u1 and u2 are
+// exact there (multiples of 2^-53 inside (-1, 1)); s is within 2^-52 of the
+// extended s, so it is tested against 1 in extended precision only that close.
+struct QuickPoint {
+    double u1, u2, s;
+    PolarPoint Extended() const {
+        const long double e1 = u1, e2 = u2;
+        return PolarPoint{e1, e1 * e1 + e2 * e2};
+    }
+};
+
+QuickPoint DrawQuickPoint() {
+    for (;;) {
+        QuickPoint p;
+        p.u1 = 2.0 * NextUniform() - 1.0;
+        p.u2 = 2.0 * NextUniform() - 1.0;
+        p.s = p.u1 * p.u1 + p.u2 * p.u2;
+        if (std::fabs(p.s - 1.0) <= 0x1p-48) {
+            const long double s = p.Extended().s;
+            if (s < 1.0L) return p;
+            continue;
+        }
+        // s = 0 only where u1 = u2 = 0, in either precision.
+        if (p.s < 1.0 && p.s != 0.0) return p;
+    }
+}
+
 }  // namespace
 
 long double GaussRandom(long double mean, long double sd) { return Deviate(mean, sd, DrawPolarPoint()); }
 
 std::int32_t TruncatedGauss(long double mean, long double sd) {
-    const PolarPoint p = DrawPolarPoint();
-    const double s = double(p.s);
-    const double term = double(sd) * double(p.u1) * std::sqrt(-2.0 * std::log(s) / s);
+    const QuickPoint p = DrawQuickPoint();
+    const double term = double(sd) * p.u1 * std::sqrt(-2.0 * std::log(p.s) / p.s);
     const double v = double(mean) + term;
     // Both results lie within 1e-15 of the exact value relative to the
     // magnitudes summed; 1e-9 of them keeps far from any integer boundary.
     const double margin = 1e-9 * (1.0 + std::fabs(double(mean)) + std::fabs(term));
     if (std::fabs(v) < 2e9 && std::fabs(v - std::round(v)) > margin) return std::int32_t(v);
-    return TruncToInt(Deviate(mean, sd, p));
+    return TruncToInt(Deviate(mean, sd, p.Extended()));
 }
 
 std::int32_t TruncToInt(long double value) {

@@ -40,10 +40,10 @@ inline std::int32_t Random15() { return integer_source::Next31() >> 16; }
 // A normal deviate by the polar method from the real source.
 long double GaussRandom(long double mean, long double sd);
 // TruncToInt(GaussRandom(mean, sd)), the same draws and the same result,
-// mostly without the extended-precision logarithm: the result is worked out
-// in double precision and taken where it lies clearly away from an integer
-// (its error is a millionth of that distance); else it is worked out as
-// GaussRandom does.
+// mostly without extended precision: the point and the result are worked out
+// in double precision and taken where they lie clearly away from a boundary
+// (the point's distance from the unit circle, the result's from an integer;
+// the error is a millionth of that distance); else as GaussRandom does.
 std::int32_t TruncatedGauss(long double mean, long double sd);
 
 // Back to the fixed start state of every run.

@@ -9,37 +9,51 @@
 namespace lumaris::platform::xlib {
 namespace {
 
+// Where and what to show; the callbacks take it by one reference, so that
+// they fit in std::function's own storage and a frame allocates nothing.
+struct Showing {
+    Display* display;
+    Visual* visual;
+    int depth;
+    Drawable drawable;
+    GC gc;
+    const TImage* only;                // nullptr: every picture, whole
+    const std::vector<TRect>* parts;  // of `only`
+};
+
 // One picture, whole or in parts (rectangles of its pixels).
-void Present(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const ShownPicture& p,
-             const std::vector<TRect>* parts) {
+void Present(const Showing& s, const ShownPicture& p) {
     if (auto* shared = dynamic_cast<XImagePixels*>(p.bitmap.Memory())) {
-        shared->Present(drawable, gc, p.left, p.top, p.width, p.height, parts);
+        shared->Present(s.drawable, s.gc, p.left, p.top, p.width, p.height, s.parts);
         return;
     }
-    XImage* image = XCreateImage(display, visual, unsigned(depth), ZPixmap, 0,
+    XImage* image = XCreateImage(s.display, s.visual, unsigned(s.depth), ZPixmap, 0,
                                  const_cast<char*>(reinterpret_cast<const char*>(p.bitmap.Pixels())),
                                  unsigned(p.bitmap.Width), unsigned(p.bitmap.Height), 32, p.bitmap.Width * 4);
     if (!image) return;
-    ForEachPart(p.width, p.height, parts, [&](const TRect& r, bool) {
-        XPutImage(display, drawable, gc, image, r.Left, r.Top, p.left + r.Left, p.top + r.Top, unsigned(r.Width()),
-                  unsigned(r.Height()));
+    ForEachPart(p.width, p.height, s.parts, [&](const TRect& r, bool) {
+        XPutImage(s.display, s.drawable, s.gc, image, r.Left, r.Top, p.left + r.Left, p.top + r.Top,
+                  unsigned(r.Width()), unsigned(r.Height()));
     });
     image->data = nullptr;
     XDestroyImage(image);
 }
 
+void Show(const TForm& form, const Showing& s) {
+    ForEachShownPicture(form, [&s](const ShownPicture& p) {
+        if (!s.only || &p.image == s.only) Present(s, p);
+    });
+}
+
 }  // namespace
 
 void PresentPictures(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TForm& form) {
-    ForEachShownPicture(form, [&](const ShownPicture& p) { Present(display, visual, depth, drawable, gc, p, nullptr); });
+    Show(form, Showing{display, visual, depth, drawable, gc, nullptr, nullptr});
 }
 
 void PresentPictureParts(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TForm& form,
                          const TImage& image, TileDamage& parts) {
-    const std::vector<TRect>& rects = parts.Rectangles();
-    ForEachShownPicture(form, [&](const ShownPicture& p) {
-        if (&p.image == &image) Present(display, visual, depth, drawable, gc, p, &rects);
-    });
+    Show(form, Showing{display, visual, depth, drawable, gc, &image, &parts.Rectangles()});
 }
 
 }  // namespace lumaris::platform::xlib

@@ -386,11 +386,17 @@ void Win32Backend::ImagePartsChanged(TImage& image, TileDamage& parts) {
 
 void Win32Backend::PresentOnForm(TImage& image, const std::vector<TRect>* parts) {
     HWND window = WindowOf(*image.Parent());
-    HDC dc = GetDC(window);
-    ForEachShownPicture(static_cast<TForm&>(*image.Parent()), [&image, dc, parts](const ShownPicture& p) {
-        if (&p.image == &image) Present(dc, p, parts);
+    // One reference for the callback: it fits in std::function's own
+    // storage, so a frame allocates nothing.
+    struct {
+        const TImage* image;
+        HDC dc;
+        const std::vector<TRect>* parts;
+    } showing{&image, GetDC(window), parts};
+    ForEachShownPicture(static_cast<TForm&>(*image.Parent()), [&showing](const ShownPicture& p) {
+        if (&p.image == showing.image) Present(showing.dc, p, showing.parts);
     });
-    ReleaseDC(window, dc);
+    ReleaseDC(window, showing.dc);
 }
 
 void Win32Backend::DefaultHandler(TForm& form, TMessage& message) {
