@@ -294,3 +294,103 @@ TEST(CanvasTest, RingsOfNestedDiscsGiveThePixelsOfWholeDiscs) {
     ring.canvas.EllipseRing(Rect(2, 2, 18, 18), Rect(3, 3, 17, 17));
     EXPECT_TRUE(whole.bitmap.SamePixels(ring.bitmap));
 }
+
+namespace {
+
+// Every primitive once, over the whole picture and beyond its edges.
+void DrawEverything(TCanvas& c) {
+    c.Pen.Color = kRed;
+    c.Brush.Color = kGreen;
+    c.FillRect(Rect(-5, 3, 20, 9));
+    c.Rectangle(10, 12, 41, 30);
+    c.Ellipse(-8, 20, 30, 52);
+    c.EllipseRing(Rect(25, 2, 47, 24), Rect(28, 5, 44, 21));
+    for (int width : {1, 2, 3}) {
+        c.Pen.Width = width;
+        c.Pen.Color = TColor(0x102030 * width);
+        c.MoveTo(-3, 7 * width);
+        c.LineTo(45, 7 * width);  // along a row
+        c.MoveTo(44, 2 + width);
+        c.LineTo(1, 2 + width);  // backwards along a row
+        c.MoveTo(2, 40);
+        c.LineTo(38 + width, 1);  // steep and shallow
+        c.LineTo(-6, 33);
+    }
+    c.Pen.Width = 1;
+    const TPoint wing[4] = {{3, 44}, {12, 30}, {25, 50}, {46, 36}};
+    c.PolyBezier(wing, 4);
+}
+
+}  // namespace
+
+// A clip keeps each pixel of the unclipped drawing inside it and none outside;
+// the span log holds every pixel drawn and nothing outside the clip. Row runs
+// of a one-pixel pen take a quick path unless the canvas reports changes:
+// both give the same pixels.
+TEST(Canvas, ClipAndSpanLogAgreeWithTheUnclippedDrawing) {
+    Picture whole(44, 48);
+    int changes = 0;
+    whole.canvas.SetOnChange([](void* n) { ++*static_cast<int*>(n); }, &changes);  // the general path
+    DrawEverything(whole.canvas);
+    EXPECT_GT(changes, 0);
+    for (const TRect clip : {Rect(0, 0, 44, 48), Rect(5, 6, 30, 27), Rect(-10, 20, 100, 21), Rect(30, 0, 31, 48)}) {
+        Picture clipped(44, 48);
+        lumaris::platform::SpanLog log;
+        clipped.canvas.SetClip(clip);
+        clipped.canvas.SetSpanLog(&log);
+        DrawEverything(clipped.canvas);
+        std::set<std::pair<int, int>> logged;
+        for (const auto& s : log.Spans()) {
+            ASSERT_LT(s.x0, s.x1);
+            for (int x = s.x0; x < s.x1; ++x) logged.insert({x, s.y});
+        }
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 44; ++x) {
+                const bool inside = x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+                ASSERT_EQ(clipped.At(x, y), inside ? whole.At(x, y) : 0u) << x << "," << y;
+                EXPECT_TRUE(!clipped.At(x, y) || logged.count({x, y})) << "unlogged " << x << "," << y;
+                EXPECT_TRUE(!logged.count({x, y}) || inside) << "logged outside the clip " << x << "," << y;
+            }
+        }
+    }
+}
+
+// The rectangles to show cover every marked tile, lie in the picture, do
+// not overlap and join only short gaps.
+TEST(TileDamage, RectanglesCoverTheMarkedTilesAndNoMore) {
+    using lumaris::platform::TileDamage;
+    constexpr int T = TileDamage::kTile;
+    TileDamage damage;
+    damage.Resize(21 * T + 5, 13 * T + 3);
+    std::uint32_t seed = 7;
+    for (int round = 0; round < 50; ++round) {
+        damage.Clear();
+        std::set<std::pair<int, int>> marked;
+        for (int k = 0; k < 1 + round * 3; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            const int y = int(seed >> 8) % damage.Height();
+            seed = seed * 1103515245u + 12345u;
+            const int x0 = int(seed >> 8) % damage.Width();
+            const int x1 = std::min(damage.Width(), x0 + 1 + int(seed >> 20) % (3 * T));
+            damage.Mark(lumaris::platform::PixelSpan{y, x0, x1});
+            for (int c = x0 / T; c <= (x1 - 1) / T; ++c) marked.insert({c, y / T});
+        }
+        const auto& rects = damage.Rectangles();
+        long long area = 0;
+        std::set<std::pair<int, int>> covered;
+        for (const TRect& r : rects) {
+            ASSERT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= damage.Width() && r.Bottom <= damage.Height());
+            ASSERT_TRUE(r.Left < r.Right && r.Top < r.Bottom);
+            area += (long long)r.Width() * r.Height();
+            for (int ty = r.Top / T; ty <= (r.Bottom - 1) / T; ++ty)
+                for (int tx = r.Left / T; tx <= (r.Right - 1) / T; ++tx)
+                    ASSERT_TRUE(covered.insert({tx, ty}).second) << "overlap at tile " << tx << "," << ty;
+        }
+        for (const auto& tile : marked) EXPECT_TRUE(covered.count(tile)) << tile.first << "," << tile.second;
+        EXPECT_LE(covered.size(), marked.size() * 3);  // the gaps joined are at most two tiles
+        EXPECT_LE(area, (long long)covered.size() * T * T);
+    }
+    damage.MarkAll();
+    ASSERT_EQ(damage.Rectangles().size(), 1u);
+    EXPECT_EQ(damage.Rectangles()[0], Rect(0, 0, damage.Width(), damage.Height()));
+}
