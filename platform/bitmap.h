@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,24 @@ public:
     virtual ~PixelMemory() = default;
     virtual std::uint32_t* Data() = 0;
 };
+
+// Sets row[a, b) to one value. The runs most drawn are a few pixels long
+// (the glints, at most 16): those take two to four overlapping 16-byte
+// stores instead of a loop whose length changes every time.
+inline void FillRun(std::uint32_t* row, std::ptrdiff_t a, std::ptrdiff_t b, std::uint32_t value) {
+    const std::ptrdiff_t n = b - a;
+    if (n >= 4 && n <= 16) {
+        const std::uint32_t four[4] = {value, value, value, value};
+        std::memcpy(row + a, four, sizeof four);
+        std::memcpy(row + b - 4, four, sizeof four);
+        if (n > 8) {
+            std::memcpy(row + a + 4, four, sizeof four);
+            std::memcpy(row + b - 8, four, sizeof four);
+        }
+        return;
+    }
+    for (std::ptrdiff_t i = a; i < b; ++i) row[i] = value;
+}
 
 class TBitmap {
 public:

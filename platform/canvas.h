@@ -97,7 +97,7 @@ private:
         if (a >= b || y < top || y >= bottom) return;
         std::uint32_t* row = bitmap_->Row(y);
         const std::uint32_t value = ToPixel(Pen.Color);
-        for (long long i = a; i < b; ++i) row[i] = value;
+        FillRun(row, std::ptrdiff_t(a), std::ptrdiff_t(b), value);
         if (spanLog_) spanLog_->Add(y, std::int32_t(a), std::int32_t(b));
     }
     void StrokeTo(int x, int y);

@@ -38,15 +38,15 @@ void KeptRows::Reached(std::int32_t end) {
 }
 
 void KeptRows::Restore(int group) {
-    // Most spans are a few pixels: plain loops beat calls. A sea row is one
-    // colour in the kept picture, so it is not read again along the span.
+    // A sea row is one colour in the kept picture, so it is not read again
+    // along the span. Spans above the sea (stars, the airplane, seagulls) are
+    // a pixel or two: a plain loop beats a call.
     for (std::int32_t i = first_[group]; i < first_[group + 1]; ++i) {
         const PixelSpan& s = sorted_[std::size_t(i)];
         std::uint32_t* to = shown_->Row(s.y);
         const std::uint32_t* from = kept_->Row(s.y);
         if (s.y >= seaTop_) {
-            const std::uint32_t sea = from[0];
-            for (std::int32_t x = s.x0; x < s.x1; ++x) to[x] = sea;
+            FillRun(to, s.x0, s.x1, from[0]);
         } else {
             for (std::int32_t x = s.x0; x < s.x1; ++x) to[x] = from[x];
         }
