@@ -37,3 +37,30 @@ finish() {
   fi
   echo "all checks passed"
 }
+
+# colour_count FILE COLOUR...: how many pixels of the picture have one of the colours.
+colour_count() {
+  local file=$1 total=0 n colour
+  shift
+  for colour in "$@"; do
+    n=$(convert "$file" -alpha off -fill black +opaque "$colour" -fill white -opaque "$colour" \
+        -format "%[fx:round(mean*w*h)]" info:)
+    total=$((total + n))
+  done
+  echo "$total"
+}
+
+# one_frame_of_moving_parts SCREEN SNAPSHOT: the screen holds about one
+# frame's seagulls and daytime glints, as the snapshot does (a frame shows
+# each of them once); a frame that showed less than it changed would leave
+# those of earlier frames behind, and they would pile up. Prints the counts.
+one_frame_of_moving_parts() {
+  local gulls glints snap_gulls snap_glints
+  gulls=$(colour_count "$1" "#BEBEBE")
+  glints=$(colour_count "$1" "#F0DCFF" "#C8D8D7")
+  snap_gulls=$(colour_count "$2" "#BEBEBE")
+  snap_glints=$(colour_count "$2" "#F0DCFF" "#C8D8D7")
+  echo "seagull pixels $gulls (a frame: $snap_gulls), glint pixels $glints (a frame: $snap_glints)"
+  [ "$gulls" -gt 0 ] && [ "$glints" -gt 0 ] && [ $((2 * gulls)) -le $((3 * snap_gulls)) ] &&
+    [ $((4 * glints)) -le $((5 * snap_glints)) ]
+}

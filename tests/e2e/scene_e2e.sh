@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The running saver's screen shows the same deterministic pixels as
 # lumaris-snapshot for the same fixed time and size: the sky bands at column 0,
-# the sea bands there (far from the glints) and the sun's core.
+# the sea bands there (far from the glints) and the sun's core; and, shown a
+# changed part at a time, no more seagulls and glints than one frame has.
 # Usage: scene_e2e.sh PATH/TO/lumaris PATH/TO/lumaris-snapshot
 LUMARIS=$1
 SNAPSHOT=$2
@@ -11,10 +12,10 @@ start_xvfb 1024x768
 # pixels FILE GEOMETRY: the colours of a crop, one per line.
 pixels() { convert "$1" -crop "$2" +repage txt:- | tail -n +2 | awk '{print $3}'; }
 
-write_settings() {  # write_settings HOUR MINUTE-INDEX
+write_settings() {  # write_settings HOUR MINUTE-INDEX [SEAGULLS (0)]
   mkdir -p "$XDG_CONFIG_HOME/lumaris"
-  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"speed"=dword:00000064\r\n"stopmove"=dword:00000000\r\n"time"=dword:00000001\r\n"hour"=dword:%08x\r\n"minute"=dword:%08x\r\n"airplane"=dword:00000000\r\n' \
-    "$1" "$2" > "$(settings_file)"
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"speed"=dword:00000064\r\n"stopmove"=dword:00000000\r\n"time"=dword:00000001\r\n"hour"=dword:%08x\r\n"minute"=dword:%08x\r\n"airplane"=dword:00000000\r\n"seagull"=dword:%08x\r\n' \
+    "$1" "$2" "${3:-0}" > "$(settings_file)"
 }
 
 compare_scene() {  # compare_scene NAME HOUR MINUTE-INDEX CROP...
@@ -55,4 +56,18 @@ compare_scene() {  # compare_scene NAME HOUR MINUTE-INDEX CROP...
 compare_scene morning 7 0 1x487+0+0 3x3+89+380
 # 5:55: the moon and its glints stand far right; column 0 holds sky and sea bands.
 compare_scene night 5 11 1x768+0+0
+
+# Noon with seagulls, 3 s at 10 frames a second.
+fresh_settings moving
+write_settings 12 0 1
+"$LUMARIS" /s &
+pid=$!
+wait_for_window TLumarisWindow >/dev/null || true
+sleep 3
+import -window root "$E2E_TMP/moving-screen.png"
+xdotool key q
+wait_exit $pid 5
+"$SNAPSHOT" --size 1024x768 --time 12:00 --set seagull=1 --frames 30 --out "$E2E_TMP/moving-snapshot.png"
+counts=$(one_frame_of_moving_parts "$E2E_TMP/moving-screen.png" "$E2E_TMP/moving-snapshot.png") && moved=0 || moved=1
+check "the screen holds one frame's moving parts ($counts)" test "$moved" = 0
 finish

@@ -163,6 +163,19 @@ check "... with them again, each copy draws its frames (4 idle before, $busy now
 key
 ended_with 5 0 || true
 
+# Noon with seagulls, 3 s at 10 frames a second, each frame damaging only
+# the tiles it changed in buffers that alternate: no more seagulls and
+# glints on the output than one frame has.
+start --seagull --speed 100
+poll 10 same_sky HEADLESS-2 1024x768 || true
+sleep 3
+as_user grim -o HEADLESS-2 "$TMP/shots/gulls.png" 2>/dev/null || true
+XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size 1024x768 --set seagull=1 --frames 30 --out "$TMP/snap-gulls.png" 2>/dev/null
+counts=$(one_frame_of_moving_parts "$TMP/shots/gulls.png" "$TMP/snap-gulls.png") && moved=0 || moved=1
+check "the output holds one frame's moving parts ($counts)" test "$moved" = 0
+key
+ended_with 5 0 || true
+
 start
 poll 10 same_sky HEADLESS-1 800x600 || true
 # The first move only records where the pointer is; then 50, then 51 pixels,

@@ -119,6 +119,20 @@ for crop in 1x487+0+0 3x3+89+380; do
   check "the screen equals the snapshot at $crop" test "$(pixels "$E2E_TMP/screen.png" "$crop")" = "$(pixels "$E2E_TMP/snapshot.png" "$crop")"
 done
 
+# Noon with seagulls, 3 s at 10 frames a second, shown a changed part at a
+# time: no more seagulls and glints on the screen than one frame has.
+wine reg add "$KEY" /v hour /t REG_DWORD /d 12 /f >/dev/null 2>&1
+wine reg add "$KEY" /v seagull /t REG_DWORD /d 1 /f >/dev/null 2>&1
+start_saver
+sleep 3
+import -window root "$E2E_TMP/gulls.png"
+xdotool key q
+wait_exit $SAVER_PID 10
+XDG_CONFIG_HOME=$E2E_TMP/none "$SNAPSHOT" --size 1024x768 --time 12:00 --set seagull=1 --frames 30 --out "$E2E_TMP/snap-gulls.png"
+counts=$(one_frame_of_moving_parts "$E2E_TMP/gulls.png" "$E2E_TMP/snap-gulls.png") && moved=0 || moved=1
+check "the screen holds one frame's moving parts ($counts)" test "$moved" = 0
+wine reg add "$KEY" /v seagull /t REG_DWORD /d 0 /f >/dev/null 2>&1
+
 # A value of another type or size reads as missing and gets its default back.
 wine reg add "$KEY" /v hour /t REG_BINARY /d 0700000000000000 /f >/dev/null 2>&1
 start_saver

@@ -152,6 +152,17 @@ activate 1 "$E2E_TMP/noon.png"
 same_pixels "--fixed-time --hour 12" "$E2E_TMP/noon.png" "$E2E_TMP/snap-noon.png" 1x487+0+0
 deactivate_and_check one
 check "the stored settings are unchanged" test "$(md5sum <"$HOME_DIR/.config/lumaris/registry.reg")" = "$stored_before"
+
+# Noon with seagulls, 3 s at 10 frames a second, shown a changed part at a
+# time: no more seagulls and glints on the screen than one frame has.
+write_programs --fixed-time --hour 12 --minute 0 --seagull --speed 100
+activate 1 "$E2E_TMP/gulls.png"
+sleep 3
+import -window root "$E2E_TMP/gulls.png"
+"$SNAPSHOT" --size 1024x768 --time 12:00 --set seagull=1 --frames 30 --out "$E2E_TMP/snap-gulls.png"
+counts=$(one_frame_of_moving_parts "$E2E_TMP/gulls.png" "$E2E_TMP/snap-gulls.png") && moved=0 || moved=1
+check "the screen holds one frame's moving parts ($counts)" test "$moved" = 0
+deactivate_and_check one
 write_programs
 stop_daemon
 stop_xvfb
