@@ -1,7 +1,8 @@
 // Puts the kept picture back under what the last frame drew over it, a group
 // of rows at a time, just before the moving parts draw there again: the rows
-// above the sea first, then each sea band as its glints come, so that a
-// band's pixels are still in the cache when its glints are drawn over them.
+// above the sea first, then the sea row by row as each band's glints come, so
+// that the band's pixels are still in the cache when its glints are drawn
+// over them, and each row's memory is visited in one go.
 #pragma once
 
 #include <cstdint>
@@ -22,15 +23,14 @@ public:
     void Reached(std::int32_t end) override;
 
 private:
-    static constexpr int kGroups = 16;  // the rows above the sea, then the 15 sea bands
-    void Restore(int group);
+    // Group 0 is the rows above the sea, group g > 0 the sea's row seaTop + g - 1.
+    std::int32_t TopOf(std::size_t group) const { return group == 0 ? 0 : seaTop_ + std::int32_t(group) - 1; }
+    void Restore(std::size_t group);
 
     std::vector<lumaris::platform::PixelSpan> sorted_;  // by group
-    std::vector<std::uint8_t> groupOfRow_;               // each row's group, for these bands:
-    std::int32_t groupTop_ = -1, groupBand_ = -1;
-    std::int32_t first_[kGroups + 1] = {};  // each group's first span in sorted_
-    std::int32_t top_[kGroups] = {};        // each group's first row
-    int next_ = kGroups;                    // the first group not put back yet
+    std::vector<std::int32_t> first_;                    // each group's first span in sorted_, and the end
+    std::vector<std::int32_t> at_;                       // where the next span of each group goes
+    std::size_t next_ = 0;                               // the first group not put back yet
     std::int32_t seaTop_ = 0;
     const TBitmap* kept_ = nullptr;
     TBitmap* shown_ = nullptr;
