@@ -15,10 +15,12 @@ struct PixelSpan {
     std::int32_t y, x0, x1;
 };
 
-// The spans a canvas wrote, in order; neighbours on one row are joined.
+// The spans a canvas wrote, in order; neighbours on one row are joined. Its
+// memory is set aside once, for the frames of a big screen, and only the part
+// written is ever touched; a busier frame makes it grow.
 class SpanLog {
 public:
-    SpanLog() { spans_.reserve(kStartCapacity); }
+    SpanLog() { spans_.reserve(kReserved); }
     void Clear() { spans_.clear(); }
     void Add(std::int32_t y, std::int32_t x0, std::int32_t x1) {
         if (!spans_.empty()) {
@@ -35,7 +37,7 @@ public:
     std::size_t Size() const { return spans_.size(); }
 
 private:
-    static constexpr std::size_t kStartCapacity = 1 << 16;
+    static constexpr std::size_t kReserved = 1 << 16;
     std::vector<PixelSpan> spans_;
 };
 

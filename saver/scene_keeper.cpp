@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/sysutils.h"
 #include "scene/lumaris_scene.h"
@@ -66,6 +65,23 @@ SceneKeeper::Drawn& SceneKeeper::DrawnFor(const std::uint32_t* pixels, bool& kno
     return drawn_[last_];
 }
 
+void SceneKeeper::Restore(const lumaris::platform::SpanLog& spans, const TBitmap& kept, TBitmap& shown,
+                          std::int32_t seaTop) {
+    for (const PixelSpan& s : spans.Spans()) {
+        std::uint32_t* to = shown.Row(s.y);
+        const std::uint32_t* from = kept.Row(s.y);
+        // A sea row is one colour in the kept picture: it is not read along
+        // the span. Spans above the sea (stars, the airplane, seagulls) are a
+        // pixel or two: a plain loop beats a call.
+        if (s.y >= seaTop) {
+            FillRun(to, s.x0, s.x1, from[0]);
+        } else {
+            for (std::int32_t x = s.x0; x < s.x1; ++x) to[x] = from[x];
+        }
+        damage_.Mark(s);
+    }
+}
+
 bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown) {
     TBitmap& buffer = *scene.Image2->Canvas()->Bitmap();
     if (!KeptPartsCoverAll(scene, buffer, shown)) {
@@ -89,7 +105,7 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown) {
         damage_.MarkAll();
         drawn.spans.Clear();
     }
-    restorer_.Start(drawn.spans, kept, shown, rows, damage_);
+    Restore(drawn.spans, kept, shown, rows.seaTop);
     // The other memory holds the frame before this one, if it alternates.
     const Drawn& other = drawn_[1 - last_];
     if (other.pixels) damage_.Mark(other.spans);
@@ -100,15 +116,12 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown) {
     moving.SetSpanLog(&drawn.spans);
     scene.Layers = slMoving;
     scene.LayerCanvas = &moving;
-    scene.KeptRows = &restorer_;
     scene.DrawSky();
     scene.DrawSunAndMoon();
     scene.DrawSea();
     if (scene.GullsOn) scene.DrawSeagulls();
-    restorer_.Reached(std::numeric_limits<std::int32_t>::max());
     scene.Layers = slWhole;
     scene.LayerCanvas = nullptr;
-    scene.KeptRows = nullptr;
     damage_.Mark(drawn.spans);
     return true;
 }

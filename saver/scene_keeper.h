@@ -11,7 +11,6 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/picture_damage.h"
-#include "saver/kept_rows.h"
 
 class TLumarisScene;
 
@@ -45,11 +44,12 @@ private:
         lumaris::platform::SpanLog spans;
     };
     Drawn& DrawnFor(const std::uint32_t* pixels, bool& known);
+    // Puts the kept picture back under the spans, marking each as changed.
+    void Restore(const lumaris::platform::SpanLog& spans, const TBitmap& kept, TBitmap& shown, std::int32_t seaTop);
 
     bool valid_ = false;  // the kept picture matches inputs_
     Inputs inputs_;
     Drawn drawn_[2];
     int last_ = 0;  // the record the last frame drew into
     lumaris::platform::TileDamage damage_;
-    KeptRows restorer_;
 };

@@ -36,16 +36,6 @@ struct TSceneClock {
 // with the same random numbers, so the picture is the same.
 enum TSceneLayers { slWhole, slKept, slMoving };
 
-// Told, while the moving parts are drawn alone, before they go into the rows
-// above `end` (ends only grow): those rows must hold the kept picture by then.
-class TKeptRows {
-public:
-    virtual void Reached(std::int32_t end) = 0;
-
-protected:
-    ~TKeptRows() = default;
-};
-
 class TLumarisScene : public TForm {
 public:
     static constexpr int kStarCount = 350;
@@ -72,7 +62,6 @@ public:
 
     TSceneLayers Layers = slWhole;
     TCanvas* LayerCanvas = nullptr;  // for slMoving
-    TKeptRows* KeptRows = nullptr;   // for slMoving, if any
 
     // Fields; all start at zero.
     std::int32_t ColorR = 0, ColorG = 0, ColorB = 0;

@@ -11,9 +11,7 @@ using lumaris::scene::RandomInt;
 using lumaris::scene::RunningColour;
 
 void TLumarisScene::MovingRowsEndAt(std::int32_t end) {
-    if (Layers != slMoving) return;
-    if (KeptRows) KeptRows->Reached(end);
-    LayerCanvas->SetClip(Rect(0, 0, std::numeric_limits<int>::max(), end));
+    if (Layers == slMoving) LayerCanvas->SetClip(Rect(0, 0, std::numeric_limits<int>::max(), end));
 }
 
 void TLumarisScene::DrawSky() {
