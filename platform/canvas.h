@@ -46,8 +46,8 @@ public:
     void EllipseRing(const TRect& outer, const TRect& inner);
     void MoveTo(int x, int y) { PenPos = TPoint{x, y}; }
     // A line from the pen position that excludes its end point. Along a row
-    // with a one-pixel pen it is one run, written inline: the glints draw
-    // thousands of them a frame.
+    // with a one-pixel pen, on a canvas nobody watches for changes, it is one
+    // run written inline: the glints draw thousands of them a frame.
     void LineTo(int x, int y) {
         if (y == PenPos.y && Pen.Width <= 1 && Pen.Style != psClear && !onChange_) {
             RowRunTo(x);
