@@ -1,9 +1,10 @@
-// Frames drawn over a kept picture: the parts of the scene that change only
-// with the clock's minute, the size or a setting are drawn once into the
-// scene's hidden buffer (Image2), which then holds them alone. Each frame puts that picture back under what the
-// frame before drew over it, then draws the moving parts straight into the
-// shown picture, and records which tiles changed so that only those are
-// shown. The result is the whole frame's, pixel for pixel.
+// Frames drawn over a kept picture. The parts of the scene that change only
+// with the clock's 5- and 12-minute steps, the size or a setting are drawn
+// once into the scene's hidden buffer (Image2), which then holds them alone.
+// Each frame puts that picture back under what the frame before drew over
+// it, draws the moving parts straight into the shown picture and records
+// which tiles changed, so that only those are shown. The result is the whole
+// frame's, pixel for pixel.
 #pragma once
 
 #include <cstdint>
