@@ -53,7 +53,9 @@ colour_count() {
 # one_frame_of_moving_parts SCREEN SNAPSHOT: the screen holds about one
 # frame's seagulls and daytime glints, as the snapshot does (a frame shows
 # each of them once); a frame that showed less than it changed would leave
-# those of earlier frames behind, and they would pile up. Prints the counts.
+# those of earlier frames behind, and they would pile up. Fresh glints are
+# longer: the first frames have up to 1.6 times the glint pixels of later
+# ones, so the bound is twice a later frame's. Prints the counts.
 one_frame_of_moving_parts() {
   local gulls glints snap_gulls snap_glints
   gulls=$(colour_count "$1" "#BEBEBE")
@@ -62,5 +64,5 @@ one_frame_of_moving_parts() {
   snap_glints=$(colour_count "$2" "#F0DCFF" "#C8D8D7")
   echo "seagull pixels $gulls (a frame: $snap_gulls), glint pixels $glints (a frame: $snap_glints)"
   [ "$gulls" -gt 0 ] && [ "$glints" -gt 0 ] && [ $((2 * gulls)) -le $((3 * snap_gulls)) ] &&
-    [ $((4 * glints)) -le $((5 * snap_glints)) ]
+    [ "$glints" -le $((2 * snap_glints)) ]
 }
