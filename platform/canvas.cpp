@@ -25,19 +25,18 @@ struct Surface {
     i64 left, top, right, bottom;
     lumaris::platform::SpanLog* log;
 
-    Surface(TBitmap& bitmap, bool clipped, const TRect& clip, lumaris::platform::SpanLog* spans)
-        : bmp(bitmap), left(0), top(0), right(bitmap.Width), bottom(bitmap.Height), log(spans) {
-        if (!clipped) return;
-        left = std::max<i64>(left, clip.Left);
-        top = std::max<i64>(top, clip.Top);
-        right = std::min<i64>(right, clip.Right);
-        bottom = std::min<i64>(bottom, clip.Bottom);
-    }
+    Surface(TBitmap& bitmap, const TCanvas::Bounds& part, lumaris::platform::SpanLog* spans)
+        : bmp(bitmap), left(part.left), top(part.top), right(part.right), bottom(part.bottom), log(spans) {}
     bool Contains(i64 x, i64 y) const { return x >= left && y >= top && x < right && y < bottom; }
     void Plot(i64 x, i64 y, std::uint32_t value) const {
         if (!Contains(x, y)) return;
         bmp.Row(int(y))[x] = value;
         if (log) log->Add(std::int32_t(y), std::int32_t(x), std::int32_t(x + 1));
+    }
+    // Records the rows [y0, y1) of [x0, x1), already clipped, as drawn.
+    void Logged(i64 x0, i64 y0, i64 x1, i64 y1) const {
+        if (!log || x0 >= x1) return;
+        for (i64 y = y0; y < y1; ++y) log->Add(std::int32_t(y), std::int32_t(x0), std::int32_t(x1));
     }
 };
 
@@ -49,8 +48,7 @@ void FillSpans(const Surface& s, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t v
     x1 = std::min<i64>(x1, s.right);
     y1 = std::min<i64>(y1, s.bottom);
     if (x0 >= x1 || y0 >= y1) return;
-    if (s.log)
-        for (i64 y = y0; y < y1; ++y) s.log->Add(std::int32_t(y), std::int32_t(x0), std::int32_t(x1));
+    s.Logged(x0, y0, x1, y1);
     if (x0 == 0 && x1 == bmp.Width) {
         // Whole rows: fill the first, then copy it (block copies outrun a fill).
         std::uint32_t* first = bmp.Row(int(y0));
@@ -94,7 +92,6 @@ void Normalise(int& a, int& b) {
 
 }  // namespace
 
-
 void TCanvas::ResetState() {
     Pen = TPen{};
     Brush = TBrush{};
@@ -103,7 +100,7 @@ void TCanvas::ResetState() {
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-    if (Brush.Style != bsClear) FillSpans(Surface(*bitmap_, clipped_, clip_, spanLog_), rect.Left, rect.Top, rect.Right, rect.Bottom, Pixel(Brush.Color));
+    if (Brush.Style != bsClear) FillSpans(Surface(*bitmap_, Drawable(), spanLog_), rect.Left, rect.Top, rect.Right, rect.Bottom, Pixel(Brush.Color));
     Notify();
 }
 
@@ -111,7 +108,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Normalise(x1, x2);
     Normalise(y1, y2);
     const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
-    const Surface target(*bitmap_, clipped_, clip_, spanLog_);
+    const Surface target(*bitmap_, Drawable(), spanLog_);
     if (Brush.Style != bsClear)
         FillSpans(target, x1 + w, y1 + w, i64(x2) - w, i64(y2) - w, Pixel(Brush.Color));
     if (w > 0) {
@@ -161,7 +158,7 @@ private:
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     Normalise(x1, x2);
     Normalise(y1, y2);
-    const Surface bmp(*bitmap_, clipped_, clip_, spanLog_);
+    const Surface bmp(*bitmap_, Drawable(), spanLog_);
     const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
     const i64 rowFrom = std::max<i64>(y1, bmp.top), rowTo = std::min<i64>(y2, bmp.bottom);
     const std::uint32_t pen = Pixel(Pen.Color), brush = Pixel(Brush.Color);
@@ -212,7 +209,7 @@ void TCanvas::EllipseRing(const TRect& outer, const TRect& inner) {
     Normalise(y1, y2);
     Normalise(ix1, ix2);
     Normalise(iy1, iy2);
-    const Surface bmp(*bitmap_, clipped_, clip_, spanLog_);
+    const Surface bmp(*bitmap_, Drawable(), spanLog_);
     const std::uint32_t value = Pixel(Brush.Color);
     const i64 rowFrom = std::max<i64>(y1, bmp.top), rowTo = std::min<i64>(y2, bmp.bottom);
     // An ellipse's rows are symmetric about its middle: row y and its mirror
@@ -306,7 +303,7 @@ void StrokeLine(const Surface& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::
 
 void TCanvas::StrokeTo(int x, int y) {
     if (Pen.Style != psClear)
-        StrokeLine(Surface(*bitmap_, clipped_, clip_, spanLog_), PenPos.x, PenPos.y, x, y, std::max(Pen.Width, 1), Pixel(Pen.Color));
+        StrokeLine(Surface(*bitmap_, Drawable(), spanLog_), PenPos.x, PenPos.y, x, y, std::max(Pen.Width, 1), Pixel(Pen.Color));
     PenPos = TPoint{x, y};
     Notify();
 }
@@ -316,7 +313,7 @@ void TCanvas::PolyBezier(const TPoint* points, int count) {
         Notify();
         return;
     }
-    const Surface bmp(*bitmap_, clipped_, clip_, spanLog_);
+    const Surface bmp(*bitmap_, Drawable(), spanLog_);
     const i64 w = std::max(Pen.Width, 1);
     const std::uint32_t value = Pixel(Pen.Color);
     i64 lastX = points[0].x, lastY = points[0].y;
@@ -346,7 +343,7 @@ void TCanvas::PolyBezier(const TPoint* points, int count) {
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
     if (!source) return;
-    const Surface target(*bitmap_, clipped_, clip_, spanLog_);
+    const Surface target(*bitmap_, Drawable(), spanLog_);
     TBitmap& dst = target.bmp;
     const TBitmap& src = *source->bitmap_;
     const bool paint = CopyMode == SRCPAINT;
@@ -361,8 +358,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
         const i64 ox = i64(sourceRect.Left) - dest.Left, oy = i64(sourceRect.Top) - dest.Top;
         const i64 x0 = std::max<i64>({dest.Left, target.left, -ox}), x1 = std::min<i64>({dest.Right, target.right, src.Width - ox});
         const i64 y0 = std::max<i64>({dest.Top, target.top, -oy}), y1 = std::min<i64>({dest.Bottom, target.bottom, src.Height - oy});
-        if (target.log)
-            for (i64 y = y0; y < y1 && x0 < x1; ++y) target.log->Add(std::int32_t(y), std::int32_t(x0), std::int32_t(x1));
+        target.Logged(x0, y0, x1, y1);
         if (!paint && x0 == 0 && ox == 0 && x1 == dst.Width && dst.Width == src.Width && y0 < y1) {
             // Whole rows on both sides: one block copy.
             std::memmove(dst.Row(int(y0)), src.Row(int(y0 + oy)),
@@ -382,8 +378,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
         // Scaled: nearest source pixel for each destination pixel.
         const i64 x0 = std::max<i64>(dest.Left, target.left), x1 = std::min<i64>(dest.Right, target.right);
         const i64 y0 = std::max<i64>(dest.Top, target.top), y1 = std::min<i64>(dest.Bottom, target.bottom);
-        if (target.log)
-            for (i64 y = y0; y < y1 && x0 < x1; ++y) target.log->Add(std::int32_t(y), std::int32_t(x0), std::int32_t(x1));
+        target.Logged(x0, y0, x1, y1);
         for (i64 y = y0; y < y1; ++y) {
             const i64 sy = sourceRect.Top + (y - dest.Top) * sh / dh;
             if (sy < 0 || sy >= src.Height) continue;

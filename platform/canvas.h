@@ -68,12 +68,15 @@ public:
         clip_ = rect;
         clipped_ = true;
     }
-    void ClearClip() { clipped_ = false; }
     // Every pixel drawn is also recorded there, as row spans (nullptr: none).
     void SetSpanLog(lumaris::platform::SpanLog* log) { spanLog_ = log; }
     lumaris::platform::SpanLog* SpanLog() const { return spanLog_; }
 
     TBitmap* Bitmap() const { return bitmap_; }
+    // The part of the bitmap drawing may touch: [left, right) x [top, bottom).
+    struct Bounds {
+        long long left, top, right, bottom;
+    };
     // Called after every drawing operation (a plain function: it runs once
     // for every line drawn).
     void SetOnChange(void (*onChange)(void*), void* context) {
@@ -82,19 +85,24 @@ public:
     }
 
 private:
+    // The bitmap, within the clip.
+    Bounds Drawable() const {
+        Bounds b{0, 0, bitmap_->Width, bitmap_->Height};
+        if (clipped_) {
+            if (clip_.Left > b.left) b.left = clip_.Left;
+            if (clip_.Top > b.top) b.top = clip_.Top;
+            if (clip_.Right < b.right) b.right = clip_.Right;
+            if (clip_.Bottom < b.bottom) b.bottom = clip_.Bottom;
+        }
+        return b;
+    }
     void RowRunTo(int x) {
         const int y = PenPos.y;
         const long long from = x >= PenPos.x ? PenPos.x : (long long)x + 1, to = x >= PenPos.x ? x : (long long)PenPos.x + 1;
         PenPos.x = x;
-        long long left = 0, right = bitmap_->Width, top = 0, bottom = bitmap_->Height;
-        if (clipped_) {
-            if (clip_.Left > left) left = clip_.Left;
-            if (clip_.Right < right) right = clip_.Right;
-            if (clip_.Top > top) top = clip_.Top;
-            if (clip_.Bottom < bottom) bottom = clip_.Bottom;
-        }
-        const long long a = from > left ? from : left, b = to < right ? to : right;
-        if (a >= b || y < top || y >= bottom) return;
+        const Bounds part = Drawable();
+        const long long a = from > part.left ? from : part.left, b = to < part.right ? to : part.right;
+        if (a >= b || y < part.top || y >= part.bottom) return;
         std::uint32_t* row = bitmap_->Row(y);
         const std::uint32_t value = ToPixel(Pen.Color);
         FillRun(row, std::ptrdiff_t(a), std::ptrdiff_t(b), value);

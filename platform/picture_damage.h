@@ -34,7 +34,6 @@ public:
         spans_.push_back(PixelSpan{y, x0, x1});
     }
     const std::vector<PixelSpan>& Spans() const { return spans_; }
-    std::size_t Size() const { return spans_.size(); }
 
 private:
     static constexpr std::size_t kReserved = 1 << 16;
@@ -55,7 +54,6 @@ public:
 
     void Clear();
     void MarkAll();
-    bool All() const { return all_; }
     // Spans inside the picture (callers clip them).
     void Mark(const PixelSpan& span) {
         std::uint8_t* row = marks_.data() + std::size_t(span.y >> kTileShift) * std::size_t(columns_);
@@ -81,8 +79,9 @@ private:
     std::vector<TRect> open_, next_;  // in tiles: those that may still grow downwards
 };
 
-// Each rectangle of `parts` clipped to a width x height picture, or the whole
-// picture for nullptr, with whether it is the last one shown.
+// Each rectangle of `parts` clipped to a width x height picture (those left
+// empty skipped), or the whole picture for nullptr, with whether it is the
+// last one shown.
 template <typename Show>
 void ForEachPart(int width, int height, const std::vector<TRect>* parts, Show show) {
     if (width <= 0 || height <= 0) return;
@@ -90,22 +89,18 @@ void ForEachPart(int width, int height, const std::vector<TRect>* parts, Show sh
         show(Rect(0, 0, width, height), true);
         return;
     }
-    auto clipped = [width, height](const TRect& r) {
-        return Rect(r.Left < 0 ? 0 : r.Left, r.Top < 0 ? 0 : r.Top, r.Right > width ? width : r.Right,
-                    r.Bottom > height ? height : r.Bottom);
-    };
-    std::size_t last = parts->size();
-    for (std::size_t i = parts->size(); i-- > 0;) {
-        const TRect r = clipped((*parts)[i]);
-        if (r.Left < r.Right && r.Top < r.Bottom) {
-            last = i;
-            break;
-        }
+    // Each rectangle is shown once the next one is known to be there.
+    TRect pending{};
+    bool held = false;
+    for (const TRect& r : *parts) {
+        const TRect c = Rect(r.Left < 0 ? 0 : r.Left, r.Top < 0 ? 0 : r.Top, r.Right > width ? width : r.Right,
+                             r.Bottom > height ? height : r.Bottom);
+        if (c.Left >= c.Right || c.Top >= c.Bottom) continue;
+        if (held) show(pending, false);
+        pending = c;
+        held = true;
     }
-    for (std::size_t i = 0; i < last + 1 && i < parts->size(); ++i) {
-        const TRect r = clipped((*parts)[i]);
-        if (r.Left < r.Right && r.Top < r.Bottom) show(r, i == last);
-    }
+    if (held) show(pending, true);
 }
 
 }  // namespace lumaris::platform

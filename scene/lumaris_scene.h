@@ -86,9 +86,6 @@ public:
     TGlint Glints[kGlintSlots] = {};
     TSceneClock SceneClock = {};
 
-    // The moon's glow as the last kept moon drew it, or nullptr.
-    const TBitmap* MoonGlowPicture() const { return MoonGlow ? MoonGlow->Picture() : nullptr; }
-
 private:
     bool DrawsKept() const { return Layers != slMoving; }
     bool DrawsMoving() const { return Layers != slKept; }

@@ -111,7 +111,7 @@ void TLumarisScene::DrawMoon(std::int32_t r, std::int32_t m) {
 // The stars drawn alone over the kept moon: inside its box the whole frame
 // ORs the glow into whatever lies there, stars included.
 void TLumarisScene::ShineGlowThroughStars(std::int32_t r, std::int32_t m) {
-    const TBitmap* glow = MoonGlowPicture();
+    const TBitmap* glow = MoonGlow ? MoonGlow->Picture() : nullptr;  // as the last kept moon drew it
     lumaris::platform::SpanLog* stars = LayerCanvas->SpanLog();
     if (!glow || !stars) return;
     TBitmap& picture = *LayerCanvas->Bitmap();

@@ -399,10 +399,10 @@ void FltkBackend::ImageChanged(TImage& image) {
 // waits to be drawn anyway (exposed, new) is drawn whole.
 void FltkBackend::ImagePartsChanged(TImage& image, TileDamage& parts) {
     TControl* parent = image.Parent();
-    if (!image.Visible() || !parent || !parent->Peer || parent->Parent()) return;
-    FormWindow* win = WindowOf(*parent);
-    if (!win->shown() || win->damage()) {
-        win->redraw();
+    FormWindow* win = image.Visible() && parent && parent->Peer && !parent->Parent() ? WindowOf(*parent) : nullptr;
+    // Only a picture on a form shown and drawn is shown in parts; any other as a whole.
+    if (!win || !win->shown() || win->damage()) {
+        ImageChanged(image);
         return;
     }
     // A GC of its own: FLTK's carries the clip of its last drawing.

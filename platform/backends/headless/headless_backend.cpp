@@ -58,10 +58,6 @@ void HeadlessBackend::ControlDestroyed(TControl& control) {
     if (auto* form = dynamic_cast<TForm*>(&control)) FormHidden(*form);
 }
 
-}  // namespace lumaris::platform
-
-namespace lumaris::platform {
-
 void HeadlessBackend::ImagePartsChanged(TImage&, TileDamage& parts) {
     const auto& rects = parts.Rectangles();
     shownParts.reserve(rects.capacity());  // once: steady frames allocate nothing

@@ -380,7 +380,11 @@ void Win32Backend::ImageChanged(TImage& image) {
 
 void Win32Backend::ImagePartsChanged(TImage& image, TileDamage& parts) {
     TControl* parent = image.Parent();
-    if (!parent || !parent->Peer || parent->Parent()) return;
+    // Only a picture on a form is shown in parts; any other as a whole.
+    if (!parent || !parent->Peer || parent->Parent()) {
+        ImageChanged(image);
+        return;
+    }
     PresentOnForm(image, &parts.Rectangles());
 }
 
