@@ -43,26 +43,26 @@ colour_count() {
   local file=$1 total=0 n colour
   shift
   for colour in "$@"; do
+    # No picture (a screenshot that failed) counts as none.
     n=$(convert "$file" -alpha off -fill black +opaque "$colour" -fill white -opaque "$colour" \
-        -format "%[fx:round(mean*w*h)]" info:)
+        -format "%[fx:round(mean*w*h)]" info: 2>/dev/null) || n=0
     total=$((total + n))
   done
   echo "$total"
 }
 
-# one_frame_of_moving_parts SCREEN SNAPSHOT: the screen holds about one
-# frame's seagulls and daytime glints, as the snapshot does (a frame shows
-# each of them once); a frame that showed less than it changed would leave
-# those of earlier frames behind, and they would pile up. Fresh glints are
-# longer: the first frames have up to 1.6 times the glint pixels of later
-# ones, so the bound is twice a later frame's. Prints the counts.
-one_frame_of_moving_parts() {
+# check_one_frame_of_moving_parts WHERE SCREEN SNAPSHOT: the screen holds
+# about one frame's seagulls and daytime glints, as the snapshot does (a
+# frame shows each of them once); a frame that showed less than it changed
+# would leave those of earlier frames behind, and they would pile up. Fresh
+# glints are longer: the first frames have up to 1.6 times the glint pixels
+# of later ones, so the bound is twice a later frame's.
+check_one_frame_of_moving_parts() {
   local gulls glints snap_gulls snap_glints
-  gulls=$(colour_count "$1" "#BEBEBE")
-  glints=$(colour_count "$1" "#F0DCFF" "#C8D8D7")
-  snap_gulls=$(colour_count "$2" "#BEBEBE")
-  snap_glints=$(colour_count "$2" "#F0DCFF" "#C8D8D7")
-  echo "seagull pixels $gulls (a frame: $snap_gulls), glint pixels $glints (a frame: $snap_glints)"
-  [ "$gulls" -gt 0 ] && [ "$glints" -gt 0 ] && [ $((2 * gulls)) -le $((3 * snap_gulls)) ] &&
-    [ "$glints" -le $((2 * snap_glints)) ]
+  gulls=$(colour_count "$2" "#BEBEBE")
+  glints=$(colour_count "$2" "#F0DCFF" "#C8D8D7")
+  snap_gulls=$(colour_count "$3" "#BEBEBE")
+  snap_glints=$(colour_count "$3" "#F0DCFF" "#C8D8D7")
+  check "$1 holds one frame's moving parts (seagull pixels $gulls, a frame: $snap_gulls; glint pixels $glints, a frame: $snap_glints)" \
+    test "$gulls" -gt 0 -a "$glints" -gt 0 -a $((2 * gulls)) -le $((3 * snap_gulls)) -a "$glints" -le $((2 * snap_glints))
 }

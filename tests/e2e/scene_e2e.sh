@@ -68,6 +68,5 @@ import -window root "$E2E_TMP/moving-screen.png"
 xdotool key q
 wait_exit $pid 5
 "$SNAPSHOT" --size 1024x768 --time 12:00 --set seagull=1 --frames 30 --out "$E2E_TMP/moving-snapshot.png"
-counts=$(one_frame_of_moving_parts "$E2E_TMP/moving-screen.png" "$E2E_TMP/moving-snapshot.png") && moved=0 || moved=1
-check "the screen holds one frame's moving parts ($counts)" test "$moved" = 0
+check_one_frame_of_moving_parts "the screen" "$E2E_TMP/moving-screen.png" "$E2E_TMP/moving-snapshot.png"
 finish

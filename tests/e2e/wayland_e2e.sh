@@ -171,8 +171,7 @@ poll 10 same_sky HEADLESS-2 1024x768 || true
 sleep 3
 as_user grim -o HEADLESS-2 "$TMP/shots/gulls.png" 2>/dev/null || true
 XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size 1024x768 --set seagull=1 --frames 30 --out "$TMP/snap-gulls.png" 2>/dev/null
-counts=$(one_frame_of_moving_parts "$TMP/shots/gulls.png" "$TMP/snap-gulls.png") && moved=0 || moved=1
-check "the output holds one frame's moving parts ($counts)" test "$moved" = 0
+check_one_frame_of_moving_parts "the output" "$TMP/shots/gulls.png" "$TMP/snap-gulls.png"
 key
 ended_with 5 0 || true
 

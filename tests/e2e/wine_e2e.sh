@@ -129,8 +129,7 @@ import -window root "$E2E_TMP/gulls.png"
 xdotool key q
 wait_exit $SAVER_PID 10
 XDG_CONFIG_HOME=$E2E_TMP/none "$SNAPSHOT" --size 1024x768 --time 12:00 --set seagull=1 --frames 30 --out "$E2E_TMP/snap-gulls.png"
-counts=$(one_frame_of_moving_parts "$E2E_TMP/gulls.png" "$E2E_TMP/snap-gulls.png") && moved=0 || moved=1
-check "the screen holds one frame's moving parts ($counts)" test "$moved" = 0
+check_one_frame_of_moving_parts "the screen" "$E2E_TMP/gulls.png" "$E2E_TMP/snap-gulls.png"
 wine reg add "$KEY" /v seagull /t REG_DWORD /d 0 /f >/dev/null 2>&1
 
 # A value of another type or size reads as missing and gets its default back.

@@ -160,8 +160,7 @@ activate 1 "$E2E_TMP/gulls.png"
 sleep 3
 import -window root "$E2E_TMP/gulls.png"
 "$SNAPSHOT" --size 1024x768 --time 12:00 --set seagull=1 --frames 30 --out "$E2E_TMP/snap-gulls.png"
-counts=$(one_frame_of_moving_parts "$E2E_TMP/gulls.png" "$E2E_TMP/snap-gulls.png") && moved=0 || moved=1
-check "the screen holds one frame's moving parts ($counts)" test "$moved" = 0
+check_one_frame_of_moving_parts "the screen" "$E2E_TMP/gulls.png" "$E2E_TMP/snap-gulls.png"
 deactivate_and_check one
 write_programs
 stop_daemon
