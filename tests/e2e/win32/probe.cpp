@@ -6,6 +6,8 @@
 //   probe focus             the focused window of the foreground thread: "class text"
 //   probe menu              exit 0 when a menu (class #32768) is open
 //   probe defaultpos W H    where CW_USEDEFAULT puts a new captioned window
+//   probe monitors          each monitor "L,T,R,B primary=P", as EnumDisplayMonitors gives them
+//   probe windows CLASS     every top-level window of that class: "L,T,R,B pid=PID"
 #include <windows.h>
 
 #include <cstdio>
@@ -21,6 +23,16 @@ void Describe(HWND w) {
     RECT r{};
     GetWindowRect(w, &r);
     std::printf("%s %ld,%ld,%ld,%ld %s\n", cls, r.left, r.top, r.right, r.bottom, text);
+}
+
+BOOL CALLBACK PrintMonitor(HMONITOR m, HDC, LPRECT, LPARAM) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(m, &info);
+    const RECT& r = info.rcMonitor;
+    std::printf("%ld,%ld,%ld,%ld primary=%d\n", r.left, r.top, r.right, r.bottom,
+                (info.dwFlags & MONITORINFOF_PRIMARY) ? 1 : 0);
+    return TRUE;
 }
 
 }  // namespace
@@ -59,6 +71,20 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!std::strcmp(what, "menu")) return FindWindowA("#32768", nullptr) && IsWindowVisible(FindWindowA("#32768", nullptr)) ? 0 : 1;
+    if (!std::strcmp(what, "monitors")) {
+        EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, 0);
+        return 0;
+    }
+    if (!std::strcmp(what, "windows") && argc == 3) {
+        for (HWND w = FindWindowExA(nullptr, nullptr, argv[2], nullptr); w; w = FindWindowExA(nullptr, w, argv[2], nullptr)) {
+            RECT r{};
+            GetWindowRect(w, &r);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            std::printf("%ld,%ld,%ld,%ld pid=%lu\n", r.left, r.top, r.right, r.bottom, (unsigned long)pid);
+        }
+        return 0;
+    }
     if (!std::strcmp(what, "defaultpos") && argc == 4) {
         RECT r{0, 0, std::atoi(argv[2]), std::atoi(argv[3])};
         const DWORD style = WS_CAPTION | WS_SYSMENU;
