@@ -191,9 +191,12 @@ public:
         const TBitmap* picture = static_cast<TImage&>(c).Picture();
         if (!picture || picture->Width == 0) return;
         const BITMAPINFO info = DibOf(picture->Width, picture->Height);
+        // Stretched to the window's size (scaled with the form), else at its own pixels.
         const bool stretch = static_cast<TImage&>(c).Stretch;
-        StretchDIBits(item.hDC, 0, 0, stretch ? c.Width() : picture->Width, stretch ? c.Height() : picture->Height, 0,
-                      0, picture->Width, picture->Height, picture->Pixels(), &info, DIB_RGB_COLORS, SRCCOPY);
+        const RECT& r = item.rcItem;
+        StretchDIBits(item.hDC, 0, 0, stretch ? r.right - r.left : picture->Width,
+                      stretch ? r.bottom - r.top : picture->Height, 0, 0, picture->Width, picture->Height,
+                      picture->Pixels(), &info, DIB_RGB_COLORS, SRCCOPY);
     }
 };
 

@@ -7,7 +7,11 @@
 //   probe menu              exit 0 when a menu (class #32768) is open
 //   probe defaultpos W H    where CW_USEDEFAULT puts a new captioned window
 //   probe monitors          each monitor "L,T,R,B primary=P", as EnumDisplayMonitors gives them
-//   probe windows CLASS     every top-level window of that class: "L,T,R,B pid=PID"
+//   probe windows CLASS     every top-level window of that class: "L,T,R,B pid=PID hwnd=H"
+//   probe client CLASS      its client area: "L,T WxH", the origin on the screen
+//   probe dpichanged CLASS DPI W H   sends it WM_DPICHANGED as Windows would for
+//                           that DPI, suggesting its place with a client area of W x H
+//   probe displaychange CLASS        sends it WM_DISPLAYCHANGE
 #include <windows.h>
 
 #include <cstdio>
@@ -81,8 +85,43 @@ int main(int argc, char** argv) {
             GetWindowRect(w, &r);
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
-            std::printf("%ld,%ld,%ld,%ld pid=%lu\n", r.left, r.top, r.right, r.bottom, (unsigned long)pid);
+            std::printf("%ld,%ld,%ld,%ld pid=%lu hwnd=%p\n", r.left, r.top, r.right, r.bottom, (unsigned long)pid,
+                        static_cast<void*>(w));
         }
+        return 0;
+    }
+    if (!std::strcmp(what, "client") || !std::strcmp(what, "displaychange")) {
+        HWND w = argc == 3 ? FindWindowA(argv[2], nullptr) : nullptr;
+        if (!w) return 1;
+        if (what[0] == 'c') {
+            RECT r{};
+            GetClientRect(w, &r);
+            POINT origin{0, 0};
+            ClientToScreen(w, &origin);
+            std::printf("%ld,%ld %ldx%ld\n", origin.x, origin.y, r.right, r.bottom);
+        } else {
+            SendMessageW(w, WM_DISPLAYCHANGE, 32, MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+        }
+        return 0;
+    }
+    if (!std::strcmp(what, "dpichanged") && argc == 6) {
+        HWND w = FindWindowA(argv[2], nullptr);
+        if (!w) return 1;
+        const int dpi = std::atoi(argv[3]);
+        RECT at{};
+        GetWindowRect(w, &at);
+        RECT r{0, 0, std::atoi(argv[4]), std::atoi(argv[5])};
+        AdjustWindowRectEx(&r, DWORD(GetWindowLongW(w, GWL_STYLE)), FALSE, DWORD(GetWindowLongW(w, GWL_EXSTYLE)));
+        const RECT suggested{at.left, at.top, at.left + r.right - r.left, at.top + r.bottom - r.top};
+        // The rectangle lives in the window's own process, as Windows puts it there.
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+        void* there = process ? VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+        if (!there || !WriteProcessMemory(process, there, &suggested, sizeof suggested, nullptr)) return 1;
+        SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(there));
+        VirtualFreeEx(process, there, 0, MEM_RELEASE);
+        CloseHandle(process);
         return 0;
     }
     if (!std::strcmp(what, "defaultpos") && argc == 4) {
