@@ -324,17 +324,16 @@ bool Win32Backend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
     }
     // The saver's other copies are watched with the messages: one that ends
     // ends this one.
-    std::vector<HANDLE> watched = companions_.Processes();
-    if (orders_) watched.assign(1, firstCopy_);
     if (orders_ && !firstCopy_) {
         Application.Terminate();
         return false;
     }
+    const HANDLE* watched = orders_ ? &firstCopy_ : companions_.Processes().data();
+    const DWORD count = orders_ ? 1 : DWORD(companions_.Processes().size());
     MSG msg;
-    if (!watched.empty()) {
-        const DWORD woke = MsgWaitForMultipleObjectsEx(DWORD(watched.size()), watched.data(), INFINITE, QS_ALLINPUT,
-                                                       MWMO_INPUTAVAILABLE);
-        if (woke < WAIT_OBJECT_0 + watched.size()) {
+    if (count != 0) {
+        const DWORD woke = MsgWaitForMultipleObjectsEx(count, watched, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke < WAIT_OBJECT_0 + count) {
             Application.Terminate();
             return false;
         }

@@ -98,6 +98,10 @@ children TAboutBox >"$E2E_TMP/about144"
 ok_button=$(place "$E2E_TMP/about144" Button OK)
 check "its OK (111,152; 75x25 at 96 DPI) is at 167,228; 113x38 ($ok_button)" test "$ok_button" = 167,228,113,38
 [ -n "$about" ] && import -window "$about" "$E2E_TMP/version144.png" 2>/dev/null
+# Image1 (4,4; 65x49 in Panel2 at 212,12) lies at 324,24; 98x74 and its
+# picture fills it: its last pixel is the picture's (the sea's teal).
+corner=$(pixels "$E2E_TMP/version144.png" 1x1+421+97 2>/dev/null)
+check "the picture fills its scaled image ($corner at 421,97)" test "$corner" = "#008080"
 xdotool key Return
 gone() { ! found TAboutBox; }
 check "Enter closes the version box" poll 10 gone

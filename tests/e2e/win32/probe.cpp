@@ -11,7 +11,8 @@
 //   probe client CLASS      its client area: "L,T WxH", the origin on the screen
 //   probe dpichanged CLASS DPI W H   sends it WM_DPICHANGED as Windows would for
 //                           that DPI, suggesting its place with a client area of W x H
-//   probe displaychange CLASS        sends it WM_DISPLAYCHANGE
+//   probe displaychange CLASS        sends every top-level window of that class
+//                           WM_DISPLAYCHANGE, as Windows does after a change
 #include <windows.h>
 
 #include <cstdio>
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
             ClientToScreen(w, &origin);
             std::printf("%ld,%ld %ldx%ld\n", origin.x, origin.y, r.right, r.bottom);
         } else {
-            SendMessageW(w, WM_DISPLAYCHANGE, 32, MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+            const LPARAM size = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+            for (; w; w = FindWindowExA(nullptr, w, argv[2], nullptr)) SendMessageTimeoutW(w, WM_DISPLAYCHANGE, 32, size, SMTO_NORMAL, 5000, nullptr);
         }
         return 0;
     }
