@@ -422,8 +422,14 @@ void Win32Backend::FormShown(TForm& form) {
     }
     ShowWindow(window, ShowCommandFor(form));
     UpdateWindow(window);
-    // The first saver covers the other monitors once its own window shows.
-    if (form.Role == frScreenSaver && !orders_ && !companionsStarted_) {
+    // The first saver covers the other monitors once its own window shows
+    // and stays the active one; a further copy lets it take the activation
+    // back.
+    if (form.Role == frScreenSaver && orders_) {
+        AllowSetForegroundWindow(orders_->firstProcess);
+        return;
+    }
+    if (form.Role == frScreenSaver && !companionsStarted_) {
         companionsStarted_ = true;
         companions_.Start(Monitors());
     }
