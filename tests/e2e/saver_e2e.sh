@@ -83,15 +83,18 @@ if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
   chmod 1777 "$shared"
   setpriv --reuid=nobody --regid=nogroup --clear-groups bash -c "
     mkdir -m 0777 '$shared/lumaris-0'
-    exec 3>'$shared/lumaris-0-TLumarisWindow-_$n.lock' 4>'$shared/lumaris-0/lumaris-0-TLumarisWindow-_$n.0.lock'
+    exec 3>'$shared/lumaris-0-Local_LumarisSaver-_$n.lock' 4>'$shared/lumaris-0/lumaris-0-Local_LumarisSaver-_$n.0.lock'
     flock 3; flock 4
     # Where the lock lived before, when that name is free.
-    exec 5>>'/tmp/lumaris-0-TLumarisWindow-_$n.lock' && flock 5
+    exec 5>>'/tmp/lumaris-0-Local_LumarisSaver-_$n.lock' && flock 5
     sleep 60" &
   squatter=$!
-  old_lock="$shared/lumaris-0-TLumarisWindow-_$n.lock"
-  held() { test -e "$old_lock" && ! flock -n "$old_lock" true && test "$(stat -c %U "$shared/lumaris-0" "$old_lock")" = "nobody
-nobody"; }
+  old_lock="$shared/lumaris-0-Local_LumarisSaver-_$n.lock"
+  tmp_lock="/tmp/lumaris-0-Local_LumarisSaver-_$n.lock"
+  held() {
+    test -e "$old_lock" && ! flock -n "$old_lock" true && test "$(stat -c %U "$shared/lumaris-0" "$old_lock")" = "nobody
+nobody" && { [ "$(stat -c %U "$tmp_lock")" != nobody ] || ! flock -n "$tmp_lock" true; }
+  }
   for _ in $(seq 50); do held && break; sleep 0.1; done
   check "the other user holds the old lock file and owns the directory" held
   (unset XDG_RUNTIME_DIR; TMPDIR="$shared" exec "$LUMARIS" /s) &
@@ -103,7 +106,7 @@ nobody"; }
   kill "$squatter" 2>/dev/null || true
   wait "$squatter" 2>/dev/null || true
   rm -rf "$shared"
-  [ "$(stat -c %U "/tmp/lumaris-0-TLumarisWindow-_$n.lock" 2>/dev/null)" = nobody ] && rm -f "/tmp/lumaris-0-TLumarisWindow-_$n.lock"
+  [ "$(stat -c %U "$tmp_lock" 2>/dev/null)" = nobody ] && rm -f "$tmp_lock"
 else
   echo "SKIP: another user's lock needs root and the user nobody (part of this test only)"
 fi
