@@ -6,6 +6,9 @@
 //   probe focus             the focused window of the foreground thread: "class text"
 //   probe menu              exit 0 when a menu (class #32768) is open
 //   probe defaultpos W H    where CW_USEDEFAULT puts a new captioned window
+//   probe volatile KEY S    creates HKEY_CURRENT_USER\KEY as a volatile key (no
+//                           non-volatile key can be made under it) and keeps the
+//                           session alive S seconds
 #include <windows.h>
 
 #include <cstdio>
@@ -59,6 +62,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!std::strcmp(what, "menu")) return FindWindowA("#32768", nullptr) && IsWindowVisible(FindWindowA("#32768", nullptr)) ? 0 : 1;
+    if (!std::strcmp(what, "volatile") && argc == 4) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, argv[2], 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
+            return 1;
+        RegCloseKey(key);
+        std::puts("created");
+        std::fflush(stdout);
+        Sleep(DWORD(std::atoi(argv[3])) * 1000);
+        return 0;
+    }
     if (!std::strcmp(what, "defaultpos") && argc == 4) {
         RECT r{0, 0, std::atoi(argv[2]), std::atoi(argv[3])};
         const DWORD style = WS_CAPTION | WS_SYSMENU;
