@@ -357,6 +357,8 @@ std::optional<std::string> RegDocument::Serialize() const {
     std::string out = bom_;
     bool ok = true;
     bool needsLineEnd = false;  // the previous line ended the file without a line end
+    bool openCr = false;        // the previous line is one of ours and ended in a lone CR
+    const std::string lf = *EncodeText("\n", encoding_);
     auto put = [&](const RegLine& line) {
         if (needsLineEnd) out += *EncodeText(newline_, encoding_);
         std::optional<std::string> body =
@@ -366,8 +368,13 @@ std::optional<std::string> RegDocument::Serialize() const {
             ok = false;
             return;
         }
-        out += *body + *EncodeText(line.eol, encoding_);
+        *body += *EncodeText(line.eol, encoding_);
+        // A lone CR of ours before an LF would make one CRLF of both and
+        // swallow the line the LF ends: ours then ends in CRLF.
+        if (openCr && body->compare(0, lf.size(), lf) == 0) out += lf;
+        out += *body;
         needsLineEnd = line.eol.empty();
+        openCr = line.eol == "\r" && (line.modified || !line.raw);
     };
     for (const auto& line : lead_) put(line);
     put(header_);
