@@ -46,4 +46,14 @@ mkdir -p "$tmp/seq"
 check "--out-dir with --every writes a numbered sequence" "$SNAPSHOT" --size 64x48 --frames 6 --every 2 --out-dir "$tmp/seq"
 check "frames 2, 4 and 6" test "$(ls "$tmp/seq" | tr '\n' ' ')" = "frame-00002.png frame-00004.png frame-00006.png "
 check "--local --time and --date are taken (a leap day too)" "$SNAPSHOT" --size 64x48 --local --time 23:10 --date 2024-02-29 --out "$tmp/n.png"
+# A write that fails (a full device: the flush or the close fails) is an error,
+# and the device stays. As root the test uses a copy of /dev/full of its own.
+full=/dev/full
+if [ "$(id -u)" = 0 ] && mknod "$tmp/full" c 1 7 2>/dev/null; then full=$tmp/full; fi
+"$SNAPSHOT" --size 64x48 --out "$full" 2>"$tmp/err"
+check "--out on a full device ends with 1" test $? -eq 1
+check "and says why" grep -q "No space left on device" "$tmp/err"
+check "and leaves the device in place" test -c "$full"
+"$SNAPSHOT" --size 64x48 --out "$tmp/no-such-dir/x.png" 2>"$tmp/err"
+check "--out into a missing directory ends with 1" test $? -eq 1
 finish
