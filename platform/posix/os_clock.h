@@ -1,12 +1,16 @@
 // The operating system's clocks.
 #pragma once
 
+#include <time.h>
+
 #include <cstdint>
 
 #include "platform/winapi.h"
 
 namespace lumaris::platform::posix {
 
+// The calendar time of `at` (seconds and nanoseconds since 1970), in UTC or local.
+SYSTEMTIME OsTimeAt(const timespec& at, bool utc);
 SYSTEMTIME OsLocalTime();
 SYSTEMTIME OsUtcTime();
 std::uint64_t OsMonotonicMs();
