@@ -44,4 +44,18 @@ xdotool key a
 check "a key ends it with 0" exited_with "$pid" 5 0
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
+
+# On an 8-bit display the box's text could not be read: it is said on stderr
+# before anything is drawn, and the saver, which cannot show its pictures
+# there, says so and ends.
+stop_xvfb
+XVFB_DEPTH=8 start_xvfb 640x480
+fresh_settings eight-bit
+mkdir -p "$XDG_CONFIG_HOME/lumaris"
+mkfifo "$(settings_file)"
+"$LUMARIS" /s 2>"$E2E_TMP/stderr" &
+pid=$!
+check "on an 8-bit display /s ends with 0 without a box to answer" exited_with "$pid" 10 0
+check "no error box was drawn" test -z "$(xdotool search --name '^Error$' 2>/dev/null)"
+check "the registry error is said on stderr" grep -q "Error: レジストリアクセスエラー (the 8-bit display" "$E2E_TMP/stderr"
 finish
