@@ -1,7 +1,5 @@
 #include "platform/posix/os_clock.h"
 
-#include <time.h>
-
 #include <chrono>
 #include <ctime>
 

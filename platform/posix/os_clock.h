@@ -1,9 +1,8 @@
 // The operating system's clocks.
 #pragma once
 
-#include <time.h>
-
 #include <cstdint>
+#include <ctime>
 
 #include "platform/winapi.h"
 
