@@ -6,6 +6,9 @@
 using namespace lumaris::store;
 
 void LoadSaverSettings(TLumarisWindow& w) {
+    // The fields start at the stored defaults, so that a reading that fails
+    // (after its error box) leaves a saver that a key, a move or a click ends.
+    for (int i = 0; i < kValueCount; ++i) ApplySaverSetting(w, ValueIndex(i), std::nullopt);
     ReadSettings([&w](ValueIndex index, std::optional<std::int32_t> read) { ApplySaverSetting(w, index, read); });
 }
 

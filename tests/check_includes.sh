@@ -22,7 +22,7 @@ standard=" algorithm any array atomic bit bitset cassert cctype cerrno cfloat ch
  stdexcept string string_view system_error thread tuple type_traits typeindex typeinfo unordered_map
  unordered_set utility variant vector "
 standard=" $(echo $standard) "
-posix=" dirent.h fcntl.h iconv.h poll.h pwd.h signal.h unistd.h sys/* "
+posix=" dirent.h fcntl.h grp.h iconv.h poll.h pwd.h signal.h unistd.h sys/* "
 xlib=" X11/* xcb/* "
 
 # Per folder: the system headers (<...>) beyond the standard library, and

@@ -422,6 +422,13 @@ int FltkBackend::MessageBox(const std::string& text, const std::string& caption,
         std::fprintf(stderr, "lumaris: %s: %s\n", caption.c_str(), text.c_str());
         return IDOK;
     }
+    // With a colour map (an 8-bit display) the box's text comes out as black
+    // bars: it is said on stderr instead of being drawn unreadable.
+    if (fl_visual->c_class != TrueColor && fl_visual->c_class != DirectColor) {
+        std::fprintf(stderr, "lumaris: %s: %s (the %d-bit display without true colour cannot show a message box)\n",
+                     caption.c_str(), text.c_str(), fl_visual->depth);
+        return IDOK;
+    }
     fl_close = "OK";  // the boxes ask for an OK button
     fl_message_title(caption.c_str());
     if (flags & MB_ICONERROR)

@@ -102,6 +102,11 @@ int main(int argc, char** argv) {
     else
         window = OwnWindow(display);
 
+    if (!platform::xlib::WindowExists(display, window)) {
+        std::fprintf(stderr, "lumaris-xscreensaver: there is no window 0x%lx\n", static_cast<unsigned long>(window));
+        XCloseDisplay(display);
+        return 1;
+    }
     // The window's end (the daemon destroying it) ends the program with 0;
     // the server's, at once with 1.
     platform::xlib::InstallXErrorHandlers(
