@@ -1,11 +1,10 @@
 #include "platform/posix/message_catalog.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace lumaris::platform::posix {
@@ -74,10 +73,16 @@ MessageCatalog MessageCatalog::Parse(std::string_view bytes) {
 }
 
 MessageCatalog MessageCatalog::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Parse(bytes);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    // A catalog of captions is small; anything past a megabyte is not one.
+    constexpr std::size_t kLimit = 1 << 20;
+    std::string bytes;
+    char chunk[8192];
+    ssize_t n;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0 && bytes.size() <= kLimit) bytes.append(chunk, std::size_t(n));
+    close(fd);
+    return n < 0 || bytes.size() > kLimit ? MessageCatalog{} : Parse(bytes);
 }
 
 const std::string& MessageCatalog::Translate(const std::string& original) const {
