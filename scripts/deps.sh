@@ -70,8 +70,9 @@ needs_i386=0
 if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
   needs_i386=1
 fi
-line="apt-get install -y --no-install-recommends ${missing[*]}"
-[ "$needs_i386" -eq 1 ] && line="dpkg --add-architecture i386 && apt-get update && $line"
+# The lists first: a new machine may have none, or old ones.
+line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+[ "$needs_i386" -eq 1 ] && line="dpkg --add-architecture i386 && $line"
 
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
