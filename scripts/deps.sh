@@ -38,8 +38,8 @@ declare -A step_groups=(
 )
 declare -A step_purpose=(
   [build]="scripts/run.sh (building and starting the saver)"
-  [test]="scripts/test.sh (every build and every test)"
-  [docs]="scripts/pictures.sh and the README's pictures"
+  [test]="scripts/test.sh (every build and every test; the measuring scripts too)"
+  [docs]="the README's screenshots and figures (what scripts/test.sh needs)"
   [fuzz]="scripts/fuzz.sh (libFuzzer)"
   [package]="the Debian package (scripts/deps.sh package, cmake --preset package)"
   [soak]="the soak run"
