@@ -41,7 +41,7 @@ declare -A projects=(
   [platform/xlib]="platform platform/xlib"
   [platform/backends/headless]="platform platform/backends/headless"
   [platform/backends/x11]="platform platform/posix platform/xlib platform/backends/x11 app store"
-  [platform/backends/fltk]="platform platform/posix platform/xlib platform/backends/fltk app"
+  [platform/backends/fltk]="platform platform/posix platform/xlib platform/backends/fltk app store"
   [platform/backends/win32]="platform platform/backends/win32 app"
   [platform/backends/wayland]="platform platform/posix platform/backends/wayland app store protocols"
 )

@@ -11,7 +11,7 @@ PROBE=$2
 SNAPSHOT=$3
 source "$(dirname "$0")/xvfb_lib.sh"
 
-check "lumaris.scr is a PE32 GUI module for Intel 80386" bash -c "file '$SCR' | grep -q 'PE32 executable (GUI) Intel 80386'"
+check "lumaris.scr is a PE32 GUI module for Intel 80386" bash -c "file '$SCR' | grep -Eq 'PE32 executable.*\\(GUI\\).*Intel (80386|i386)'"
 imports=$(i686-w64-mingw32-objdump -p "$SCR" | awk '/DLL Name:/{print toupper($3)}' | sort -u | tr '\n' ' ')
 check "it imports system DLLs only ($imports)" bash -c "! grep -qvE '^(ADVAPI32|GDI32|KERNEL32|MSVCRT|SHELL32|USER32|COMCTL32)\.DLL$' <<<'$(tr ' ' '\n' <<<"$imports" | sed '/^$/d')'"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, built by cpack from the build tree.
 #   lint:    it holds the right files and dependencies, and Debian's tools
-#            accept it: lintian --pedantic, appstreamcli, desktop-file-validate.
+#            accept it: lintian --pedantic -I without a line, appstreamcli,
+#            desktop-file-validate.
 #   install: dpkg -i installs it, the programs run from /usr without the
 #            build tree and the man pages work; dpkg -r removes every file.
 #            Needs root and no lumaris package installed before.
@@ -33,12 +34,19 @@ if [ "$MODE" = lint ]; then
            ./usr/share/applications/lumaris-settings.desktop ./usr/share/metainfo/com.corvanta.lumaris.metainfo.xml \
            ./usr/share/man/man1/lumaris.1.gz ./usr/share/man/man1/lumaris-wayland.1.gz \
            ./usr/share/man/man6/lumaris-xscreensaver.6.gz \
-           ./usr/share/doc/lumaris/changelog.gz ./usr/share/doc/lumaris/copyright; do
+           ./usr/share/doc/lumaris/changelog.gz ./usr/share/doc/lumaris/copyright \
+           ./usr/share/locale/en/LC_MESSAGES/lumaris.mo; do
     check "the package holds ${f#.}" grep -qx "$f" <<<"$files"
   done
   depends=$(dpkg-deb -f "$deb" Depends)
   check "it depends on the shared libraries it links (${depends})" bash -c "grep -q libfltk1.3 <<<'$depends' && grep -q libx11-6 <<<'$depends' && grep -q libxext6 <<<'$depends' && grep -q libwayland-client0 <<<'$depends'"
-  check "it recommends the IPA fonts" bash -c "dpkg-deb -f '$deb' Recommends | grep -q 'fonts-ipafont-gothic, fonts-ipafont-mincho'"
+  check "it recommends the IPA fonts and nothing else" test "$(dpkg-deb -f "$deb" Recommends)" = "fonts-ipafont-gothic, fonts-ipafont-mincho"
+  check "it only suggests the daemons that start it" test "$(dpkg-deb -f "$deb" Suggests)" = "xscreensaver, swayidle"
+  check "it names no Homepage" test -z "$(dpkg-deb -f "$deb" Homepage)"
+  contact=$(sed -n 's/^#define LUMARIS_CONTACT "\(.*\)"$/\1/p' "$BUILD/generated/settings/version.h")
+  check "its Maintainer is the version box's contact ($contact)" test "$(dpkg-deb -f "$deb" Maintainer)" = "Corvanta <$contact>"
+  # apt shows a line that starts with one space as part of a paragraph.
+  check "the long description's lines start with one space" bash -c "dpkg-deb -f '$deb' Description | tail -n +2 | grep -qv '^ [^ ]' && exit 1 || exit 0"
 
   # The daemon's settings tool finds a hack's options by the command's name.
   dpkg-deb -x "$deb" "$tmp/root"
@@ -46,10 +54,15 @@ if [ "$MODE" = lint ]; then
   check "the options file names the command it is found by" grep -q '<screensaver name="lumaris-xscreensaver"' "$xml"
   check "the options file has its description" grep -q '<_description>' "$xml"
 
-  lintian --pedantic --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1
-  check "lintian --pedantic lists no error or warning" bash -c "! grep -E '^(E|W): ' '$tmp/lintian.log'"
+  lintian --pedantic -I --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1
+  # (Run as root it says so first; that is about the machine, not the package.)
+  check "lintian --pedantic -I lists no line" bash -c "! grep -v '^running with root privileges is not recommended!\$' '$tmp/lintian.log'"
   appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/com.corvanta.lumaris.metainfo.xml" >"$tmp/appstream.log" 2>&1
   check "appstreamcli validate --no-net accepts the metainfo" test $? -eq 0
+  # AppStream before 1.0 (Debian 12) does not know <developer> yet and says so.
+  known='^$'
+  appstreamcli --version | grep -qE 'version: 0\.' && known=': unknown-tag developer$'
+  check "appstreamcli has no remark on it" bash -c "! grep -E '^[IWEP]: ' '$tmp/appstream.log' | grep -vE '$known'"
   check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$tmp/root/usr/share/applications/lumaris-settings.desktop"
   if [ "$FAILURES" -ne 0 ]; then
     echo "lintian said:"; cat "$tmp/lintian.log"

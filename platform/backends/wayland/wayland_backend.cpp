@@ -93,7 +93,10 @@ const wl_pointer_listener kPointer = {
     [](void*, wl_pointer*, std::uint32_t) {},
     [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
     [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
-    nullptr,
+    nullptr,  // axis_value120
+#ifdef WL_POINTER_AXIS_RELATIVE_DIRECTION_SINCE_VERSION
+    nullptr,  // axis_relative_direction, from libwayland 1.22 on
+#endif
 };
 
 const wl_keyboard_listener kKeyboard = {

@@ -36,11 +36,11 @@ std::string Usage() {
            "such as sway, Hyprland, labwc, river; KWin), above every window, until a key, a\n"
            "click or a mouse jump ends it. Start it from an idle daemon, for example\n"
            "  swayidle -w timeout 300 lumaris-wayland\n"
-           "The stored settings (~/.config/lumaris/registry.reg, edited with \"lumaris /c\")\n"
-           "hold; each option overrides one of them for this run only.\n" +
+           "The stored settings (" + std::string(store::kSettingsFilePath) +
+           ",\nedited with \"lumaris /c\") hold; each option overrides one of them for this run\nonly.\n" +
            store::SettingsUsage(true) +
            store::UsageLine("--fullscreen-window", "a fullscreen window on each output, not the overlay layer") +
-           store::UsageLine("--help", "this text");
+           store::HelpUsageLine();
 }
 
 struct Options {
