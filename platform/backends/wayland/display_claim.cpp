@@ -1,0 +1,24 @@
+#include "platform/backends/wayland/display_claim.h"
+
+#include <cstdlib>
+
+#include "platform/posix/posix_services.h"
+
+namespace lumaris::platform::wayland {
+
+std::string DisplaySocket() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    std::string socket = name && name[0] ? name : "wayland-0";
+    if (socket[0] == '/') return socket;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return std::string(runtime ? runtime : "") + "/" + socket;
+}
+
+bool ClaimOnDisplay(const std::string& role) {
+    // The claim is per X display too; this program speaks no X, so one
+    // Wayland display is one claim whatever DISPLAY (Xwayland's) says.
+    unsetenv("DISPLAY");
+    return posix::PosixServices().ClaimName("lumaris-wayland-" + role + "-" + DisplaySocket());
+}
+
+}  // namespace lumaris::platform::wayland
