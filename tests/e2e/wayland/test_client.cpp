@@ -1,0 +1,151 @@
+// The end-to-end tests' other Wayland client.
+//   inhibit: a small visible window holding an idle inhibitor until killed
+//            (as a video player does); prints "inhibiting" once it is shown.
+//   kwin-key: one key press and release through KWin's fake input.
+//   globals:  the registry's interfaces, one a line.
+// Usage: test_client inhibit|kwin-key|globals
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "protocols/fake-input-client-protocol.h"
+#include "protocols/idle-inhibit-unstable-v1-client-protocol.h"
+#include "protocols/xdg-shell-client-protocol.h"
+
+namespace {
+
+struct Globals {
+    wl_compositor* compositor = nullptr;
+    wl_shm* shm = nullptr;
+    xdg_wm_base* wmBase = nullptr;
+    zwp_idle_inhibit_manager_v1* inhibitManager = nullptr;
+    org_kde_kwin_fake_input* fakeInput = nullptr;
+    bool list = false;
+    bool configured = false;
+};
+
+const xdg_wm_base_listener kWmBase = {
+    [](void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); },
+};
+
+const wl_registry_listener kRegistry = {
+    [](void* d, wl_registry* r, std::uint32_t name, const char* interface, std::uint32_t version) {
+        auto& g = *static_cast<Globals*>(d);
+        const std::string id = interface;
+        if (g.list) std::printf("%s\n", interface);
+        if (id == wl_compositor_interface.name)
+            g.compositor = static_cast<wl_compositor*>(wl_registry_bind(r, name, &wl_compositor_interface, 4));
+        if (id == wl_shm_interface.name) g.shm = static_cast<wl_shm*>(wl_registry_bind(r, name, &wl_shm_interface, 1));
+        if (id == xdg_wm_base_interface.name) {
+            g.wmBase = static_cast<xdg_wm_base*>(wl_registry_bind(r, name, &xdg_wm_base_interface, 1));
+            xdg_wm_base_add_listener(g.wmBase, &kWmBase, nullptr);
+        }
+        if (id == zwp_idle_inhibit_manager_v1_interface.name)
+            g.inhibitManager = static_cast<zwp_idle_inhibit_manager_v1*>(
+                wl_registry_bind(r, name, &zwp_idle_inhibit_manager_v1_interface, 1));
+        if (id == org_kde_kwin_fake_input_interface.name)
+            g.fakeInput = static_cast<org_kde_kwin_fake_input*>(
+                wl_registry_bind(r, name, &org_kde_kwin_fake_input_interface, std::min<std::uint32_t>(version, 4)));
+    },
+    [](void*, wl_registry*, std::uint32_t) {},
+};
+
+const xdg_surface_listener kXdgSurface = {
+    [](void* d, xdg_surface* s, std::uint32_t serial) {
+        xdg_surface_ack_configure(s, serial);
+        static_cast<Globals*>(d)->configured = true;
+    },
+};
+
+const xdg_toplevel_listener kToplevel = {
+    [](void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {},
+    [](void*, xdg_toplevel*) {},
+    nullptr,
+    nullptr,
+};
+
+// A grey buffer of w x h pixels.
+wl_buffer* GreyBuffer(wl_shm* shm, int w, int h) {
+    const int fd = memfd_create("test-client", MFD_CLOEXEC);
+    const std::size_t bytes = std::size_t(w) * h * 4;
+    if (fd < 0 || ftruncate(fd, off_t(bytes)) != 0) return nullptr;
+    void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (pixels == MAP_FAILED) return nullptr;
+    std::memset(pixels, 0x80, bytes);
+    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int(bytes));
+    wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, w, h, w * 4, WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);
+    close(fd);
+    return buffer;
+}
+
+int Inhibit(wl_display* display, Globals& g) {
+    if (!g.compositor || !g.shm || !g.wmBase || !g.inhibitManager) {
+        std::fputs("test_client: no window or no idle inhibitor offered\n", stderr);
+        return 1;
+    }
+    wl_surface* surface = wl_compositor_create_surface(g.compositor);
+    xdg_surface* xdgSurface = xdg_wm_base_get_xdg_surface(g.wmBase, surface);
+    xdg_surface_add_listener(xdgSurface, &kXdgSurface, &g);
+    xdg_toplevel* toplevel = xdg_surface_get_toplevel(xdgSurface);
+    xdg_toplevel_add_listener(toplevel, &kToplevel, nullptr);
+    xdg_toplevel_set_title(toplevel, "idle inhibitor");
+    wl_surface_commit(surface);
+    while (!g.configured)
+        if (wl_display_dispatch(display) < 0) return 1;
+    zwp_idle_inhibit_manager_v1_create_inhibitor(g.inhibitManager, surface);
+    wl_surface_attach(surface, GreyBuffer(g.shm, 200, 150), 0, 0);
+    wl_surface_damage_buffer(surface, 0, 0, 200, 150);
+    wl_surface_commit(surface);
+    wl_display_roundtrip(display);
+    std::printf("inhibiting\n");
+    std::fflush(stdout);
+    while (wl_display_dispatch(display) >= 0) {
+    }
+    return 0;
+}
+
+// Linux's KEY_A.
+constexpr std::uint32_t kKeyA = 30;
+
+int KwinKey(wl_display* display, Globals& g) {
+    if (!g.fakeInput || org_kde_kwin_fake_input_get_version(g.fakeInput) < 4) {
+        std::fputs("test_client: no org_kde_kwin_fake_input with keys (version 4)\n", stderr);
+        return 1;
+    }
+    org_kde_kwin_fake_input_authenticate(g.fakeInput, "lumaris tests", "a key press");
+    org_kde_kwin_fake_input_keyboard_key(g.fakeInput, kKeyA, WL_KEYBOARD_KEY_STATE_PRESSED);
+    wl_display_roundtrip(display);
+    usleep(50000);
+    org_kde_kwin_fake_input_keyboard_key(g.fakeInput, kKeyA, WL_KEYBOARD_KEY_STATE_RELEASED);
+    wl_display_roundtrip(display);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode != "inhibit" && mode != "kwin-key" && mode != "globals") {
+        std::fputs("usage: test_client inhibit|kwin-key|globals\n", stderr);
+        return 2;
+    }
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) {
+        std::fputs("test_client: no Wayland display\n", stderr);
+        return 1;
+    }
+    Globals g;
+    g.list = mode == "globals";
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &kRegistry, &g);
+    wl_display_roundtrip(display);
+    if (mode == "globals") return 0;
+    return mode == "inhibit" ? Inhibit(display, g) : KwinKey(display, g);
+}
