@@ -131,11 +131,12 @@ PID=$WATCH
 ended_with 3 0 || true
 kill "$LOCKER" 2>/dev/null || true
 
-# Scale 1.5: drawn at the output's pixel size and shown through a viewport.
-as_user swaymsg output HEADLESS-2 scale 1.5 >/dev/null
-shot_scale=1.5
+# Scale 1.5: drawn at the output's pixel size and shown through a viewport
+# (at a mode whose logical size is whole, 800x512: sway 1.7 rounds a
+# fractional one down and so scales any surface by a pixel).
+as_user swaymsg output HEADLESS-2 mode 1200x768 scale 1.5 >/dev/null
 start
-check "a scale-1.5 output shows the snapshot at its pixel size (1024x768)" poll 10 same_sky HEADLESS-2 1024x768
+check "a scale-1.5 output shows the snapshot at its pixel size (1200x768)" poll 10 same_sky HEADLESS-2 1200x768
 key
 ended_with 5 0 || true
 

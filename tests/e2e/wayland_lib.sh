@@ -71,14 +71,13 @@ as_user swaymsg output HEADLESS-2 mode 1024x768 pos 800 0 >/dev/null
 
 # same_sky OUTPUT WxH: the output shows the snapshot's sky and sun (all of
 # the scene that is not random: the glints are) pixel for pixel.
-# shot_scale: grim's scale where the output's own (an integer) is not its pixels' ratio.
 same_sky() {
   local output=$1 size=$2 w h
   w=${size%x*}; h=${size#*x}
   local crop="${w}x$((h * 2 / 5))+0+0"
   [ -f "$TMP/snap-$size.png" ] ||
     XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size "$size" --frames 2 --out "$TMP/snap-$size.png" 2>/dev/null
-  as_user grim ${shot_scale:+-s "$shot_scale"} -o "$output" "$TMP/shots/$output.png" 2>/dev/null || return 1
+  as_user grim -o "$output" "$TMP/shots/$output.png" 2>/dev/null || return 1
   [ "$(identify -format %wx%h "$TMP/shots/$output.png")" = "$size" ] || return 1
   convert "$TMP/shots/$output.png" -crop "$crop" +repage "$TMP/seen.png"
   convert "$TMP/snap-$size.png" -crop "$crop" +repage "$TMP/expected.png"
