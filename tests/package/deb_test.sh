@@ -33,7 +33,8 @@ if [ "$MODE" = lint ]; then
            ./usr/share/applications/lumaris-settings.desktop ./usr/share/metainfo/com.corvanta.lumaris.metainfo.xml \
            ./usr/share/man/man1/lumaris.1.gz ./usr/share/man/man1/lumaris-wayland.1.gz \
            ./usr/share/man/man6/lumaris-xscreensaver.6.gz \
-           ./usr/share/doc/lumaris/changelog.gz ./usr/share/doc/lumaris/copyright; do
+           ./usr/share/doc/lumaris/changelog.gz ./usr/share/doc/lumaris/copyright \
+           ./usr/lib/systemd/user/lumaris-wayland.service ./etc/xdg/autostart/lumaris-wayland.desktop; do
     check "the package holds ${f#.}" grep -qx "$f" <<<"$files"
   done
   depends=$(dpkg-deb -f "$deb" Depends)
@@ -51,6 +52,17 @@ if [ "$MODE" = lint ]; then
   appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/com.corvanta.lumaris.metainfo.xml" >"$tmp/appstream.log" 2>&1
   check "appstreamcli validate --no-net accepts the metainfo" test $? -eq 0
   check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$tmp/root/usr/share/applications/lumaris-settings.desktop"
+  # Off until the user turns them on: the unit is not enabled by the package
+  # (no maintainer script), the autostart entry is hidden.
+  unit=$tmp/root/usr/lib/systemd/user/lumaris-wayland.service
+  check "the user unit is part of the graphical session and starts the idle watch" bash -c \
+    "grep -qx 'PartOf=graphical-session.target' '$unit' && grep -qx 'ExecStart=/usr/bin/lumaris-wayland --idle 300' '$unit'"
+  check "... and nothing enables it (no maintainer scripts)" bash -c "! dpkg-deb -I '$deb' | grep -Eq ' (postinst|prerm|postrm)'"
+  autostart=$tmp/root/etc/xdg/autostart/lumaris-wayland.desktop
+  check "the autostart entry runs the idle watch and is hidden until enabled" bash -c \
+    "grep -qx 'Exec=lumaris-wayland --idle 300' '$autostart' && grep -qx 'Hidden=true' '$autostart'"
+  check "desktop-file-validate accepts the autostart entry" desktop-file-validate "$autostart"
+  check "the autostart entry is a conffile" bash -c "dpkg-deb -I '$deb' conffiles | grep -qx /etc/xdg/autostart/lumaris-wayland.desktop"
   if [ "$FAILURES" -ne 0 ]; then
     echo "lintian said:"; cat "$tmp/lintian.log"
     echo "appstreamcli said:"; cat "$tmp/appstream.log"
