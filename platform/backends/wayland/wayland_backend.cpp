@@ -242,7 +242,9 @@ void WaylandBackend::OnGlobal(wl_registry* registry, std::uint32_t name, const c
         compositor_ = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
     } else if (id == wl_shm_interface.name) {
         shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
-    } else if (id == wl_output_interface.name && name == outputName_) {
+    }
+    if (id == wl_output_interface.name) ++outputs_;
+    if (id == wl_output_interface.name && name == outputName_) {
         output_ = static_cast<wl_output*>(
             wl_registry_bind(registry, name, &wl_output_interface, std::min<std::uint32_t>(version, 2)));
         wl_output_add_listener(output_, &kOutput, this);
@@ -398,8 +400,10 @@ void WaylandBackend::OnKey() {
 }
 
 // The keyboard taken from the surface (a locker came): no frames until it,
-// or the pointer, reaches the surface again.
-void WaylandBackend::OnKeyboardFocus(bool entered) { paused_ = !entered; }
+// or the pointer, reaches the surface again. With more than one output the
+// keyboard goes to one copy's surface only (KWin moves it to the last one
+// mapped), so there losing it says nothing and pauses nothing.
+void WaylandBackend::OnKeyboardFocus(bool entered) { paused_ = !entered && outputs_ < 2; }
 
 void WaylandBackend::RunMessageLoop() {
     resized_ = false;

@@ -119,6 +119,7 @@ private:
     wl_shm* shm_ = nullptr;
     wl_output* output_ = nullptr;
     std::uint32_t outputName_ = 0;
+    int outputs_ = 0;  // announced in the registry
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     xdg_wm_base* wmBase_ = nullptr;
     std::vector<std::unique_ptr<Seat>> seats_;

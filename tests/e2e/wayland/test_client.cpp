@@ -3,9 +3,13 @@
 //            (as a video player does); prints "inhibiting" once it is shown.
 //   kwin-key: one key press and release through KWin's fake input.
 //   globals:  the registry's interfaces, one a line.
-// Usage: test_client inhibit|kwin-key|globals
+//   kwin-shot OUT.ppm: the whole workspace through KWin's ScreenShot2 on the
+//            session bus (KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 in KWin's
+//            environment), as a binary PPM.
+// Usage: test_client inhibit|kwin-key|globals|kwin-shot OUT.ppm
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <systemd/sd-bus.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "protocols/fake-input-client-protocol.h"
 #include "protocols/idle-inhibit-unstable-v1-client-protocol.h"
@@ -128,12 +133,72 @@ int KwinKey(wl_display* display, Globals& g) {
     return 0;
 }
 
+// Reads the results dictionary a{sv} for the unsigned values it names.
+void ReadResults(sd_bus_message* reply, std::uint32_t& width, std::uint32_t& height, std::uint32_t& stride,
+                 std::uint32_t& format) {
+    sd_bus_message_enter_container(reply, 'a', "{sv}");
+    while (sd_bus_message_enter_container(reply, 'e', "sv") > 0) {
+        const char* key = nullptr;
+        sd_bus_message_read(reply, "s", &key);
+        const std::string k = key ? key : "";
+        std::uint32_t* into = k == "width" ? &width : k == "height" ? &height : k == "stride" ? &stride
+                              : k == "format" ? &format : nullptr;
+        if (into && sd_bus_message_enter_container(reply, 'v', "u") > 0) {
+            sd_bus_message_read(reply, "u", into);
+            sd_bus_message_exit_container(reply);
+        } else {
+            sd_bus_message_skip(reply, "v");
+        }
+        sd_bus_message_exit_container(reply);
+    }
+    sd_bus_message_exit_container(reply);
+}
+
+int KwinShot(const char* out) {
+    sd_bus* bus = nullptr;
+    int fds[2];
+    if (sd_bus_open_user(&bus) < 0 || pipe(fds) != 0) return std::fputs("test_client: no session bus\n", stderr), 1;
+    sd_bus_message* call = nullptr;
+    sd_bus_message* reply = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message_new_method_call(bus, &call, "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
+                                   "CaptureWorkspace");
+    sd_bus_message_append(call, "a{sv}h", 2, "native-resolution", "b", 1, "include-cursor", "b", 0, fds[1]);
+    if (sd_bus_call(bus, call, 5000000, &error, &reply) < 0) {
+        std::fprintf(stderr, "test_client: ScreenShot2 refused: %s\n", error.message ? error.message : "");
+        return 1;
+    }
+    close(fds[1]);
+    std::uint32_t width = 0, height = 0, stride = 0, format = 0;
+    ReadResults(reply, width, height, stride, format);
+    std::vector<unsigned char> raw(std::size_t(stride) * height);
+    std::size_t got = 0;
+    for (ssize_t n; got < raw.size() && (n = read(fds[0], raw.data() + got, raw.size() - got)) > 0;) got += std::size_t(n);
+    if (!width || got < raw.size()) return std::fputs("test_client: the screenshot came short\n", stderr), 1;
+    // QImage's 32-bit formats (RGB32, ARGB32, premultiplied): B, G, R, A in memory.
+    FILE* f = std::fopen(out, "wb");
+    if (!f) return 1;
+    std::fprintf(f, "P6\n%u %u\n255\n", width, height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = &raw[std::size_t(y) * stride + x * 4];
+            const unsigned char rgb[3] = {p[2], p[1], p[0]};
+            std::fwrite(rgb, 1, 3, f);
+        }
+    std::fclose(f);
+    sd_bus_message_unref(call);
+    sd_bus_message_unref(reply);
+    sd_bus_flush_close_unref(bus);
+    return format >= 4 && format <= 6 ? 0 : (std::fprintf(stderr, "test_client: image format %u\n", format), 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "kwin-shot" && argc == 3) return KwinShot(argv[2]);
     if (mode != "inhibit" && mode != "kwin-key" && mode != "globals") {
-        std::fputs("usage: test_client inhibit|kwin-key|globals\n", stderr);
+        std::fputs("usage: test_client inhibit|kwin-key|globals|kwin-shot OUT.ppm\n", stderr);
         return 2;
     }
     wl_display* display = wl_display_connect(nullptr);
