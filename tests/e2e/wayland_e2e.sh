@@ -6,7 +6,8 @@
 # pointer jump of 51 pixels ends it and one of 50 does not, with every stop
 # rule off input leaves it running and SIGTERM ends it with 0, nothing wakes
 # without frame callbacks, fullscreen windows (as where there is no layer
-# shell) show it too, swayidle starts it, and the compositor's end ends it
+# shell) show it too, swayidle starts it (and a lock timeout after it fires on
+# time), and the compositor's end ends it
 # with a message.
 # Usage: wayland_e2e.sh PATH/TO/lumaris-wayland PATH/TO/lumaris-snapshot PATH/TO/virtual_pointer
 set -euo pipefail
@@ -116,11 +117,15 @@ check "... and at 1024x768" poll 10 same_sky HEADLESS-2 1024x768
 key
 check "... a key ends them with 0" ended_with 5 0
 
-user_command swayidle -w timeout 2 "$FRONT"
+# The README's line: without -w, so that the lock timeout after it fires on
+# time while the saver runs (a stand-in locker writes a file).
+user_command swayidle timeout 2 "$FRONT" timeout 4 "touch $TMP/run/locked"
 "${CMD[@]}" >/dev/null 2>&1 &
 IDLE_PID=$!
 check "swayidle starts it after its timeout" poll 10 copies_are -ge 3
 check "... and it draws" poll 10 same_sky HEADLESS-2 1024x768
+check "... and the lock timeout after it fires while it runs" poll 6 test -e "$TMP/run/locked"
+check "... the saver still running" copies_are -ge 3
 kill "$IDLE_PID" 2>/dev/null || true
 IDLE_PID=""
 pids=$(ours)
