@@ -83,7 +83,9 @@ check "man 6 lumaris-xscreensaver works" bash -c "MANPAGER=cat man 6 lumaris-xsc
 check "man lumaris-wayland lists the stop rules' options" bash -c "MANPAGER=cat man lumaris-wayland 2>/dev/null | grep -q 'no-stop-on-move'"
 
 check "dpkg -r removes it" dpkg -r lumaris >>"$tmp/dpkg.log" 2>&1
+conffiles=" /etc/xdg/autostart/lumaris-wayland.desktop "
 left=""
-for p in $installed; do [ -e "$p" ] && left="$left $p"; done
-check "every file it installed is gone${left:+ (left:$left)}" test -z "$left"
+for p in $installed; do [[ "$conffiles" != *" $p "* ]] && [ -e "$p" ] && left="$left $p"; done
+check "every file it installed but its conffile is gone${left:+ (left:$left)}" test -z "$left"
+check "dpkg --purge removes the conffile too" bash -c "dpkg --purge lumaris >>'$tmp/dpkg.log' 2>&1 && ! test -e /etc/xdg/autostart/lumaris-wayland.desktop"
 finish

@@ -1,10 +1,9 @@
 #include "platform/backends/wayland/mutter_idle_source.h"
 
 #include <systemd/sd-bus.h>
-#include <time.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <chrono>
 
 namespace lumaris::platform::wayland {
 namespace {
@@ -17,10 +16,11 @@ constexpr std::uint32_t kInhibitIdle = 8;  // GsmInhibitorFlag "idle"
 // While idle but inhibited (a video playing), how often to ask again.
 constexpr std::uint64_t kRecheckMs = 5000;
 
+// CLOCK_MONOTONIC, as sd-bus's timeouts.
 std::uint64_t NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::uint64_t(t.tv_sec) * 1000 + std::uint64_t(t.tv_nsec) / 1000000;
+    return std::uint64_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 class MutterIdleSource : public IdleSource {
