@@ -10,12 +10,15 @@
 #   mutter: mutter --headless with two virtual monitors; the idle watch takes
 #           org.gnome.Mutter.IdleMonitor, a fullscreen window covers each
 #           monitor, and the monitor's reset of the idle time ("resumed")
-#           ends it (MUTTER_DEBUG_RESET_IDLETIME=1 lets a test reset it). A bare mutter has no screenshot interface (gnome-shell
+#           ends it (MUTTER_DEBUG_RESET_IDLETIME=1 lets a test reset it); while
+#           org.gnome.SessionManager (a stand-in here) inhibits idling, the
+#           saver stays away. A bare mutter has no screenshot interface (gnome-shell
 #           has it), so the pixels are not compared there.
 # Then SIGTERM ends the watch with 0.
 # Usage: wayland_desktops_e2e.sh kwin|mutter PATH/TO/lumaris-wayland PATH/TO/lumaris-snapshot PATH/TO/test_client
 set -euo pipefail
 source "$(dirname "$0")/../check_lib.sh"
+source "$(dirname "$0")/wayland_user_lib.sh"
 DESKTOP=$1
 FRONT=$2
 SNAPSHOT=$3
@@ -52,8 +55,7 @@ CLIENT=$TMP/test_client
 HOME_DIR=$TMP/home
 RUN=$TMP/run
 mkdir -p "$HOME_DIR/.config/lumaris" "$RUN"
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"time"=dword:00000001\r\n"hour"=dword:0000000c\r\n"minute"=dword:00000001\r\n' \
-  >"$HOME_DIR/.config/lumaris/registry.reg"
+noon_settings "$HOME_DIR"
 chown -R "$USER_NAME:$GROUP_NAME" "$HOME_DIR" "$RUN"
 chmod 700 "$RUN"
 chmod 755 "$TMP"
@@ -100,13 +102,6 @@ start() {
   "${CMD[@]}" >>"$TMP/front.log" 2>&1 &
   PID=$!
 }
-ended_with() {  # ended_with SECONDS CODE
-  local code=0
-  poll "$1" bash -c "! kill -0 $PID 2>/dev/null" || return 1
-  wait "$PID" || code=$?
-  EXITED=$code
-  [ "$code" = "$2" ]
-}
 # same_sky X WxH: the part of the workspace shot at X shows the snapshot's sky and sun.
 same_sky() {
   local x=$1 size=$2 w h
@@ -129,7 +124,6 @@ if [ "$DESKTOP" = kwin ]; then
   check "after 2 s without input the watch starts the saver on both outputs" poll 10 copies_are -eq $WITH_SAVER
   check "... with ext_idle_notifier_v1" bash -c "! grep -q 'tells no idle time' '$TMP/front.log'"
   check "the first output shows the scene the snapshot renders at 1024x768" poll 10 same_sky 0 1024x768
-  cp "$TMP/home/shot.ppm" /tmp/h25-kwin-shot.ppm 2>/dev/null || true
   check "... and so does the second" poll 10 same_sky 1024 1024x768
   as_user "$CLIENT" kwin-key 2>>"$TMP/other.log" || true
   check "with every stop rule off a key still ends it: the idle protocol's resumed" poll 5 copies_are -eq $WATCH_ONLY
@@ -143,6 +137,19 @@ else
   check "with every stop rule off the monitor's user-active watch (resumed) ends it" poll 5 copies_are -eq $WATCH_ONLY
 fi
 check "... and it starts again after the next 2 s" poll 10 copies_are -eq $WITH_SAVER
+if [ "$DESKTOP" = mutter ]; then
+  # The session manager says idling is inhibited (a video playing): no saver.
+  background other.log "$CLIENT" inhibiting-session
+  INHIBITOR=$LAST
+  poll 5 grep -q inhibiting "$TMP/other.log" || true
+  as_user dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor /org/gnome/Mutter/IdleMonitor/Core \
+    org.gnome.Mutter.IdleMonitor.ResetIdletime >>"$TMP/other.log" 2>&1 || true
+  check "... which the next input ends again" poll 5 copies_are -eq $WATCH_ONLY
+  sleep 5
+  check "while org.gnome.SessionManager inhibits idling, no saver (5 s)" copies_are -eq $WATCH_ONLY
+  kill "$INHIBITOR"
+  check "... once the inhibition is gone, the saver starts (asked again within 5 s)" poll 8 copies_are -eq $WITH_SAVER
+fi
 kill -TERM "$WATCH"
 PID=$WATCH
 check "SIGTERM ends the watch and the saver with 0" ended_with 3 0

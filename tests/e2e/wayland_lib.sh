@@ -3,6 +3,7 @@
 # (a fixed 12:05, no airplane, no seagulls), commands run as that user, the
 # snapshot comparison, and the saver's processes. Sourced after FRONT,
 # SNAPSHOT and POINTER are set; TMP is the scripts' folder.
+source "$(dirname "${BASH_SOURCE[0]}")/wayland_user_lib.sh"
 USER_NAME=nobody
 GROUP_NAME=$(id -gn "$USER_NAME")
 TMP=$(mktemp -d /tmp/lumaris-wayland-e2e-XXXXXX)
@@ -22,15 +23,14 @@ cleanup() {
 trap cleanup EXIT
 
 # What the user runs, from a place the user can read; a home with stored
-# settings (a fixed 12:05, no airplane, no seagulls) and a runtime directory.
+# settings and a runtime directory.
 cp "$FRONT" "$POINTER" ${CLIENT:+"$CLIENT"} "$TMP/"
 FRONT=$TMP/lumaris-wayland
 POINTER=$TMP/virtual_pointer
 [ -n "${CLIENT:-}" ] && CLIENT=$TMP/test_client
 HOME_DIR=$TMP/home
 mkdir -p "$HOME_DIR/.config/lumaris" "$TMP/run" "$TMP/shots"
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"time"=dword:00000001\r\n"hour"=dword:0000000c\r\n"minute"=dword:00000001\r\n' \
-  >"$HOME_DIR/.config/lumaris/registry.reg"
+noon_settings "$HOME_DIR"
 printf 'xwayland disable\noutput HEADLESS-1 mode 800x600 pos 0 0\n' >"$TMP/sway.conf"
 chown -R "$USER_NAME:$GROUP_NAME" "$HOME_DIR" "$TMP/run" "$TMP/shots"
 chmod 700 "$TMP/run"
@@ -96,10 +96,3 @@ start() {
   PID=$!
 }
 running() { kill -0 "$PID" 2>/dev/null; }
-ended_with() {  # ended_with SECONDS CODE
-  local code=0
-  poll "$1" bash -c "! kill -0 $PID 2>/dev/null" || return 1
-  wait "$PID" || code=$?
-  EXITED=$code
-  [ "$code" = "$2" ]
-}

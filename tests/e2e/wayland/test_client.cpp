@@ -6,7 +6,10 @@
 //   kwin-shot OUT.ppm: the whole workspace through KWin's ScreenShot2 on the
 //            session bus (KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 in KWin's
 //            environment), as a binary PPM.
-// Usage: test_client inhibit|kwin-key|globals|kwin-shot OUT.ppm
+//   inhibiting-session: a stand-in org.gnome.SessionManager on the session
+//            bus whose IsInhibited says idling is inhibited, until killed;
+//            prints "inhibiting" once it owns the name.
+// Usage: test_client inhibit|kwin-key|globals|kwin-shot OUT.ppm|inhibiting-session
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <systemd/sd-bus.h>
@@ -192,13 +195,43 @@ int KwinShot(const char* out) {
     return format >= 4 && format <= 6 ? 0 : (std::fprintf(stderr, "test_client: image format %u\n", format), 1);
 }
 
+// IsInhibited(u flags) -> b: every kind asked for is inhibited.
+int IsInhibited(sd_bus_message* call, void*, sd_bus_error*) {
+    std::uint32_t flags = 0;
+    sd_bus_message_read(call, "u", &flags);
+    return sd_bus_reply_method_return(call, "b", flags != 0);
+}
+
+const sd_bus_vtable kSessionManager[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("IsInhibited", "u", "b", IsInhibited, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_VTABLE_END,
+};
+
+int InhibitingSession() {
+    sd_bus* bus = nullptr;
+    if (sd_bus_open_user(&bus) < 0 ||
+        sd_bus_add_object_vtable(bus, nullptr, "/org/gnome/SessionManager", "org.gnome.SessionManager",
+                                 kSessionManager, nullptr) < 0 ||
+        sd_bus_request_name(bus, "org.gnome.SessionManager", 0) < 0)
+        return std::fputs("test_client: cannot stand in for the session manager\n", stderr), 1;
+    std::printf("inhibiting\n");
+    std::fflush(stdout);
+    for (;;) {
+        const int r = sd_bus_process(bus, nullptr);
+        if (r < 0) return 1;
+        if (r == 0 && sd_bus_wait(bus, UINT64_MAX) < 0) return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "kwin-shot" && argc == 3) return KwinShot(argv[2]);
+    if (mode == "inhibiting-session") return InhibitingSession();
     if (mode != "inhibit" && mode != "kwin-key" && mode != "globals") {
-        std::fputs("usage: test_client inhibit|kwin-key|globals|kwin-shot OUT.ppm\n", stderr);
+        std::fputs("usage: test_client inhibit|kwin-key|globals|kwin-shot OUT.ppm|inhibiting-session\n", stderr);
         return 2;
     }
     wl_display* display = wl_display_connect(nullptr);
