@@ -11,7 +11,7 @@ std::string DisplaySocket() {
     std::string socket = name && name[0] ? name : "wayland-0";
     if (socket[0] == '/') return socket;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return std::string(runtime ? runtime : "") + "/" + socket;
+    return runtime && runtime[0] ? std::string(runtime) + "/" + socket : socket;
 }
 
 bool ClaimOnDisplay(const std::string& role) {

@@ -33,7 +33,7 @@ std::string Usage() {
            "The stored settings (~/.config/lumaris/registry.reg, edited with \"lumaris /c\")\n"
            "hold; each option overrides one of them for this run only.\n" +
            store::SettingsUsage(true) +
-           store::UsageLine("--idle SECONDS", "stay running: the scene after SECONDS without input, until the next input") +
+           store::UsageLine("--idle SECONDS", "stay, and start it after SECONDS without input") +
            store::UsageLine("--fullscreen-window", "a fullscreen window on each output, not the overlay layer") +
            store::UsageLine("--help", "this text");
 }
