@@ -31,34 +31,43 @@ chmod 700 "$RUN"
 PIDS=()
 cleanup() {
   [ ${#PIDS[@]} -eq 0 ] || kill "${PIDS[@]}" 2>/dev/null || true
+  local copies
+  copies=$(pgrep -u nobody -f "^$TMP/lumaris-wayland" || true)
+  [ -z "$copies" ] || kill $copies 2>/dev/null || true
   sleep 0.5
   rm -rf "$TMP"
 }
 trap cleanup EXIT
-as_nobody() {
-  env -i PATH=/usr/bin:/bin HOME="$HOME_DIR" XDG_RUNTIME_DIR="$RUN" ${WL:+WAYLAND_DISPLAY=$WL} \
+# nobody_command COMMAND...: CMD runs it as nobody (started as "${CMD[@]}" &,
+# $! is the program itself).
+nobody_command() {
+  CMD=(env -i PATH=/usr/bin:/bin HOME="$HOME_DIR" XDG_RUNTIME_DIR="$RUN" ${WL:+WAYLAND_DISPLAY=$WL} \
     DBUS_SESSION_BUS_ADDRESS="unix:path=$RUN/bus" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
     WLR_RENDERER=pixman KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
-    setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups "$@"
+    setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups "$@")
 }
-as_nobody dbus-daemon --session --address="unix:path=$RUN/bus" --nofork --nopidfile >/dev/null 2>&1 &
-PIDS+=($!)
+# run_nobody LOG COMMAND...: in the background; LAST is its pid.
+run_nobody() {
+  local log=$1; shift
+  nobody_command "$@"
+  "${CMD[@]}" >>"$log" 2>&1 &
+  LAST=$!
+  PIDS+=("$LAST")
+}
+run_nobody /dev/null dbus-daemon --session --address="unix:path=$RUN/bus" --nofork --nopidfile
 w=${size%x*} h=${size#*x}
 printf 'xwayland disable\noutput HEADLESS-1 mode %s\n' "$size" >"$TMP/sway.conf"
 # sway names its socket itself (and takes a set WAYLAND_DISPLAY for a parent).
 start_compositor() {
   WL=""
   case $1 in
-    sway) as_nobody sway -c "$TMP/sway.conf" ;;
-    kwin) as_nobody "$TMP/kwin_wayland" --virtual --no-lockscreen --socket wayland-cost --width "$w" --height "$h" ;;
-    mutter) as_nobody mutter --headless --wayland --no-x11 --wayland-display wayland-cost --virtual-monitor "$size" ;;
-  esac >"$TMP/$1.log" 2>&1 &
-  PIDS+=($!)
+    sway) run_nobody "$TMP/$1.log" sway -c "$TMP/sway.conf" ;;
+    kwin) run_nobody "$TMP/$1.log" "$TMP/kwin_wayland" --virtual --no-lockscreen --socket wayland-cost --width "$w" --height "$h" ;;
+    mutter) run_nobody "$TMP/$1.log" mutter --headless --wayland --no-x11 --wayland-display wayland-cost --virtual-monitor "$size" ;;
+  esac
+  COMPOSITOR=$LAST
   poll 15 bash -c "ls '$RUN' | grep -q '^wayland-[a-z0-9]*$'" || { echo "$1 did not start"; tail "$TMP/$1.log"; exit 1; }
   WL=$(ls "$RUN" | grep '^wayland-[a-z0-9]*$' | head -1)
-  local name=$1
-  [ "$name" = kwin ] && name=kwin_wayland
-  COMPOSITOR=$(pgrep -u nobody -n -x "$name")
   sleep 2
 }
 stop_compositor() {
@@ -89,8 +98,8 @@ for round in $(seq "$rounds"); do
     idle=$(share "$COMPOSITOR")
     for speed in $speeds; do
       settings "$speed"
-      as_nobody "$TMP/lumaris-wayland" >>"$TMP/front.log" 2>&1 &
-      front=$!
+      run_nobody "$TMP/front.log" "$TMP/lumaris-wayland"
+      front=$LAST
       poll 10 bash -c "[ \$(pgrep -u nobody -f '^$TMP/lumaris-wayland' | wc -l) -ge 2 ]" || true
       sleep 2
       savers=$(pgrep -u nobody -f "^$TMP/lumaris-wayland" | tr '\n' ' ')
