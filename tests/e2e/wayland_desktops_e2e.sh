@@ -6,7 +6,8 @@
 #           ext_idle_notifier_v1, the scene covers both outputs exactly as the
 #           snapshot (ScreenShot2), and with every stop rule off a key
 #           through KWin's fake input still ends it: the idle protocol's
-#           "resumed".
+#           "resumed"; at a fractional scale (1.5) the output shows the
+#           snapshot at its pixel size.
 #   mutter: mutter --headless with two virtual monitors; the idle watch takes
 #           org.gnome.Mutter.IdleMonitor, a fullscreen window covers each
 #           monitor, and the monitor's reset of the idle time ("resumed")
@@ -154,6 +155,22 @@ kill -TERM "$WATCH"
 PID=$WATCH
 check "SIGTERM ends the watch and the saver with 0" ended_with 3 0
 check "... no copy is left" poll 3 copies_are -eq 0
+if [ "$DESKTOP" = kwin ]; then
+  # A fractional scale, told by wp_fractional_scale_v1: one output of
+  # 1200x768 logical pixels at 1.5, 1800x1152 of the output's own.
+  kill "$COMPOSITOR"
+  wait "$COMPOSITOR" 2>/dev/null || true
+  rm -f "$RUN/$DISPLAY_NAME" "$RUN/$DISPLAY_NAME.lock"
+  background compositor.log "$TMP/kwin_wayland" --virtual --no-lockscreen --socket $DISPLAY_NAME --width 1200 \
+    --height 768 --scale 1.5
+  COMPOSITOR=$LAST
+  poll 15 test -S "$RUN/$DISPLAY_NAME" || true
+  sleep 2
+  start
+  check "at scale 1.5 the output shows the snapshot at its pixel size (1800x1152)" poll 10 same_sky 0 1800x1152
+  kill -TERM "$PID"
+  ended_with 3 0 || true
+fi
 if [ "$FAILURES" -ne 0 ]; then
   echo "--- the front end said:"; cat "$TMP/front.log"
   echo "--- other clients said:"; cat "$TMP/other.log" 2>/dev/null || true
