@@ -18,9 +18,9 @@ declare -A why=(
   [fuzzing]="to configure the fuzz build (without the desktop libraries)"
 )
 declare -A packages=(
-  [compile]="cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev libwayland-dev wayland-protocols libpng-dev gettext fonts-ipafont-gothic fonts-ipafont-mincho"
+  [compile]="cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev libwayland-dev wayland-protocols plasma-wayland-protocols libsystemd-dev libpng-dev gettext fonts-ipafont-gothic fonts-ipafont-mincho"
   [tests]="libgtest-dev libbenchmark-dev"
-  [desktop]="xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xscreensaver man-db file procps sway swayidle grim wtype"
+  [desktop]="xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xscreensaver man-db file procps sway swayidle swaylock grim wtype kwin-wayland mutter dbus-daemon dbus-bin"
   [sanitize]="clang libclang-rt-dev"
   [windows]="g++-mingw-w64-i686 wine wine32:i386 nsis libxinerama1:i386 xserver-xephyr icoutils libxml2-utils unzip"
   [debian]="dpkg-dev file lintian appstream desktop-file-utils"

@@ -32,7 +32,7 @@ declare -A headers=(
   [platform]="" [platform/posix]="$posix" [platform/xlib]="$posix $xlib"
   [platform/backends/headless]="" [platform/backends/x11]="$posix $xlib"
   [platform/backends/fltk]="$posix $xlib FL/*" [platform/backends/win32]="shellapi.h"
-  [platform/backends/wayland]="$posix wayland-client.h"
+  [platform/backends/wayland]="$posix wayland-client.h systemd/sd-bus.h"
 )
 declare -A projects=(
   [scene]="platform scene" [store]="platform store" [saver]="platform saver scene store"

@@ -35,7 +35,8 @@ if [ "$MODE" = lint ]; then
            ./usr/share/man/man1/lumaris.1.gz ./usr/share/man/man1/lumaris-wayland.1.gz \
            ./usr/share/man/man6/lumaris-xscreensaver.6.gz \
            ./usr/share/doc/lumaris/changelog.gz ./usr/share/doc/lumaris/copyright \
-           ./usr/share/locale/en/LC_MESSAGES/lumaris.mo; do
+           ./usr/share/locale/en/LC_MESSAGES/lumaris.mo \
+           ./usr/lib/systemd/user/lumaris-wayland.service ./etc/xdg/autostart/lumaris-wayland.desktop; do
     check "the package holds ${f#.}" grep -qx "$f" <<<"$files"
   done
   depends=$(dpkg-deb -f "$deb" Depends)
@@ -64,6 +65,17 @@ if [ "$MODE" = lint ]; then
   appstreamcli --version | grep -qE 'version: 0\.' && known=': unknown-tag developer$'
   check "appstreamcli has no remark on it" bash -c "! grep -E '^[IWEP]: ' '$tmp/appstream.log' | grep -vE '$known'"
   check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$tmp/root/usr/share/applications/lumaris-settings.desktop"
+  # Off until the user turns them on: the unit is not enabled by the package
+  # (no maintainer script), the autostart entry is hidden.
+  unit=$tmp/root/usr/lib/systemd/user/lumaris-wayland.service
+  check "the user unit is part of the graphical session and starts the idle watch" bash -c \
+    "grep -qx 'PartOf=graphical-session.target' '$unit' && grep -qx 'ExecStart=/usr/bin/lumaris-wayland --idle 300' '$unit'"
+  check "... and nothing enables it (no maintainer scripts)" bash -c "! dpkg-deb -I '$deb' | grep -Eq ' (postinst|prerm|postrm)'"
+  autostart=$tmp/root/etc/xdg/autostart/lumaris-wayland.desktop
+  check "the autostart entry runs the idle watch and is hidden until enabled" bash -c \
+    "grep -qx 'Exec=lumaris-wayland --idle 300' '$autostart' && grep -qx 'Hidden=true' '$autostart'"
+  check "desktop-file-validate accepts the autostart entry" desktop-file-validate "$autostart"
+  check "the autostart entry is a conffile" bash -c "dpkg-deb -I '$deb' conffiles | grep -qx /etc/xdg/autostart/lumaris-wayland.desktop"
   if [ "$FAILURES" -ne 0 ]; then
     echo "lintian said:"; cat "$tmp/lintian.log"
     echo "appstreamcli said:"; cat "$tmp/appstream.log"
@@ -84,7 +96,9 @@ check "man 6 lumaris-xscreensaver works" bash -c "MANPAGER=cat man 6 lumaris-xsc
 check "man lumaris-wayland lists the stop rules' options" bash -c "MANPAGER=cat man lumaris-wayland 2>/dev/null | grep -q 'no-stop-on-move'"
 
 check "dpkg -r removes it" dpkg -r lumaris >>"$tmp/dpkg.log" 2>&1
+conffiles=" /etc/xdg/autostart/lumaris-wayland.desktop "
 left=""
-for p in $installed; do [ -e "$p" ] && left="$left $p"; done
-check "every file it installed is gone${left:+ (left:$left)}" test -z "$left"
+for p in $installed; do [[ "$conffiles" != *" $p "* ]] && [ -e "$p" ] && left="$left $p"; done
+check "every file it installed but its conffile is gone${left:+ (left:$left)}" test -z "$left"
+check "dpkg --purge removes the conffile too" bash -c "dpkg --purge lumaris >>'$tmp/dpkg.log' 2>&1 && ! test -e /etc/xdg/autostart/lumaris-wayland.desktop"
 finish
