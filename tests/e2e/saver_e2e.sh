@@ -55,7 +55,7 @@ pids=()
 for _ in $(seq 20); do "$LUMARIS" /s 2>/dev/null & pids+=($!); done
 wait_for_window TLumarisWindow >/dev/null
 one_left "${pids[@]}"
-check "of 20 savers started at once one shows a window and 19 end with 0 ($OTHERS_OK)" \
+check "of 20 savers started at once one shows a window and 19 end with 0 ($OTHERS_OK;$OTHERS_SAID)" \
   test "$(windows_of_class TLumarisWindow | wc -l)" = 1 -a "$OTHERS_OK" = 19
 xdotool key a
 for pid in "${pids[@]}"; do wait_exit "$pid" 5; done
@@ -66,12 +66,13 @@ check "a key ends the one left" test -z "$(windows_of_class TLumarisWindow)"
 n=${DISPLAY#:}
 pids=()
 for _ in 1 2 3; do
-  for spelling in ":$n" ":$n.0" "unix:$n" "unix:$n.0"; do DISPLAY=$spelling "$LUMARIS" /s 2>/dev/null & pids+=($!); done
+  for spelling in ":$n" ":$n.0" "unix:$n" "unix:$n.0"; do DISPLAY=$spelling "$LUMARIS" /s 2>>"$E2E_TMP/spellings.err" & pids+=($!); done
 done
 wait_for_window TLumarisWindow >/dev/null
 one_left "${pids[@]}"
-check "of 12 savers started at once as :$n, :$n.0, unix:$n and unix:$n.0 one shows a window and 11 end with 0 ($OTHERS_OK)" \
+check "of 12 savers started at once as :$n, :$n.0, unix:$n and unix:$n.0 one shows a window and 11 end with 0 ($OTHERS_OK;$OTHERS_SAID)" \
   test "$(windows_of_class TLumarisWindow | wc -l)" = 1 -a "$OTHERS_OK" = 11
+[ "$OTHERS_OK" = 11 ] || sed 's/^/  a saver said: /' "$E2E_TMP/spellings.err"
 xdotool key a
 for pid in "${pids[@]}"; do wait_exit "$pid" 5; done
 

@@ -140,9 +140,12 @@ one_left() {
     [ "$running" -le 1 ] && break
     sleep 0.05
   done
-  OTHERS_OK=0
+  OTHERS_OK=0 OTHERS_SAID=""
+  local rc
   for pid in "$@"; do
-    kill -0 "$pid" 2>/dev/null && continue
-    wait "$pid" 2>/dev/null && OTHERS_OK=$((OTHERS_OK + 1))
+    kill -0 "$pid" 2>/dev/null && { OTHERS_SAID+=" $pid running"; continue; }
+    wait "$pid" 2>/dev/null
+    rc=$?
+    if [ "$rc" -eq 0 ]; then OTHERS_OK=$((OTHERS_OK + 1)); else OTHERS_SAID+=" $pid exit $rc"; fi
   done
 }
