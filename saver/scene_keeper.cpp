@@ -6,6 +6,7 @@
 #include "platform/sysutils.h"
 #include "scene/lumaris_scene.h"
 #include "scene/scene_rows.h"
+#include "scene/stages.h"
 
 using lumaris::platform::PixelSpan;
 
@@ -37,11 +38,7 @@ SceneKeeper::Inputs SceneKeeper::InputsOf(const TLumarisScene& scene) const {
 }
 
 void SceneKeeper::Rebuild(TLumarisScene& scene, const Inputs& inputs) {
-    scene.Layers = slKept;
-    scene.DrawSky();
-    scene.DrawSunAndMoon();
-    scene.DrawSea();
-    scene.Layers = slWhole;
+    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::KeptAlone(*scene.Image2->Canvas()));
     inputs_ = inputs;
     valid_ = true;
     for (Drawn& d : drawn_) d.pixels = nullptr;
@@ -114,14 +111,7 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown) {
     drawn.spans.Clear();
     TCanvas moving(&shown);
     moving.SetSpanLog(&drawn.spans);
-    scene.Layers = slMoving;
-    scene.LayerCanvas = &moving;
-    scene.DrawSky();
-    scene.DrawSunAndMoon();
-    scene.DrawSea();
-    if (scene.GullsOn) scene.DrawSeagulls();
-    scene.Layers = slWhole;
-    scene.LayerCanvas = nullptr;
+    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::MovingAlone(moving));
     damage_.Mark(drawn.spans);
     return true;
 }
