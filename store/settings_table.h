@@ -1,7 +1,9 @@
 // The stored settings, one row each: the registry value, its default, and
 // the option that sets it for one run of a front end, with its label and
-// help. The store, the front ends' options and usage texts, their man pages
-// and the xscreensaver options file all follow this table.
+// help. The store, the front ends' options and usage texts, their man pages,
+// the xscreensaver options file and the README's table all follow this table;
+// the saver and the dialog each bind it through a table of their own
+// (saver/saver_reading.cpp, settings/dialog_settings.cpp).
 #pragma once
 
 #include <cstdint>
@@ -53,6 +55,13 @@ constexpr StoredValue kStoredValues[kValueCount] = {
     {"airplane", 0, OptionKind::Number, "--airplane", nullptr, "N", 0, 1000, 1, false, "Airplanes",
      "how often an airplane crosses, 0 (never) .. 1000 (most often)"},
 };
+
+constexpr bool EveryValueHasARow() {
+    for (const StoredValue& v : kStoredValues)
+        if (!v.name) return false;
+    return true;
+}
+static_assert(EveryValueHasARow(), "a row of kStoredValues for each ValueIndex");
 
 // A stored setting replaced for one run.
 struct SettingOverride {
