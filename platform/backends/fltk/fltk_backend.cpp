@@ -26,7 +26,7 @@
 #include "platform/form_pictures.h"
 #include "platform/image.h"
 
-namespace lumaris::platform {
+namespace lumaris::platform::fltk {
 namespace {
 
 WORD VirtualKey(int flKey) {
@@ -442,4 +442,4 @@ void FltkBackend::SetCursorVisible(bool visible) {
         w->cursor(visible ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
 }
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::fltk

@@ -4,7 +4,7 @@
 #include "platform/backend.h"
 #include "platform/posix/posix_services.h"
 
-namespace lumaris::platform {
+namespace lumaris::platform::fltk {
 
 class FltkBackend : public Backend, public posix::PosixServices {
 public:
@@ -43,4 +43,4 @@ private:
     const void* grabbing_ = nullptr;  // the window holding the keyboard and pointer
 };
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::fltk

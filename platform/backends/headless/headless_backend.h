@@ -13,7 +13,7 @@
 #include "platform/backend.h"
 #include "platform/registry_storage.h"
 
-namespace lumaris::platform {
+namespace lumaris::platform::headless {
 
 struct RecordedMessageBox {
     std::string text;
@@ -86,4 +86,4 @@ private:
     std::deque<std::function<void()>> script_;
 };
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::headless
