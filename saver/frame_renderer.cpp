@@ -7,7 +7,8 @@
 
 void TLumarisWindow::RenderFrame() {
     UpdateSceneClock();
-    if (DrawOverKeptPicture && keeper_.Render(*this, *Image1->Canvas()->Bitmap())) {
+    TBitmap& shown = *Image1->Canvas()->Bitmap();
+    if (DrawOverKeptPicture && keeper_.Render(*this, shown, shown.BufferAge())) {
         Image1->PartsChanged(keeper_.Damage());
         return;
     }
