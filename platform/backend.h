@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/bitmap.h"
+#include "platform/present_target.h"
 #include "platform/services.h"
 #include "platform/types.h"
 
@@ -49,6 +50,10 @@ public:
     // Memory for a picture's pixels that the backend can show without a copy,
     // or nullptr for the heap.
     virtual std::unique_ptr<PixelMemory> MakePixelMemory(TImage&, int /*width*/, int /*height*/) { return nullptr; }
+    // A picture's present target, for a picture the backend shows from its
+    // own memory by itself (the picture then hands its changed parts to it);
+    // nullptr: MakePixelMemory and ImagePartsChanged serve the picture.
+    virtual std::unique_ptr<PresentTarget> MakePresentTarget(TImage&, int /*width*/, int /*height*/) { return nullptr; }
 
     // The desktop: windows of other programs, the pointer, message boxes.
     virtual bool WindowOfClassExists(const std::string& className) = 0;

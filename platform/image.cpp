@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include "platform/backend.h"
+#include "platform/picture_damage.h"
 
 TImage::TImage(TComponent* owner) : TControl(owner) {}
 
@@ -8,7 +9,15 @@ TImage::~TImage() { lumaris::platform::CurrentBackend().ControlDestroyed(*this);
 
 TCanvas* TImage::Canvas() {
     if (!canvas_) {
-        bitmap_ = std::make_unique<TBitmap>(Width(), Height(), lumaris::platform::CurrentBackend().MakePixelMemory(*this, Width(), Height()));
+        auto& backend = lumaris::platform::CurrentBackend();
+        std::unique_ptr<PixelMemory> memory;
+        if (auto target = backend.MakePresentTarget(*this, Width(), Height())) {
+            target_ = target.get();
+            memory = std::move(target);
+        } else {
+            memory = backend.MakePixelMemory(*this, Width(), Height());
+        }
+        bitmap_ = std::make_unique<TBitmap>(Width(), Height(), std::move(memory));
         canvas_ = std::make_unique<TCanvas>(bitmap_.get());
         canvas_->SetOnChange(
             [](void* image) {
@@ -27,5 +36,9 @@ void TImage::SetPicture(const TBitmap& bitmap) {
 }
 
 void TImage::PartsChanged(lumaris::platform::TileDamage& parts) {
-    if (bitmap_ && Visible()) lumaris::platform::CurrentBackend().ImagePartsChanged(*this, parts);
+    if (!bitmap_ || !Visible()) return;
+    if (target_)
+        target_->Present(&parts.Rectangles());
+    else
+        lumaris::platform::CurrentBackend().ImagePartsChanged(*this, parts);
 }
