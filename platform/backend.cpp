@@ -21,15 +21,15 @@ int g_cursorCount = 0;
 
 }  // namespace
 
-void Backend::RunMessageLoop() {
+void EventLoop::RunMessageLoop() {
     RunLoop([] { return Application.Terminated(); });
 }
 
-void Backend::RunModalLoop(TForm& form) {
+void EventLoop::RunModalLoop(TForm& form) {
     RunLoop([&form] { return form.ModalResult != mrNone || Application.Terminated(); });
 }
 
-void Backend::RunLoop(const std::function<bool()>& done) {
+void EventLoop::RunLoop(const std::function<bool()>& done) {
     while (!done()) {
         HandlePendingEvents(done);
         if (done()) break;
@@ -69,10 +69,17 @@ TargetScope::~TargetScope() {
     g_cursorCount = previousCursorCount_;
 }
 
-Backend& CurrentBackend() {
+namespace {
+Backend& InstalledBackend() {
     if (!g_backend) NoTarget();
     return *g_backend;
 }
+}  // namespace
+
+EventLoop& CurrentEventLoop() { return InstalledBackend(); }
+Presenter& CurrentPresenter() { return InstalledBackend(); }
+WidgetSet& CurrentWidgetSet() { return InstalledBackend(); }
+Desktop& CurrentDesktop() { return InstalledBackend(); }
 
 Services& CurrentServices() {
     if (!g_services) NoTarget();

@@ -10,12 +10,12 @@ class XDestination;
 
 namespace lumaris::platform::fltk {
 
-class FltkBackend : public Backend, public posix::PosixServices {
+class FltkBackend : public Backend {
 public:
     FltkBackend();
     ~FltkBackend() override;
 
-    Target AsTarget() { return Target{*this, *this}; }
+    Target AsTarget() { return Target{*this, services_}; }
     // Whether the X display could not be opened when it was needed.
     bool DisplayFailed() const { return displayFailed_; }
 
@@ -41,6 +41,7 @@ private:
     // Opens the X display; without one, throws an error that start-up shows.
     void EnsureDisplay();
 
+    posix::PosixServices services_;
     std::unique_ptr<xlib::XDestination> partsGoTo_;  // the form windows, for pictures' present targets
     bool cursorVisible_ = true;
     bool displayFailed_ = false;

@@ -12,6 +12,7 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/picture_damage.h"
+#include "platform/posix/stderr_message.h"
 #include "platform/posix/stop_request.h"
 #include "platform/timer.h"
 #include "protocols/xdg-shell-client-protocol.h"
@@ -437,7 +438,7 @@ std::unique_ptr<PixelMemory> WaylandBackend::MakePixelMemory(TImage& image, int 
 void WaylandBackend::BeforeTimers() {
     if (!picture_ || !picture_->Picture()) return;
     const auto due = TimerSchedule::NextDue();
-    if (!due || *due > MonotonicMs()) return;
+    if (!due || *due > services_.MonotonicMs()) return;
     if (buffers_->MakeWritable()) picture_->Canvas()->Bitmap()->MemoryMoved();
 }
 
@@ -476,8 +477,7 @@ void WaylandBackend::SetCursorVisible(bool visible) {
 }
 
 int WaylandBackend::MessageBox(const std::string& text, const std::string& caption, UINT) {
-    std::fprintf(stderr, "lumaris-wayland: %s: %s\n", caption.c_str(), text.c_str());
-    return IDOK;
+    return posix::MessageOnStderr("lumaris-wayland", text, caption);
 }
 
 }  // namespace lumaris::platform::wayland

@@ -1,9 +1,9 @@
 #include "platform/backends/x11/x11_backend.h"
 
 
-#include <cstdio>
 
 #include "platform/application.h"
+#include "platform/posix/stderr_message.h"
 #include "platform/posix/stop_request.h"
 #include "platform/xlib/x_errors.h"
 #include "platform/xlib/x_image_pixels.h"
@@ -108,8 +108,7 @@ void X11Backend::ShowWhole(const TImage& picture) {
 }
 
 int X11Backend::MessageBox(const std::string& text, const std::string& caption, UINT) {
-    std::fprintf(stderr, "lumaris-xscreensaver: %s: %s\n", caption.c_str(), text.c_str());
-    return IDOK;
+    return posix::MessageOnStderr("lumaris-xscreensaver", text, caption);
 }
 
 }  // namespace lumaris::platform::x11

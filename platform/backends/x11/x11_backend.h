@@ -15,13 +15,13 @@
 
 namespace lumaris::platform::x11 {
 
-class X11Backend : public Backend, public posix::PosixServices, public xlib::XDestination {
+class X11Backend : public Backend, public xlib::XDestination {
 public:
     // Draws into `window` of `display` (neither owned).
     X11Backend(Display* display, Window window);
     ~X11Backend() override;
 
-    Target AsTarget() { return Target{*this, *this}; }
+    Target AsTarget() { return Target{*this, services_}; }
     // Whether the pictures can be shown on the window's visual; else why not.
     bool CanShow(std::string& why) const;
 
@@ -53,6 +53,7 @@ private:
     void HandleEvent(XEvent& event);
     void PresentForm();
 
+    posix::PosixServices services_;
     Display* display_;
     Window window_;
     GC gc_;
