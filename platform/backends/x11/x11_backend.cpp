@@ -1,7 +1,5 @@
 #include "platform/backends/x11/x11_backend.h"
 
-
-
 #include "platform/application.h"
 #include "platform/posix/stderr_message.h"
 #include "platform/posix/stop_request.h"
