@@ -36,8 +36,12 @@ static_assert(BindsEachValueOnce(kSaverBindings), "the saver binds every stored 
 
 }  // namespace
 
+namespace lumaris::saver {
+
 void LoadSaverSettings(TLumarisWindow& w) { LoadAllBound(kSaverBindings, w); }
 
 void ApplySaverSetting(TLumarisWindow& w, ValueIndex index, std::optional<std::int32_t> read) {
     LoadBound(kSaverBindings, w, index, read);
 }
+
+}  // namespace lumaris::saver

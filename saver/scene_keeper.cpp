@@ -10,6 +10,8 @@
 
 using lumaris::platform::PixelSpan;
 
+namespace lumaris::saver {
+
 bool SceneKeeper::KeptPartsCoverAll(const TLumarisScene& scene, const TBitmap& buffer, const TBitmap& shown) {
     const std::int32_t W = scene.Image2->Width(), H = scene.Image2->Height();
     // The sun-and-moon stage sizes the buffer; until it has, the stages
@@ -104,3 +106,5 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
     if (drawnSinceRebuild_ < kHistory) ++drawnSinceRebuild_;
     return true;
 }
+
+}  // namespace lumaris::saver

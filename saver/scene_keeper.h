@@ -15,6 +15,8 @@
 
 class TLumarisScene;
 
+namespace lumaris::saver {
+
 class SceneKeeper {
 public:
     // One frame of the scene, whose clock has been updated, into `shown`,
@@ -55,3 +57,5 @@ private:
     Inputs inputs_;
     lumaris::platform::TileDamage damage_;
 };
+
+}  // namespace lumaris::saver

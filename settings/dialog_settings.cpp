@@ -62,6 +62,10 @@ static_assert(BindsEachValueOnce(kDialogBindings), "the dialog binds every store
 
 }  // namespace
 
+namespace lumaris::settings {
+
 void LoadDialogSettings(TLumarisSet& d) { LoadAllBound(kDialogBindings, d); }
 
 void SaveDialogSettings(TLumarisSet& d) { SaveAllBound(kDialogBindings, d); }
+
+}  // namespace lumaris::settings
