@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "allocation_counter.h"
 #include "scene_fixture.h"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "scene/random_sources.h"
 #include "scene/seagulls.h"
 #include "scene_fixture.h"

@@ -95,6 +95,9 @@ const wl_pointer_listener kPointer = {
     [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
     [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
     nullptr,
+#ifdef WL_POINTER_AXIS_RELATIVE_DIRECTION_SINCE_VERSION
+    nullptr,  // newer libwayland: the scroll's direction
+#endif
 };
 
 const wl_keyboard_listener kKeyboard = {
