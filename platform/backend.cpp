@@ -69,17 +69,15 @@ TargetScope::~TargetScope() {
     g_cursorCount = previousCursorCount_;
 }
 
-namespace {
-Backend& InstalledBackend() {
+Backend& CurrentBackend() {
     if (!g_backend) NoTarget();
     return *g_backend;
 }
-}  // namespace
 
-EventLoop& CurrentEventLoop() { return InstalledBackend(); }
-Presenter& CurrentPresenter() { return InstalledBackend(); }
-WidgetSet& CurrentWidgetSet() { return InstalledBackend(); }
-Desktop& CurrentDesktop() { return InstalledBackend(); }
+EventLoop& CurrentEventLoop() { return CurrentBackend(); }
+Presenter& CurrentPresenter() { return CurrentBackend(); }
+WidgetSet& CurrentWidgetSet() { return CurrentBackend(); }
+Desktop& CurrentDesktop() { return CurrentBackend(); }
 
 Services& CurrentServices() {
     if (!g_services) NoTarget();

@@ -125,11 +125,14 @@ private:
     int previousCursorCount_;
 };
 
-// The installed backend's roles.
+// The installed backend's roles, which the object model asks for.
 EventLoop& CurrentEventLoop();
 Presenter& CurrentPresenter();
 WidgetSet& CurrentWidgetSet();
 Desktop& CurrentDesktop();
+// The installed backend whole, for a backend's own callbacks (a window
+// procedure finding its backend).
+Backend& CurrentBackend();
 Services& CurrentServices();
 // The ShowCursor display count of the program on the installed target (0
 // when it is installed): the cursor shows while it is 0 or more.

@@ -3,7 +3,7 @@
 # without recommends and only for what is missing, saying what it installs and
 # why. Otherwise: prints the one line to run as root, which installs what every
 # step needs, so that both commands of the quick start pass after it.
-# Usage: scripts/deps.sh build|test|docs|fuzz|soak|package
+# Usage: scripts/deps.sh build|test|docs|fuzz|soak|package|windows
 set -euo pipefail
 
 # Each group: why it is needed, then its packages.
@@ -12,7 +12,7 @@ declare -A why=(
   [tests]="to build and run the unit tests and the benchmark"
   [desktop]="for the end-to-end tests (an X server, a window manager, the xscreensaver daemon, a headless sway, screenshots)"
   [sanitize]="for the sanitizer build and libFuzzer (clang)"
-  [windows]="to cross-build lumaris.scr and run it under Wine"
+  [windows]="to cross-build lumaris.scr and its installer and run them under Wine (two monitors: Xephyr with Xinerama)"
   [debian]="to build the Debian package and check it with Debian's tools"
   [soak]="for the soak run's memory figures"
 )
@@ -21,7 +21,7 @@ declare -A packages=(
   [tests]="libgtest-dev libbenchmark-dev"
   [desktop]="xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xscreensaver man-db file procps sway swayidle grim wtype"
   [sanitize]="clang libclang-rt-14-dev"
-  [windows]="g++-mingw-w64-i686 wine wine32:i386"
+  [windows]="g++-mingw-w64-i686 wine wine32:i386 nsis libxinerama1:i386 xserver-xephyr icoutils libxml2-utils unzip"
   [debian]="dpkg-dev file lintian appstream desktop-file-utils"
   [soak]="time"
 )
@@ -33,7 +33,8 @@ case "${1:-build}" in
   fuzz) groups="sanitize" ;;
   package) groups="compile debian" ;;
   soak) groups="compile soak" ;;
-  *) echo "usage: $0 build|test|docs|fuzz|soak|package" >&2; exit 2 ;;
+  windows) groups="windows" ;;
+  *) echo "usage: $0 build|test|docs|fuzz|soak|package|windows" >&2; exit 2 ;;
 esac
 [ "$1" = fuzz ] && packages[sanitize]="cmake ninja-build pkg-config libpng-dev ${packages[sanitize]}"
 # A user cannot install anything: the line printed for root covers every step.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit and end-to-end tests on the
 # normal build, unit tests again under AddressSanitizer + UBSan, lumaris.scr
-# cross-built for 32-bit Windows and tested under Wine, and a minute of
+# and its installer cross-built for 32-bit Windows and tested under Wine
+# (at 96 and 144 DPI, on two monitors), and a minute of
 # fuzzing. Each stage is announced; the last line is the one verdict, naming
 # every test that was skipped and why.
 set -uo pipefail
@@ -73,12 +74,23 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # lumaris.scr: the layer and the system code on the real <windows.h> with the
 # Win32 backend, cross-built, then run under Wine.
-stage "lumaris.scr cross-built for 32-bit Windows and tested under Wine"
+stage "lumaris.scr and its installer cross-built for 32-bit Windows and tested under Wine"
 must "configuring build-win32/" cmake --preset win32 -DLUMARIS_WERROR=ON >/dev/null
-must "building build-win32/" cmake --build --preset win32 -j "$jobs"
-bash tests/e2e/wine_e2e.sh build-win32/lumaris.scr build-win32/probe.exe build/lumaris-snapshot 2>&1 |
-  tee "$logs/wine.log"
-[ "${PIPESTATUS[0]}" -eq 0 ] || failed+=("wine: $(grep -c '^FAIL' "$logs/wine.log") check(s), see above")
+must "building build-win32/ and the Windows package" cmake --build --preset win32 -j "$jobs" --target all windows-package
+wine_check() {  # NAME SCRIPT ARGS...
+  local name=$1
+  shift
+  echo "--- $name"
+  bash "$@" 2>&1 | tee "$logs/$name.log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || failed+=("$name: $(grep -c '^FAIL' "$logs/$name.log") check(s), see above")
+}
+scr=build-win32/lumaris.scr probe=build-win32/probe.exe snapshot=build/lumaris-snapshot
+wine_check wine-module tests/e2e/win32/module_e2e.sh $scr
+wine_check wine tests/e2e/wine_e2e.sh $scr $probe $snapshot
+wine_check wine-144dpi tests/e2e/win32/hidpi_e2e.sh $scr $probe $snapshot
+wine_check wine-monitors tests/e2e/win32/monitors_e2e.sh $scr $probe $snapshot
+wine_check wine-installer tests/e2e/win32/installer_e2e.sh build-win32/lumaris-*-setup.exe \
+  build-win32/lumaris-*-windows.zip $scr $probe
 
 stage "the settings file parser under libFuzzer for a minute"
 bash scripts/fuzz.sh 60 || failed+=("fuzz: a finding, see above")

@@ -54,7 +54,7 @@ declare -A projects=(
   [platform/backends/win32]="platform platform/backends/win32 app"
   [platform/backends/wayland]="platform platform/posix platform/backends/wayland app store protocols"
   [tools/snapshot]="platform platform/backends/headless platform/posix app saver scene store tools/snapshot"
-  [tools/options]="store" [tools/icon]="platform platform/backends/headless settings"
+  [tools/options]="store" [tools/icon]="platform platform/backends/headless settings tools/icon tools/snapshot"
   [bench]="platform platform/backends/headless app saver scene store"
   [tests/unit]="platform platform/backends/headless platform/posix app saver scene settings store"
   [tests/fuzz]="platform platform/backends/headless platform/posix store"

@@ -15,26 +15,9 @@ check "lumaris.scr is a PE32 GUI module for Intel 80386" bash -c "file '$SCR' | 
 imports=$(i686-w64-mingw32-objdump -p "$SCR" | awk '/DLL Name:/{print toupper($3)}' | sort -u | tr '\n' ' ')
 check "it imports system DLLs only ($imports)" bash -c "! grep -qvE '^(ADVAPI32|GDI32|KERNEL32|MSVCRT|SHELL32|USER32|COMCTL32)\.DLL$' <<<'$(tr ' ' '\n' <<<"$imports" | sed '/^$/d')'"
 
-export WINEPREFIX=$E2E_TMP/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 start_xvfb 1024x768
-wineboot -i >/dev/null 2>&1
-wineserver -w
-# The test machine's proportional Japanese faces stand in for Windows' own.
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"ＭＳ Ｐ明朝"="IPAPMincho"\r\n' |
-  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$E2E_TMP/fonts.reg"
-wine regedit /S "$(winepath -w "$E2E_TMP/fonts.reg")" 2>/dev/null
-wineserver -w
-
-KEY='HKCU\Software\Corvanta\lumaris'
-values() { wine reg query "$KEY" 2>/dev/null | tr -d '\r' | awk 'NF == 3 {print $1, $2, $3}' | sort; }
-probe() { wine "$PROBE" "$@" 2>/dev/null | tr -d '\r'; }
-found() { wine "$PROBE" find "$1" 2>/dev/null; }
-# pixels FILE GEOMETRY: the colours of a crop, one per line.
-pixels() { convert "$1" -crop "$2" +repage txt:- | tail -n +2 | awk '{print $3}'; }
-wait_found() {  # wait_found CLASS SECONDS
-  for _ in $(seq $(($2 * 4))); do found "$1" && return 0; sleep 0.25; done
-  return 1
-}
+source "$(dirname "$0")/win32/wine_lib.sh"
+new_prefix
 
 start_saver() {
   wine "$SCR" /s 2>/dev/null &
@@ -105,13 +88,7 @@ wine reg add "$KEY" /v time /t REG_DWORD /d 1 /f >/dev/null 2>&1
 wine reg add "$KEY" /v hour /t REG_DWORD /d 7 /f >/dev/null 2>&1
 wine reg add "$KEY" /v speed /t REG_DWORD /d 100 /f >/dev/null 2>&1
 start_saver
-for _ in $(seq 40); do
-  import -window root "$E2E_TMP/screen.png"
-  [ "$(pixels "$E2E_TMP/screen.png" 1x1+0+767)" != "#000000" ] && break
-  sleep 0.25
-done
-sleep 0.5
-import -window root "$E2E_TMP/screen.png"
+wait_painted "$E2E_TMP/screen.png" 0,767
 xdotool key q
 wait_exit $SAVER_PID 10
 XDG_CONFIG_HOME=$E2E_TMP/none "$SNAPSHOT" --size 1024x768 --time 07:00 --frames 3 --out "$E2E_TMP/snapshot.png"
@@ -140,17 +117,6 @@ wait_exit $SAVER_PID 10
 check "an 8-byte hour is replaced by the DWORD default" bash -c "$(declare -f values); KEY='$KEY'; values | grep -qx 'hour REG_DWORD 0x0'"
 
 # The settings dialog and the version box.
-open_dialog() {
-  wine "$SCR" "$@" 2>/dev/null &
-  DIALOG_PID=$!
-  WIN=$(wait_for_window --name 'Lumaris Settings' 20) || WIN=""
-  X=0 Y=0
-  [ -n "$WIN" ] && eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^(X|Y)=')"
-  sleep 1
-  [ -n "$WIN" ] && xdotool windowfocus "$WIN" 2>/dev/null
-}
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
-
 default_at=$(probe defaultpos 430 366)
 open_dialog /c
 check "/c opens Lumaris Settings" test -n "$WIN"

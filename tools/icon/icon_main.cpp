@@ -1,12 +1,22 @@
-// lumaris-icon FILE.ico: writes the version box's 32x32 icon as a Windows
-// icon file, the icon of lumaris.scr (cmake/packaging/lumaris.ico).
+// lumaris-icon FILE.ico: writes the version box's 32x32 picture as the icon
+// of lumaris.scr (cmake/packaging/lumaris.ico) at 16, 24, 32, 48 and 256
+// pixels, each scaled from that one drawing by area; the 256 as PNG, the
+// others as 32-bit bitmaps.
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "settings/about_box.h"
+#include "tools/icon/area_scale.h"
+#include "tools/snapshot/png_writer.h"
 
 namespace {
+
+constexpr int kSizes[] = {16, 24, 32, 48, 256};
+constexpr int kPngFrom = 256;
 
 void Put16(std::vector<unsigned char>& out, unsigned v) {
     out.push_back(static_cast<unsigned char>(v));
@@ -17,6 +27,32 @@ void Put32(std::vector<unsigned char>& out, std::uint32_t v) {
     Put16(out, v >> 16);
 }
 
+// A BITMAPINFOHEADER image: twice the height for the AND mask, bottom-up
+// B, G, R, A rows, then the mask (all opaque).
+std::vector<unsigned char> BitmapImage(const TBitmap& icon) {
+    const int w = icon.Width, h = icon.Height;
+    std::vector<unsigned char> out;
+    Put32(out, 40);
+    Put32(out, std::uint32_t(w));
+    Put32(out, std::uint32_t(h * 2));
+    Put16(out, 1);
+    Put16(out, 32);
+    for (int i = 0; i < 6; ++i) Put32(out, 0);
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) Put32(out, icon.At(x, y) | 0xFF000000u);
+    out.insert(out.end(), std::size_t(h * ((w + 31) / 32) * 4), 0);
+    return out;
+}
+
+bool PngImage(const TBitmap& icon, const std::string& scratch, std::vector<unsigned char>& out, std::string& error) {
+    if (!lumaris::tools::WritePng(icon, scratch, error)) return false;
+    std::ifstream in(scratch, std::ios::binary);
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(scratch.c_str());
+    if (out.empty()) error = "cannot read back " + scratch;
+    return !out.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -24,33 +60,44 @@ int main(int argc, char** argv) {
         std::fputs("usage: lumaris-icon FILE.ico\n", stderr);
         return 2;
     }
-    const TBitmap icon = MakeAboutIcon();
-    const int w = icon.Width, h = icon.Height;
-    const std::uint32_t image = 40 + std::uint32_t(w * h * 4) + std::uint32_t(h * ((w + 31) / 32) * 4);
+    const std::string path = argv[1];
+    const TBitmap drawing = MakeAboutIcon();
+    std::vector<std::vector<unsigned char>> images;
+    for (int size : kSizes) {
+        const TBitmap icon = lumaris::tools::AreaScaled(drawing, size, size);
+        std::vector<unsigned char> image;
+        std::string error;
+        if (size >= kPngFrom) {
+            if (!PngImage(icon, path + ".png", image, error)) {
+                std::fprintf(stderr, "lumaris-icon: %s\n", error.c_str());
+                return 1;
+            }
+        } else {
+            image = BitmapImage(icon);
+        }
+        images.push_back(std::move(image));
+    }
     std::vector<unsigned char> out;
+    const std::size_t count = images.size();
     Put16(out, 0);  // ICONDIR
     Put16(out, 1);
-    Put16(out, 1);
-    out.push_back(static_cast<unsigned char>(w));  // ICONDIRENTRY
-    out.push_back(static_cast<unsigned char>(h));
-    out.push_back(0);
-    out.push_back(0);
-    Put16(out, 1);
-    Put16(out, 32);
-    Put32(out, image);
-    Put32(out, 22);
-    Put32(out, 40);  // BITMAPINFOHEADER, twice the height for the AND mask
-    Put32(out, std::uint32_t(w));
-    Put32(out, std::uint32_t(h * 2));
-    Put16(out, 1);
-    Put16(out, 32);
-    for (int i = 0; i < 6; ++i) Put32(out, 0);
-    for (int y = h - 1; y >= 0; --y)  // bottom-up B, G, R, A
-        for (int x = 0; x < w; ++x) Put32(out, icon.At(x, y) | 0xFF000000u);
-    out.insert(out.end(), std::size_t(h * ((w + 31) / 32) * 4), 0);  // all opaque
-    std::FILE* f = std::fopen(argv[1], "wb");
+    Put16(out, unsigned(count));
+    std::uint32_t offset = std::uint32_t(6 + 16 * count);
+    for (std::size_t i = 0; i < count; ++i) {  // ICONDIRENTRY; 0 stands for 256
+        out.push_back(static_cast<unsigned char>(kSizes[i] & 0xFF));
+        out.push_back(static_cast<unsigned char>(kSizes[i] & 0xFF));
+        out.push_back(0);
+        out.push_back(0);
+        Put16(out, 1);
+        Put16(out, 32);
+        Put32(out, std::uint32_t(images[i].size()));
+        Put32(out, offset);
+        offset += std::uint32_t(images[i].size());
+    }
+    for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0) {
-        std::fprintf(stderr, "lumaris-icon: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "lumaris-icon: cannot write %s\n", path.c_str());
         return 1;
     }
     return 0;

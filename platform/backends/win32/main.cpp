@@ -26,6 +26,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
     LocalFree(argv);
-    lumaris::platform::win32::Win32Backend backend(instance);
-    return lumaris::app::RunLumaris(args, backend.AsTarget());
+    // A further copy of a running saver, on a monitor of its own.
+    const auto orders = lumaris::platform::win32::OrdersFromEnvironment();
+    lumaris::platform::win32::Win32Backend backend(instance, orders);
+    return orders ? lumaris::app::RunSaverCopy(backend.AsTarget()) : lumaris::app::RunLumaris(args, backend.AsTarget());
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/backends/win32/dpi_scaling.h"
+#include "platform/backends/win32/monitors.h"
 #include "platform/backends/win32/win32_controls.h"
 #include "platform/form.h"
 #include "platform/form_pictures.h"
@@ -14,6 +16,9 @@ namespace lumaris::platform::win32 {
 namespace {
 
 constexpr const wchar_t* kKeptFocus = L"LumarisKeptFocus";
+constexpr const wchar_t* kFormDpi = L"LumarisDpi";
+
+Win32Backend& Backend() { return static_cast<Win32Backend&>(CurrentBackend()); }
 
 TForm* FormOfWindow(HWND window) { return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 HWND WindowOf(const TControl& control) { return static_cast<HWND>(control.Peer); }
@@ -121,9 +126,45 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
                 // The saver covers the whole screen, the taskbar included,
                 // not just the work area.
                 if (form->Role == frScreenSaver) {
+                    const RECT m = Backend().SaverMonitor();
                     auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
                     info.ptMaxPosition = POINT{0, 0};
-                    info.ptMaxSize = POINT{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+                    info.ptMaxSize = POINT{m.right - m.left, m.bottom - m.top};
+                    info.ptMaxTrackSize = info.ptMaxSize;
+                } else {
+                    handled = false;
+                }
+                break;
+            case WM_WINDOWPOSCHANGING:
+                // Maximised, the saver lies exactly on its monitor, the
+                // primary or another.
+                if (form->Role == frScreenSaver && (GetWindowLongW(window, GWL_STYLE) & WS_MAXIMIZE)) {
+                    auto& pos = *reinterpret_cast<WINDOWPOS*>(lParam);
+                    const RECT m = Backend().SaverMonitor();
+                    pos.x = m.left;
+                    pos.y = m.top;
+                    pos.cx = m.right - m.left;
+                    pos.cy = m.bottom - m.top;
+                    pos.flags &= ~UINT(SWP_NOMOVE | SWP_NOSIZE);
+                }
+                handled = false;
+                break;
+            case WM_DISPLAYCHANGE:
+                if (form->Role == frScreenSaver) Backend().DisplayChanged(window);
+                handled = false;
+                break;
+            case WM_DPICHANGED:
+                // Dragged onto a monitor of another DPI: the system's
+                // suggested place, the design scaled anew. The saver keeps
+                // its monitor's physical pixels.
+                if (form->Role != frScreenSaver) {
+                    const UINT dpi = HIWORD(wParam);
+                    const RECT& to = *reinterpret_cast<const RECT*>(lParam);
+                    SetPropW(window, kFormDpi, reinterpret_cast<HANDLE>(UINT_PTR(dpi)));
+                    SetWindowPos(window, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
+                                 SWP_NOZORDER | SWP_NOACTIVATE);
+                    ScaleControls(*form, dpi);
+                    InvalidateRect(window, nullptr, TRUE);
                 } else {
                     handled = false;
                 }
@@ -213,10 +254,37 @@ bool RouteDialogKey(const MSG& msg) {
 
 }  // namespace
 
-Win32Backend::Win32Backend(HINSTANCE instance) : instance_(instance) {}
+Win32Backend::Win32Backend(HINSTANCE instance, std::optional<CopyOrders> orders)
+    : instance_(instance), orders_(orders) {
+    // A copy whose first copy is already gone ends at its first turn.
+    if (orders_) firstCopy_ = OpenProcess(SYNCHRONIZE, FALSE, orders_->firstProcess);
+}
 
-int Win32Backend::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
-int Win32Backend::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+Win32Backend::~Win32Backend() {
+    if (firstCopy_) CloseHandle(firstCopy_);
+}
+
+RECT Win32Backend::SaverMonitor() const { return orders_ ? orders_->monitor : PrimaryMonitor(); }
+
+// The screen of the saver is the monitor its window covers.
+int Win32Backend::ScreenWidth() {
+    const RECT m = SaverMonitor();
+    return m.right - m.left;
+}
+int Win32Backend::ScreenHeight() {
+    const RECT m = SaverMonitor();
+    return m.bottom - m.top;
+}
+
+void Win32Backend::DisplayChanged(HWND saver) {
+    if (orders_) return;  // the first copy replaces this one
+    companions_.EndAll();
+    const RECT m = SaverMonitor();
+    if (IsZoomed(saver))
+        SetWindowPos(saver, nullptr, m.left, m.top, m.right - m.left, m.bottom - m.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    companions_.Start(Monitors());
+    SetForegroundWindow(saver);
+}
 
 std::uint64_t Win32Backend::MonotonicMs() { return GetTickCount64(); }
 SYSTEMTIME Win32Backend::LocalTime() {
@@ -254,9 +322,27 @@ bool Win32Backend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
         KillTimer(nullptr, timer_);
         timer_ = 0;
     }
+    // The saver's other copies are watched with the messages: one that ends
+    // ends this one.
+    if (orders_ && !firstCopy_) {
+        Application.Terminate();
+        return false;
+    }
+    const HANDLE* watched = orders_ ? &firstCopy_ : companions_.Processes().data();
+    const DWORD count = orders_ ? 1 : DWORD(companions_.Processes().size());
     MSG msg;
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
+    if (count != 0) {
+        const DWORD woke = MsgWaitForMultipleObjectsEx(count, watched, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke < WAIT_OBJECT_0 + count) {
+            Application.Terminate();
+            return false;
+        }
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return true;
+        if (msg.message == WM_QUIT) {
+            Application.Terminate();
+            return false;
+        }
+    } else if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
         Application.Terminate();
         return false;
     }
@@ -290,10 +376,10 @@ void Win32Backend::FormShown(TForm& form) {
         DWORD style = borderless ? WS_POPUP : WS_CAPTION | WS_SYSMENU;
         if (!borderless && form.MinimizeIcon) style |= WS_MINIMIZEBOX;
         const DWORD ex = (form.FormStyle == fsStayOnTop ? WS_EX_TOPMOST : 0) | (borderless ? 0 : WS_EX_DLGMODALFRAME);
-        RECT r{0, 0, form.Width(), form.Height()};
-        AdjustWindowRectEx(&r, style, FALSE, ex);
-        int w = r.right - r.left, h = r.bottom - r.top;
+        SIZE size = WindowSizeFor(form.Width(), form.Height(), style, ex, kDesignDpi);
+        int w = size.cx, h = size.cy;
         int x = form.Left(), y = form.Top();
+        const RECT monitor = SaverMonitor();
         // A form maximised from the start is made at its maximised place, so
         // the window never shows at its design size.
         const bool maximised = form.WindowState() == wsMaximized;
@@ -305,8 +391,10 @@ void Win32Backend::FormShown(TForm& form) {
         switch (form.Position) {
             case poDefault:
             case poDefaultPosOnly:
-                // The place the system chooses; a popup has none, so it starts at the origin.
-                x = y = borderless ? 0 : CW_USEDEFAULT;
+                // The place the system chooses; a popup has none, so it
+                // starts at its monitor's origin.
+                x = borderless ? int(monitor.left) : CW_USEDEFAULT;
+                y = borderless ? int(monitor.top) : CW_USEDEFAULT;
                 break;
             case poScreenCenter:
                 x = (ScreenWidth() - w) / 2;
@@ -322,10 +410,29 @@ void Win32Backend::FormShown(TForm& form) {
                                  instance_, nullptr);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
         form.Peer = window;
-        BuildControls(form, window);
+        // A form of ours is designed at 96 DPI and scaled to the DPI of the
+        // monitor it opens on; the saver draws at physical pixels.
+        const UINT dpi = form.Role == frScreenSaver ? kDesignDpi : DpiOfWindow(window);
+        SetPropW(window, kFormDpi, reinterpret_cast<HANDLE>(UINT_PTR(dpi)));
+        if (dpi != kDesignDpi && !maximised) {
+            size = WindowSizeFor(Scaled(form.Width(), dpi), Scaled(form.Height(), dpi), style, ex, dpi);
+            SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        BuildControls(form, window, dpi);
     }
     ShowWindow(window, ShowCommandFor(form));
     UpdateWindow(window);
+    // The first saver covers the other monitors once its own window shows
+    // and stays the active one; a further copy lets it take the activation
+    // back.
+    if (form.Role == frScreenSaver && orders_) {
+        AllowSetForegroundWindow(orders_->firstProcess);
+        return;
+    }
+    if (form.Role == frScreenSaver && !companionsStarted_) {
+        companionsStarted_ = true;
+        companions_.Start(Monitors());
+    }
     SetForegroundWindow(window);
     if (TControl* active = form.ActiveControl(); active && active->Peer) SetFocus(WindowOf(*active));
     else SetFocus(window);

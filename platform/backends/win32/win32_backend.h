@@ -6,17 +6,28 @@
 // real API; these services serve the layer itself.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backends/win32/companions.h"
 #include "platform/winapi.h"
 
 namespace lumaris::platform::win32 {
 
 class Win32Backend : public Backend, public Services {
 public:
-    explicit Win32Backend(HINSTANCE instance);
+    // `orders`: this process is a further copy of a running saver, on that
+    // monitor; else the first (or only) process.
+    Win32Backend(HINSTANCE instance, std::optional<CopyOrders> orders);
+    ~Win32Backend() override;
     Target AsTarget() { return Target{*this, *this}; }
+
+    // The monitor the saver window of this process covers.
+    RECT SaverMonitor() const;
+    // The monitors changed: the saver window covers the primary again and
+    // every other monitor gets a fresh copy.
+    void DisplayChanged(HWND saver);
 
     int ScreenWidth() override;
     int ScreenHeight() override;
@@ -49,6 +60,10 @@ private:
 
     HINSTANCE instance_;
     UINT_PTR timer_ = 0;
+    std::optional<CopyOrders> orders_;
+    HANDLE firstCopy_ = nullptr;  // a further copy watches the first
+    Companions companions_;       // the first copy watches the others
+    bool companionsStarted_ = false;
 };
 
 }  // namespace lumaris::platform::win32

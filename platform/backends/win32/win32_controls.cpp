@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/image.h"
+#include "platform/backends/win32/dpi_scaling.h"
 #include "platform/peer_registry.h"
 
 namespace lumaris::platform::win32 {
@@ -29,10 +30,10 @@ HBRUSH BrushFor(TColor colour) {
 }
 
 // A child window of the form for the control, linked back to it.
-HWND Make(const wchar_t* windowClass, DWORD style, TControl& control, HWND form, int x, int y, int w, int h,
+HWND Make(const wchar_t* windowClass, DWORD style, TControl& control, HWND form, const Box& box,
           const std::string& text = "") {
-    HWND window = CreateWindowExW(0, windowClass, Wide(text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, x, y, w, h,
-                                  form, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(0, windowClass, Wide(text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, box.x, box.y,
+                                  box.w, box.h, form, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
     return window;
 }
@@ -52,14 +53,15 @@ BITMAPINFO DibOf(int width, int height) {
 class LabelPeer : public ControlPeer {
 public:
     bool Graphic() const override { return true; }
-    bool TakesFormFont() const override { return false; }
-    HWND Create(TControl& c, HWND form, int x, int y) override {
+    const TFont& FontOf(const TControl& c) const override {
+        auto& label = static_cast<const TLabel&>(c);
+        return label.ParentFont ? FormOf(c).Font : label.Font;
+    }
+    HWND Create(TControl& c, HWND form, const Box& box) override {
         auto& label = static_cast<TLabel&>(c);
         DWORD style = label.Alignment == taCenter ? SS_CENTER : label.Alignment == taRightJustify ? SS_RIGHT : SS_LEFT;
         if (!label.WordWrap && label.Alignment == taLeftJustify) style = SS_LEFTNOWORDWRAP;
-        HWND window = Make(L"STATIC", style, c, form, x, y, c.Width(), c.Height(), c.Caption());
-        SendMessageW(window, WM_SETFONT, WPARAM(FontFor(label.ParentFont ? FormOf(c).Font : label.Font)), FALSE);
-        return window;
+        return Make(L"STATIC", style, c, form, box, c.Caption());
     }
     HBRUSH Colours(TControl& c, HDC dc) override {
         auto& label = static_cast<TLabel&>(c);
@@ -71,9 +73,9 @@ public:
 
 class ButtonPeer : public ControlPeer {
 public:
-    HWND Create(TControl& c, HWND form, int x, int y) override {
+    HWND Create(TControl& c, HWND form, const Box& box) override {
         const DWORD style = static_cast<TButton&>(c).Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        return Make(L"BUTTON", style | WS_TABSTOP, c, form, x, y, c.Width(), c.Height(), c.Caption());
+        return Make(L"BUTTON", style | WS_TABSTOP, c, form, box, c.Caption());
     }
     void Notify(TControl& c, HWND, WPARAM w, LPARAM) override {
         if (HIWORD(w) == BN_CLICKED) static_cast<TButton&>(c).Click();
@@ -82,8 +84,8 @@ public:
 
 class CheckBoxPeer : public ControlPeer {
 public:
-    HWND Create(TControl& c, HWND form, int x, int y) override {
-        return Make(L"BUTTON", BS_CHECKBOX | WS_TABSTOP, c, form, x, y, c.Width(), c.Height(), c.Caption());
+    HWND Create(TControl& c, HWND form, const Box& box) override {
+        return Make(L"BUTTON", BS_CHECKBOX | WS_TABSTOP, c, form, box, c.Caption());
     }
     void Sync(TControl& c, HWND w) override {
         SendMessageW(w, BM_SETCHECK, static_cast<TCheckBox&>(c).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -99,8 +101,8 @@ public:
 
 class RadioButtonPeer : public CheckBoxPeer {
 public:
-    HWND Create(TControl& c, HWND form, int x, int y) override {
-        return Make(L"BUTTON", BS_RADIOBUTTON, c, form, x, y, c.Width(), c.Height(), c.Caption());
+    HWND Create(TControl& c, HWND form, const Box& box) override {
+        return Make(L"BUTTON", BS_RADIOBUTTON, c, form, box, c.Caption());
     }
     void Sync(TControl& c, HWND w) override {
         SendMessageW(w, BM_SETCHECK, static_cast<TRadioButton&>(c).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -113,9 +115,9 @@ public:
 class ScrollBarPeer : public ControlPeer {
 public:
     bool CaptionIsText() const override { return false; }
-    HWND Create(TControl& c, HWND form, int x, int y) override {
+    HWND Create(TControl& c, HWND form, const Box& box) override {
         const DWORD kind = static_cast<TScrollBar&>(c).Kind == sbHorizontal ? SBS_HORZ : SBS_VERT;
-        return Make(L"SCROLLBAR", kind | WS_TABSTOP, c, form, x, y, c.Width(), c.Height());
+        return Make(L"SCROLLBAR", kind | WS_TABSTOP, c, form, box);
     }
     void Sync(TControl& c, HWND w) override {
         auto& bar = static_cast<TScrollBar&>(c);
@@ -141,13 +143,16 @@ public:
 class ComboBoxPeer : public ControlPeer {
 public:
     bool CaptionIsText() const override { return false; }
-    HWND Create(TControl& c, HWND form, int x, int y) override {
+    HWND Create(TControl& c, HWND form, const Box& box) override {
         auto& combo = static_cast<TComboBox&>(c);
-        const int listHeight = combo.ItemHeight * int(std::min<std::size_t>(combo.Items.size(), 12) + 1);
-        HWND w = Make(L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, c, form, x, y, c.Width(),
-                      c.Height() + listHeight);
+        HWND w = Make(L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, c, form, box);
         for (const auto& item : combo.Items) SendMessageW(w, CB_ADDSTRING, 0, LPARAM(Wide(item).c_str()));
         return w;
+    }
+    // The drop-down list below the box.
+    int ExtraHeight(const TControl& c) const override {
+        auto& combo = static_cast<const TComboBox&>(c);
+        return combo.ItemHeight * int(std::min<std::size_t>(combo.Items.size(), 12) + 1);
     }
     void Sync(TControl& c, HWND w) override { SendMessageW(w, CB_SETCURSEL, WPARAM(static_cast<TComboBox&>(c).ItemIndex()), 0); }
     void Notify(TControl& c, HWND w, WPARAM wp, LPARAM) override {
@@ -160,12 +165,12 @@ public:
 class MemoPeer : public ControlPeer {
 public:
     bool CaptionIsText() const override { return false; }
-    HWND Create(TControl& c, HWND form, int x, int y) override {
+    HWND Create(TControl& c, HWND form, const Box& box) override {
         auto& memo = static_cast<TMemo&>(c);
         std::string text;
         for (const auto& line : memo.Lines) text += (text.empty() ? "" : "\r\n") + line;
         const DWORD style = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | (memo.Border ? WS_BORDER : 0);
-        return Make(L"EDIT", style, c, form, x, y, c.Width(), c.Height(), text);
+        return Make(L"EDIT", style, c, form, box, text);
     }
     HBRUSH Colours(TControl& c, HDC dc) override {
         SetTextColor(dc, COLORREF(FormOf(c).Font.Color & 0xFFFFFF));
@@ -178,25 +183,28 @@ class ImagePeer : public ControlPeer {
 public:
     bool Graphic() const override { return true; }
     bool CaptionIsText() const override { return false; }
-    HWND Create(TControl& c, HWND form, int x, int y) override {
+    HWND Create(TControl& c, HWND form, const Box& box) override {
         if (static_cast<TImage&>(c).OnForm()) return nullptr;  // the form's window paints it
-        return Make(L"STATIC", SS_OWNERDRAW, c, form, x, y, c.Width(), c.Height());
+        return Make(L"STATIC", SS_OWNERDRAW, c, form, box);
     }
     void Draw(TControl& c, const DRAWITEMSTRUCT& item) override {
         const TBitmap* picture = static_cast<TImage&>(c).Picture();
         if (!picture || picture->Width == 0) return;
         const BITMAPINFO info = DibOf(picture->Width, picture->Height);
+        // Stretched to the window's size (scaled with the form), else at its own pixels.
         const bool stretch = static_cast<TImage&>(c).Stretch;
-        StretchDIBits(item.hDC, 0, 0, stretch ? c.Width() : picture->Width, stretch ? c.Height() : picture->Height, 0,
-                      0, picture->Width, picture->Height, picture->Pixels(), &info, DIB_RGB_COLORS, SRCCOPY);
+        const RECT& r = item.rcItem;
+        StretchDIBits(item.hDC, 0, 0, stretch ? r.right - r.left : picture->Width,
+                      stretch ? r.bottom - r.top : picture->Height, 0, 0, picture->Width, picture->Height,
+                      picture->Pixels(), &info, DIB_RGB_COLORS, SRCCOPY);
     }
 };
 
 class GroupBoxPeer : public ControlPeer {
 public:
     bool Container() const override { return true; }
-    HWND Create(TControl& c, HWND form, int x, int y) override {
-        return Make(L"BUTTON", BS_GROUPBOX, c, form, x, y, c.Width(), c.Height(), c.Caption());
+    HWND Create(TControl& c, HWND form, const Box& box) override {
+        return Make(L"BUTTON", BS_GROUPBOX, c, form, box, c.Caption());
     }
     HBRUSH Colours(TControl& c, HDC dc) override {
         SetBkColor(dc, COLORREF(FormOf(c).Color & 0xFFFFFF));
@@ -208,8 +216,8 @@ class PanelPeer : public ControlPeer {
 public:
     bool Container() const override { return true; }
     bool CaptionIsText() const override { return false; }
-    HWND Create(TControl& c, HWND form, int x, int y) override {
-        return Make(L"STATIC", SS_OWNERDRAW, c, form, x, y, c.Width(), c.Height());
+    HWND Create(TControl& c, HWND form, const Box& box) override {
+        return Make(L"STATIC", SS_OWNERDRAW, c, form, box);
     }
     void Draw(TControl& c, const DRAWITEMSTRUCT& item) override {
         auto& panel = static_cast<TPanel&>(c);
@@ -247,19 +255,20 @@ const PeerRegistry<ControlPeer>& Peers() {
     return peers;
 }
 
-void Build(TControl& parent, HWND form, int originX, int originY) {
+// Each child of `parent` with its box at the DPI: its place in its parent and
+// its size scaled, the parent's own place (origin) added; in tab order. A
+// child's children follow it where `descend` says so.
+template <typename Visit>
+void ForEachPlaced(TControl& parent, int originX, int originY, UINT dpi, Visit visit) {
     std::vector<TControl*> children = parent.Controls();
     std::stable_sort(children.begin(), children.end(), [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
     for (TControl* child : children) {
         ControlPeer* peer = PeerFor(*child);
-        const int x = originX + child->Left(), y = originY + child->Top();
-        HWND window = peer ? peer->Create(*child, form, x, y) : nullptr;
-        if (!window) continue;
-        child->Peer = window;
-        if (peer->TakesFormFont())
-            SendMessageW(window, WM_SETFONT, WPARAM(FontFor(FormOf(*child).Font)), FALSE);
-        if (!child->Controls().empty() || peer->Container()) Build(*child, form, x, y);
-        SyncControl(*child);
+        if (!peer) continue;
+        const Box box{originX + Scaled(child->Left(), dpi), originY + Scaled(child->Top(), dpi),
+                      Scaled(child->Width(), dpi), Scaled(child->Height() + peer->ExtraHeight(*child), dpi)};
+        if (visit(*child, *peer, box) && (!child->Controls().empty() || peer->Container()))
+            ForEachPlaced(*child, box.x, box.y, dpi, visit);
     }
 }
 
@@ -287,11 +296,28 @@ std::wstring Wide(const std::string& utf8) {
 
 ControlPeer* PeerFor(const TControl& control) { return Peers().For(control); }
 
-void BuildControls(TForm& form, HWND window) {
-    Build(form, window, 0, 0);
+void BuildControls(TForm& form, HWND window, UINT dpi) {
+    ForEachPlaced(form, 0, 0, dpi, [&](TControl& child, ControlPeer& peer, const Box& box) {
+        HWND made = peer.Create(child, window, box);
+        if (!made) return false;
+        child.Peer = made;
+        SendMessageW(made, WM_SETFONT, WPARAM(FontFor(peer.FontOf(child), dpi)), FALSE);
+        SyncControl(child);
+        return true;
+    });
     std::vector<HWND> bottomToTop;
     StackingOrder(form, bottomToTop);
     for (HWND child : bottomToTop) SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void ScaleControls(TForm& form, UINT dpi) {
+    ForEachPlaced(form, 0, 0, dpi, [dpi](TControl& child, ControlPeer& peer, const Box& box) {
+        auto window = static_cast<HWND>(child.Peer);
+        if (!window) return false;
+        SetWindowPos(window, nullptr, box.x, box.y, box.w, box.h, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(window, WM_SETFONT, WPARAM(FontFor(peer.FontOf(child), dpi)), TRUE);
+        return true;
+    });
 }
 
 void SyncControl(TControl& control) {
@@ -309,11 +335,14 @@ TControl* ControlOf(HWND window) {
     return window ? reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
 }
 
-HFONT FontFor(const TFont& font) {
+const TFont& ControlPeer::FontOf(const TControl& control) const { return FormOf(control).Font; }
+
+HFONT FontFor(const TFont& font, UINT dpi) {
     static std::map<std::tuple<std::string, int, unsigned, int>, HFONT> fonts;
-    HFONT& f = fonts[{font.Name, font.Height, font.Style, font.Charset}];
+    const int height = Scaled(font.Height, dpi);
+    HFONT& f = fonts[{font.Name, height, font.Style, font.Charset}];
     if (!f)
-        f = CreateFontW(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+        f = CreateFontW(height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                         BYTE(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, Wide(font.Name).c_str());
     return f;

@@ -14,12 +14,20 @@ namespace lumaris::platform::win32 {
 
 std::wstring Wide(const std::string& utf8);
 
+// A control's window on its form: the absolute place and size, in the
+// form's pixels at its DPI.
+struct Box {
+    int x, y, w, h;
+};
+
 class ControlPeer {
 public:
     virtual ~ControlPeer() = default;
-    // Creates the control's window on the form window at its absolute place,
-    // or returns nullptr for a control the form paints itself.
-    virtual HWND Create(TControl& control, HWND form, int x, int y) = 0;
+    // Creates the control's window on the form window in its box, or returns
+    // nullptr for a control the form paints itself.
+    virtual HWND Create(TControl& control, HWND form, const Box& box) = 0;
+    // Designed pixels the window has below the control (an open list).
+    virtual int ExtraHeight(const TControl&) const { return 0; }
     // Mirrors the class's own state into the window.
     virtual void Sync(TControl&, HWND) {}
     // A notification from the window (WM_COMMAND code, WM_HSCROLL request).
@@ -36,17 +44,20 @@ public:
     virtual bool Container() const { return false; }
     // The caption is the window text (not for lists, bars, memos, panels, pictures).
     virtual bool CaptionIsText() const { return true; }
-    // Takes the form's font by WM_SETFONT (a label paints with its own).
-    virtual bool TakesFormFont() const { return true; }
+    // The font its window takes (a label's may be its own).
+    virtual const TFont& FontOf(const TControl& control) const;
 };
 
 ControlPeer* PeerFor(const TControl& control);
-// Creates the windows of the form's controls, in tab order within each parent.
-void BuildControls(TForm& form, HWND window);
+// Creates the windows of the form's controls, in tab order within each parent,
+// at the DPI given.
+void BuildControls(TForm& form, HWND window, UINT dpi);
+// Places and sizes every control's window, and its font, for a new DPI.
+void ScaleControls(TForm& form, UINT dpi);
 void SyncControl(TControl& control);
 // The control whose window this is, or nullptr.
 TControl* ControlOf(HWND window);
-// The font of a form's captions, made once per face, height and weight.
-HFONT FontFor(const TFont& font);
+// The font of a form's captions at a DPI, made once per face, height and weight.
+HFONT FontFor(const TFont& font, UINT dpi);
 
 }  // namespace lumaris::platform::win32

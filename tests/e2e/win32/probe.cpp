@@ -6,6 +6,13 @@
 //   probe focus             the focused window of the foreground thread: "class text"
 //   probe menu              exit 0 when a menu (class #32768) is open
 //   probe defaultpos W H    where CW_USEDEFAULT puts a new captioned window
+//   probe monitors          each monitor "L,T,R,B primary=P", as EnumDisplayMonitors gives them
+//   probe windows CLASS     every top-level window of that class: "L,T,R,B pid=PID hwnd=H"
+//   probe client CLASS      its client area: "L,T WxH", the origin on the screen
+//   probe dpichanged CLASS DPI W H   sends it WM_DPICHANGED as Windows would for
+//                           that DPI, suggesting its place with a client area of W x H
+//   probe displaychange CLASS        sends every top-level window of that class
+//                           WM_DISPLAYCHANGE, as Windows does after a change
 #include <windows.h>
 
 #include <cstdio>
@@ -21,6 +28,16 @@ void Describe(HWND w) {
     RECT r{};
     GetWindowRect(w, &r);
     std::printf("%s %ld,%ld,%ld,%ld %s\n", cls, r.left, r.top, r.right, r.bottom, text);
+}
+
+BOOL CALLBACK PrintMonitor(HMONITOR m, HDC, LPRECT, LPARAM) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(m, &info);
+    const RECT& r = info.rcMonitor;
+    std::printf("%ld,%ld,%ld,%ld primary=%d\n", r.left, r.top, r.right, r.bottom,
+                (info.dwFlags & MONITORINFOF_PRIMARY) ? 1 : 0);
+    return TRUE;
 }
 
 }  // namespace
@@ -59,6 +76,56 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!std::strcmp(what, "menu")) return FindWindowA("#32768", nullptr) && IsWindowVisible(FindWindowA("#32768", nullptr)) ? 0 : 1;
+    if (!std::strcmp(what, "monitors")) {
+        EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, 0);
+        return 0;
+    }
+    if (!std::strcmp(what, "windows") && argc == 3) {
+        for (HWND w = FindWindowExA(nullptr, nullptr, argv[2], nullptr); w; w = FindWindowExA(nullptr, w, argv[2], nullptr)) {
+            RECT r{};
+            GetWindowRect(w, &r);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            std::printf("%ld,%ld,%ld,%ld pid=%lu hwnd=%p\n", r.left, r.top, r.right, r.bottom, (unsigned long)pid,
+                        static_cast<void*>(w));
+        }
+        return 0;
+    }
+    if (!std::strcmp(what, "client") || !std::strcmp(what, "displaychange")) {
+        HWND w = argc == 3 ? FindWindowA(argv[2], nullptr) : nullptr;
+        if (!w) return 1;
+        if (what[0] == 'c') {
+            RECT r{};
+            GetClientRect(w, &r);
+            POINT origin{0, 0};
+            ClientToScreen(w, &origin);
+            std::printf("%ld,%ld %ldx%ld\n", origin.x, origin.y, r.right, r.bottom);
+        } else {
+            const LPARAM size = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+            for (; w; w = FindWindowExA(nullptr, w, argv[2], nullptr)) SendMessageTimeoutW(w, WM_DISPLAYCHANGE, 32, size, SMTO_NORMAL, 5000, nullptr);
+        }
+        return 0;
+    }
+    if (!std::strcmp(what, "dpichanged") && argc == 6) {
+        HWND w = FindWindowA(argv[2], nullptr);
+        if (!w) return 1;
+        const int dpi = std::atoi(argv[3]);
+        RECT at{};
+        GetWindowRect(w, &at);
+        RECT r{0, 0, std::atoi(argv[4]), std::atoi(argv[5])};
+        AdjustWindowRectEx(&r, DWORD(GetWindowLongW(w, GWL_STYLE)), FALSE, DWORD(GetWindowLongW(w, GWL_EXSTYLE)));
+        const RECT suggested{at.left, at.top, at.left + r.right - r.left, at.top + r.bottom - r.top};
+        // The rectangle lives in the window's own process, as Windows puts it there.
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+        void* there = process ? VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+        if (!there || !WriteProcessMemory(process, there, &suggested, sizeof suggested, nullptr)) return 1;
+        SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(there));
+        VirtualFreeEx(process, there, 0, MEM_RELEASE);
+        CloseHandle(process);
+        return 0;
+    }
     if (!std::strcmp(what, "defaultpos") && argc == 4) {
         RECT r{0, 0, std::atoi(argv[2]), std::atoi(argv[3])};
         const DWORD style = WS_CAPTION | WS_SYSMENU;

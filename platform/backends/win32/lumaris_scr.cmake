@@ -1,0 +1,34 @@
+# lumaris.scr: the layer and the system code on the real <windows.h>, with
+# the Win32 backend around them; linked statically, Windows' own DLLs only.
+enable_language(RC)
+set(win32_dir ${PROJECT_SOURCE_DIR}/platform/backends/win32)
+set(generated ${PROJECT_BINARY_DIR}/generated)
+configure_file(${win32_dir}/lumaris.rc.in ${generated}/lumaris.rc @ONLY)
+configure_file(${win32_dir}/lumaris.manifest.in ${generated}/lumaris.manifest @ONLY)
+# The backend is a library; the program is its main beside it.
+add_library(lumaris_win32 STATIC
+  ${win32_dir}/companions.cpp
+  ${win32_dir}/dpi_scaling.cpp
+  ${win32_dir}/monitors.cpp
+  ${win32_dir}/win32_backend.cpp
+  ${win32_dir}/win32_controls.cpp)
+lumaris_uses(lumaris_win32 platform platform/backends/win32)
+target_link_libraries(lumaris_win32 PRIVATE lumaris_layer)
+add_executable(lumaris WIN32 ${win32_dir}/main.cpp ${generated}/lumaris.rc)
+lumaris_uses(lumaris platform platform/backends/win32 app)
+set_source_files_properties(${generated}/lumaris.rc PROPERTIES
+  INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR}/cmake/packaging;${generated}"
+  OBJECT_DEPENDS "${generated}/lumaris.manifest;${PROJECT_SOURCE_DIR}/cmake/packaging/lumaris.ico")
+target_link_libraries(lumaris PRIVATE lumaris_app lumaris_win32 lumaris_layer user32 gdi32 advapi32 shell32)
+# Hardened: no-execute data, a relocatable image (ASLR), terminal-server aware,
+# the whole 4 GB of address space on 64-bit Windows; no debug sections in the
+# Release module.
+target_link_options(lumaris PRIVATE -static -static-libgcc -static-libstdc++
+  LINKER:--nxcompat,--dynamicbase,--tsaware,--large-address-aware "$<$<CONFIG:Release,MinSizeRel>:-s>")
+set_target_properties(lumaris PROPERTIES SUFFIX ".scr")
+add_custom_command(TARGET lumaris POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:lumaris> -P ${win32_dir}/print_size.cmake VERBATIM)
+# For the tests under Wine: what Win32 says about the windows, from inside.
+add_executable(probe ${PROJECT_SOURCE_DIR}/tests/e2e/win32/probe.cpp)
+target_link_options(probe PRIVATE -static)
+include(${PROJECT_SOURCE_DIR}/cmake/packaging/windows_package.cmake)

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The Windows package under Wine, in a fresh prefix: the silent installer puts
+# lumaris.scr into the system folder and its entry under Add or Remove
+# Programs; /SETDEFAULT makes it the current screen saver; the installed
+# module runs /s and /c; the silent uninstaller leaves no file and no key of
+# ours, unsets the current saver only where it was Lumaris. The zip holds the
+# module and its text.
+# Usage: installer_e2e.sh SETUP.exe WINDOWS.zip PATH/TO/lumaris.scr PATH/TO/probe.exe
+SETUP=$1
+ZIP=$2
+BUILT=$3
+PROBE=$4
+VERSION=$(basename "$SETUP" | sed -E 's/^lumaris-(.*)-setup\.exe$/\1/')
+source "$(dirname "$0")/../xvfb_lib.sh"
+start_xvfb 1024x768
+source "$(dirname "$0")/wine_lib.sh"
+new_prefix
+
+check "the zip holds lumaris.scr and README.txt" test "$(unzip -Z1 "$ZIP" | sort | tr '\n' ' ')" = "README.txt lumaris.scr "
+check "its lumaris.scr is the built one" bash -c "unzip -p '$ZIP' lumaris.scr | cmp -s - '$BUILT'"
+
+SYSTEM=$WINEPREFIX/drive_c/windows/system32
+INSTDIR="$WINEPREFIX/drive_c/Program Files/Lumaris"
+UNINSTALL='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumaris'
+DESKTOP='HKCU\Control Panel\Desktop'
+# entry NAME: the uninstall entry's value, or nothing.
+entry() { wine reg query "$UNINSTALL" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n {$1 = $2 = ""; sub(/^ +/, ""); print}'; }
+current_saver() { wine reg query "$DESKTOP" /v SCRNSAVE.EXE 2>/dev/null | tr -d '\r' | awk '$1 == "SCRNSAVE.EXE" {print $3}'; }
+install() { wine "$SETUP" "$@" 2>/dev/null; wineserver -w; }
+uninstall() { wine "C:\\Program Files\\Lumaris\\uninstall.exe" /S 2>/dev/null; wineserver -w; }
+no_trace() {  # what is left of ours, one word each; nothing when clean
+  [ -e "$SYSTEM/lumaris.scr" ] && echo "$SYSTEM/lumaris.scr"
+  [ -e "$INSTDIR" ] && echo "$INSTDIR"
+  wine reg query "$UNINSTALL" >/dev/null 2>&1 && echo "$UNINSTALL"
+  wine reg query 'HKCU\Software\Corvanta' >/dev/null 2>&1 && echo 'HKCU\Software\Corvanta'
+  true
+}
+
+install /S
+check "/S puts lumaris.scr into the system folder" cmp -s "$SYSTEM/lumaris.scr" "$BUILT"
+check "and the uninstaller into Program Files\\Lumaris" test -f "$INSTDIR/uninstall.exe"
+for pair in "DisplayName=Lumaris ScreenSaver" "DisplayVersion=@VERSION@" "Publisher=Corvanta" \
+            'DisplayIcon=C:\windows\system32\lumaris.scr,0' 'UninstallString="C:\Program Files\Lumaris\uninstall.exe"'; do
+  name=${pair%%=*} want=${pair#*=}
+  [ "$want" = @VERSION@ ] && want=$VERSION
+  got=$(entry "$name")
+  check "Add or Remove Programs: $name is $want ($got)" test "$got" = "$want"
+done
+size=$(entry EstimatedSize)
+check "and EstimatedSize is the module's size in KiB at least ($size)" \
+  test "$((size))" -ge "$(($(stat -c %s "$BUILT") / 1024))"
+check "a silent install without /SETDEFAULT leaves the current saver alone ($(current_saver))" test -z "$(current_saver)"
+
+install /S /SETDEFAULT
+saver=$(current_saver)
+check "/SETDEFAULT makes it the current saver ($saver)" test "$saver" = 'C:\windows\system32\lumaris.scr'
+
+# The installed module: /s until a key, /c until Esc.
+wine 'C:\windows\system32\lumaris.scr' /s 2>/dev/null &
+pid=$!
+check "the installed lumaris.scr /s opens the saver" wait_found TLumarisWindow 20
+sleep 1
+xdotool key a
+check "a key ends it with exit code 0" exited_with $pid 10 0
+wine 'C:\windows\system32\lumaris.scr' /c 2>/dev/null &
+pid=$!
+win=$(wait_for_window --name 'Lumaris Settings' 20) || win=""
+check "the installed lumaris.scr /c opens Lumaris Settings" test -n "$win"
+[ -n "$win" ] && xdotool windowfocus "$win" 2>/dev/null
+sleep 1
+xdotool key Escape
+check "Esc closes it with exit code 0" exited_with $pid 10 0
+check "the saver wrote its settings" bash -c "wine reg query 'HKCU\\Software\\Corvanta\\lumaris' >/dev/null 2>&1"
+
+uninstall
+check "the silent uninstall leaves no file and no key of ours ($(no_trace | tr '\n' ' '))" test -z "$(no_trace)"
+check "and unsets the current saver, which was Lumaris ($(current_saver))" test -z "$(current_saver)"
+
+# Another current saver is left as it is.
+install /S /SETDEFAULT
+wine reg add "$DESKTOP" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\windows\system32\other.scr' /f >/dev/null 2>&1
+uninstall
+check "the uninstall leaves another current saver set ($(current_saver))" test "$(current_saver)" = 'C:\windows\system32\other.scr'
+check "and no trace of ours ($(no_trace | tr '\n' ' '))" test -z "$(no_trace)"
+wineserver -k 2>/dev/null || true
+finish
