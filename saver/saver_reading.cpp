@@ -38,7 +38,12 @@ static_assert(BindsEachValueOnce(kSaverBindings), "the saver binds every stored 
 
 namespace lumaris::saver {
 
-void LoadSaverSettings(TLumarisWindow& w) { LoadAllBound(kSaverBindings, w); }
+void LoadSaverSettings(TLumarisWindow& w) {
+    // The fields start at the stored defaults, so that a reading that fails
+    // (after its error box) leaves a saver that a key, a move or a click ends.
+    for (int i = 0; i < kValueCount; ++i) LoadBound(kSaverBindings, w, ValueIndex(i), std::nullopt);
+    LoadAllBound(kSaverBindings, w);
+}
 
 void ApplySaverSetting(TLumarisWindow& w, ValueIndex index, std::optional<std::int32_t> read) {
     LoadBound(kSaverBindings, w, index, read);

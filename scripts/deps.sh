@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs. As root: apt-get, non-interactive,
 # without recommends and only for what is missing, saying what it installs and
-# why. Otherwise: prints the one line to run as root, which installs what every
-# step needs, so that both commands of the quick start pass after it.
+# why. Otherwise: prints the one line to run as root that installs what this
+# step needs, says which step it is for, and stops.
 # Usage: scripts/deps.sh build|test|docs|fuzz|soak|package|windows
 set -euo pipefail
 
@@ -15,30 +15,44 @@ declare -A why=(
   [windows]="to cross-build lumaris.scr and its installer and run them under Wine (two monitors: Xephyr with Xinerama)"
   [debian]="to build the Debian package and check it with Debian's tools"
   [soak]="for the soak run's memory figures"
+  [fuzzing]="to configure the fuzz build (without the desktop libraries)"
 )
 declare -A packages=(
-  [compile]="cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev libwayland-dev wayland-protocols libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho"
+  [compile]="cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev libwayland-dev wayland-protocols plasma-wayland-protocols libsystemd-dev libpng-dev gettext fonts-ipafont-gothic fonts-ipafont-mincho"
   [tests]="libgtest-dev libbenchmark-dev"
-  [desktop]="xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xscreensaver man-db file procps sway swayidle grim wtype"
-  [sanitize]="clang libclang-rt-14-dev"
+  [desktop]="xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xscreensaver man-db file procps sway swayidle swaylock grim wtype kwin-wayland mutter dbus-daemon dbus-bin"
+  [sanitize]="clang libclang-rt-dev"
   [windows]="g++-mingw-w64-i686 wine wine32:i386 nsis libxinerama1:i386 xserver-xephyr icoutils libxml2-utils unzip"
   [debian]="dpkg-dev file lintian appstream desktop-file-utils"
   [soak]="time"
+  [fuzzing]="cmake ninja-build pkg-config libpng-dev"
 )
-all_groups="compile tests desktop sanitize windows debian soak"
+# Each step: the groups it needs, and what the user's line is for.
+declare -A step_groups=(
+  [build]="compile"
+  [test]="compile tests desktop sanitize windows debian"
+  [docs]="compile tests desktop sanitize windows debian"
+  [fuzz]="fuzzing sanitize"
+  [package]="compile debian"
+  [soak]="compile soak"
+  [windows]="compile windows"
+)
+declare -A step_purpose=(
+  [build]="scripts/run.sh (building and starting the saver)"
+  [test]="scripts/test.sh (every build and every test; the measuring scripts too)"
+  [docs]="the README's screenshots and figures (what scripts/test.sh needs)"
+  [fuzz]="scripts/fuzz.sh (libFuzzer)"
+  [package]="the Debian package (scripts/deps.sh package, cmake --preset package)"
+  [soak]="the soak run"
+  [windows]="scripts/windows-package.sh (the Windows installer and zip)"
+)
 
-case "${1:-build}" in
-  build) groups="compile" ;;
-  test|docs) groups="compile tests desktop sanitize windows debian" ;;
-  fuzz) groups="sanitize" ;;
-  package) groups="compile debian" ;;
-  soak) groups="compile soak" ;;
-  windows) groups="windows" ;;
-  *) echo "usage: $0 build|test|docs|fuzz|soak|package|windows" >&2; exit 2 ;;
-esac
-[ "$1" = fuzz ] && packages[sanitize]="cmake ninja-build pkg-config libpng-dev ${packages[sanitize]}"
-# A user cannot install anything: the line printed for root covers every step.
-[ "$(id -u)" -eq 0 ] || groups=$all_groups
+step=${1:-build}
+if [ -z "${step_groups[$step]:-}" ]; then
+  echo "usage: $0 build|test|docs|fuzz|soak|package|windows" >&2
+  exit 2
+fi
+groups=${step_groups[$step]}
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
@@ -58,8 +72,9 @@ needs_i386=0
 if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
   needs_i386=1
 fi
-line="apt-get install -y --no-install-recommends ${missing[*]}"
-[ "$needs_i386" -eq 1 ] && line="dpkg --add-architecture i386 && apt-get update && $line"
+# The lists first: a new machine may have none, or old ones.
+line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+[ "$needs_i386" -eq 1 ] && line="dpkg --add-architecture i386 && $line"
 
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
@@ -86,9 +101,9 @@ if [ "$(id -u)" -eq 0 ]; then
   echo "==> Installed." >&2
   rm -f "$log"
 else
-  echo "Missing Debian packages:" >&2
+  echo "Missing Debian packages for ${step_purpose[$step]}:" >&2
   printf '%s\n' "${reasons[@]}" >&2
-  echo "Run this one line as root, then run the command again:" >&2
+  echo "Run this one line as root to install them, then run the command again:" >&2
   if command -v sudo >/dev/null 2>&1; then
     echo "  sudo sh -c '$line'" >&2
   else

@@ -69,7 +69,7 @@ must "building build-sanitize/" cmake --build --preset sanitize -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 ctest_stage sanitize build-sanitize -L unit
 # The Wayland front end's own protocol code, run for real under sway.
-ctest_stage sanitize-wayland build-sanitize -R '^e2e_wayland$'
+ctest_stage sanitize-wayland build-sanitize -R '^e2e_wayland(_idle)?$'
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # lumaris.scr: the layer and the system code on the real <windows.h> with the

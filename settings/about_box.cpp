@@ -87,7 +87,7 @@ TAboutBox::TAboutBox(TComponent* owner) : TForm(owner) {
 
     // The windowed controls lie above the labels.
     Memo1 = MakeControl<TMemo>(this, Panel1, "Memo1", 8, 76, 109, 53, "", 0);
-    Memo1->Lines = {"Comments, requests", "and fault reports", "are welcome at:", "lumaris@example.com"};
+    Memo1->Lines = {"Comments, requests", "and fault reports", "are welcome at:", LUMARIS_CONTACT};
     Memo1->ReadOnly = true;
     Memo1->Border = false;
     Memo1->Ctl3D = false;

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "store/setting_options.h"
 #include "store/settings_table.h"
 
 namespace lumaris::store {
@@ -96,7 +97,7 @@ std::string ReadmeSettingsTable() {
             stored = std::to_string(v.lo / v.divisor) + "–" + std::to_string(v.hi / v.divisor);
             if (v.divisor != 1) stored += " (÷ " + std::to_string(v.divisor) + ")";
         }
-        table += std::string("| `") + v.name + "` | " + v.help + " | " + stored + " | " +
+        table += std::string("| `") + v.name + "` | " + OptionHelp(v) + " | " + stored + " | " +
                  std::to_string(v.defaultValue) + " |\n";
     }
     return table;

@@ -92,6 +92,13 @@ std::optional<int> CommandLineAnswer(const char* program, bool parsed, bool help
     return std::nullopt;
 }
 
+std::string OptionHelp(const StoredValue& v) {
+    std::string help = v.help;
+    if (const auto at = help.find("%r"); at != std::string::npos)
+        help.replace(at, 2, std::to_string(v.lo) + " .. " + std::to_string(v.hi));
+    return help;
+}
+
 std::string UsageLine(const std::string& option, const std::string& help) {
     constexpr std::size_t kColumn = 22;
     std::string line = "  " + option;
@@ -105,7 +112,7 @@ std::string SettingsUsage(bool stopRules) {
         if (!Offered(v, stopRules)) continue;
         const std::string option = std::string(v.flag) + (v.offFlag ? std::string(", ") + v.offFlag : "") +
                                    (v.metavar ? std::string(" ") + v.metavar : "");
-        text += UsageLine(option, v.help);
+        text += UsageLine(option, OptionHelp(v));
     }
     return text;
 }
@@ -119,7 +126,7 @@ std::string SettingsManOptions(bool stopRules) {
             text += std::string(".BI ") + Troff(v.flag) + " \" " + v.metavar + "\"\n";
         else
             text += std::string(".BR ") + Troff(v.flag) + " \", \" " + Troff(v.offFlag) + "\n";
-        text += std::string(v.help) + ".\n";
+        text += OptionHelp(v) + ".\n";
     }
     return text;
 }

@@ -43,6 +43,12 @@ std::optional<int> CommandLineAnswer(const char* program, bool parsed, bool help
 // "  --speed MS          milliseconds between frames ...": an option and its
 // help at the usage text's column (on a line of its own when it is longer).
 std::string UsageLine(const std::string& option, const std::string& help);
+// What a setting's option does, with a number's range from the table.
+std::string OptionHelp(const StoredValue& v);
+// Where the Linux programs keep the stored settings, as every usage names it.
+inline constexpr const char* kSettingsFilePath = "${XDG_CONFIG_HOME:-~/.config}/lumaris/registry.reg";
+// The usage line of -h and --help.
+inline std::string HelpUsageLine() { return UsageLine("-h, --help", "this text"); }
 // The settings' options, a UsageLine each.
 std::string SettingsUsage(bool stopRules);
 // The same options as man page paragraphs (.TP).

@@ -28,13 +28,13 @@ struct StoredValue {
     std::int32_t divisor;        // the stored value is the option's value / divisor
     bool stopRule;               // for programs that own their input only
     const char* label;           // as settings tools label it
-    const char* help;            // what the option does
+    const char* help;            // what the option does; a number's "%r" is its range, lo .. hi
 };
 
 // In the order both readings visit them.
 constexpr StoredValue kStoredValues[kValueCount] = {
     {"speed", 500, OptionKind::Number, "--speed", nullptr, "MS", 1, 100000, 1, false, "Frame interval",
-     "milliseconds between frames (100 = 10 a second .. 1000 = 1)"},
+     "ms between frames, %r (the dialog's: 100 .. 1000)"},
     {"stopkey", 1, OptionKind::Switch, "--stop-on-key", "--no-stop-on-key", nullptr, 0, 1, 1, true,
      "A key ends it", "a key press ends it"},
     {"stopmove", 1, OptionKind::Switch, "--stop-on-move", "--no-stop-on-move", nullptr, 0, 1, 1, true,
@@ -43,9 +43,9 @@ constexpr StoredValue kStoredValues[kValueCount] = {
      "A click ends it", "a button, a scroll or a touch ends it"},
     {"time", 0, OptionKind::Switch, "--fixed-time", "--local-time", nullptr, 0, 1, 1, false,
      "Show a fixed time of day", "show a fixed time of day (or follow the clock)"},
-    {"hour", 0, OptionKind::Number, "--hour", nullptr, "H", 0, 23, 1, false, "Hour", "the fixed time's hour, 0 .. 23"},
+    {"hour", 0, OptionKind::Number, "--hour", nullptr, "H", 0, 23, 1, false, "Hour", "the fixed time's hour, %r"},
     {"minute", 0, OptionKind::Number, "--minute", nullptr, "M", 0, 59, 5, false, "Minute",
-     "the fixed time's minute, 0 .. 59 (rounded down to five)"},
+     "the fixed time's minute, %r (rounded down to five)"},
     {"dontmovestar", 0, OptionKind::Switch, "--dontmovestar", "--no-dontmovestar", nullptr, 0, 1, 1, false,
      "The stars keep their places", "the stars keep their places at night (or twinkle)"},
     {"seagull", 0, OptionKind::Switch, "--seagull", "--no-seagull", nullptr, 0, 1, 1, false, "Seagulls fly by day",
@@ -53,7 +53,7 @@ constexpr StoredValue kStoredValues[kValueCount] = {
     {"moonphase", 0, OptionKind::Switch, "--moonphase", "--no-moonphase", nullptr, 0, 1, 1, false,
      "The moon shows its phase", "the moon shows its phase (or is full)"},
     {"airplane", 0, OptionKind::Number, "--airplane", nullptr, "N", 0, 1000, 1, false, "Airplanes",
-     "how often an airplane crosses, 0 (never) .. 1000 (most often)"},
+     "how often airplanes cross, %r (0: never)"},
 };
 
 constexpr bool EveryValueHasARow() {

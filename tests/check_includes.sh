@@ -12,7 +12,8 @@
 #       store/); the Wayland one takes its generated protocol headers.
 #   tools/NAME/, bench/       program roots on the headless backend;
 #   tests/unit/, tests/fuzz/  the same, with POSIX for the files they make;
-#   tests/e2e/...             probes that speak X11, Wayland or Win32 alone.
+#   tests/e2e/...             probes that speak X11, Wayland or Win32 alone;
+#   tests/tools/              a preloaded fake of the C library's clock.
 # No folder reaches into another backend. Every folder holding sources, at
 # any depth, must have a rule here: a new one fails until it is given one.
 # The build holds the project folders to the same rules (cmake/layering.cmake);
@@ -28,7 +29,7 @@ standard=" algorithm any array atomic bit bitset cassert cctype cerrno cfloat ch
  stdexcept string string_view system_error thread tuple type_traits typeindex typeinfo unordered_map
  unordered_set utility variant vector "
 standard=" $(echo $standard) "
-posix=" dirent.h fcntl.h iconv.h poll.h pwd.h signal.h unistd.h sys/* "
+posix=" dirent.h fcntl.h grp.h iconv.h poll.h pwd.h signal.h unistd.h sys/* "
 xlib=" X11/* xcb/* "
 
 # Per folder: the system headers (<...>) beyond the standard library, and
@@ -38,10 +39,11 @@ declare -A headers=(
   [platform]="" [platform/posix]="$posix" [platform/xlib]="$posix $xlib"
   [platform/backends/headless]="" [platform/backends/x11]="$posix $xlib"
   [platform/backends/fltk]="$posix $xlib FL/*" [platform/backends/win32]="shellapi.h"
-  [platform/backends/wayland]="$posix wayland-client.h"
-  [tools/snapshot]="png.h" [tools/options]="" [tools/icon]="" [bench]="benchmark/benchmark.h"
+  [platform/backends/wayland]="$posix wayland-client.h systemd/sd-bus.h"
+  [tools/snapshot]="$posix png.h" [tools/options]="" [tools/icon]="" [bench]="benchmark/benchmark.h"
   [tests/unit]="$posix gtest/gtest.h" [tests/fuzz]=""
-  [tests/e2e]="X11/Xlib.h" [tests/e2e/wayland]="$posix wayland-client.h" [tests/e2e/win32]="windows.h"
+  [tests/e2e]="X11/Xlib.h" [tests/e2e/wayland]="$posix wayland-client.h systemd/sd-bus.h" [tests/e2e/win32]="windows.h"
+  [tests/tools]="dlfcn.h"
 )
 declare -A projects=(
   [scene]="platform scene" [store]="platform store" [saver]="platform saver scene store"
@@ -50,7 +52,7 @@ declare -A projects=(
   [platform/xlib]="platform platform/xlib"
   [platform/backends/headless]="platform platform/backends/headless"
   [platform/backends/x11]="platform platform/posix platform/xlib platform/backends/x11 app store"
-  [platform/backends/fltk]="platform platform/posix platform/xlib platform/backends/fltk app"
+  [platform/backends/fltk]="platform platform/posix platform/xlib platform/backends/fltk app store"
   [platform/backends/win32]="platform platform/backends/win32 app"
   [platform/backends/wayland]="platform platform/posix platform/backends/wayland app store protocols"
   [tools/snapshot]="platform platform/backends/headless platform/posix app saver scene store tools/snapshot"
@@ -58,7 +60,7 @@ declare -A projects=(
   [bench]="platform platform/backends/headless app saver scene store"
   [tests/unit]="platform platform/backends/headless platform/posix app saver scene settings store"
   [tests/fuzz]="platform platform/backends/headless platform/posix store"
-  [tests/e2e]="" [tests/e2e/wayland]="protocols" [tests/e2e/win32]=""
+  [tests/e2e]="" [tests/e2e/wayland]="protocols" [tests/e2e/win32]="" [tests/tools]=""
 )
 
 matches() {  # matches NAME " pattern pattern ... "

@@ -11,27 +11,23 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <utility>
 
+#include "platform/posix/file_identity.h"
 #include "platform/winapi.h"
 
 namespace lumaris::platform {
 namespace {
 
-constexpr std::size_t kMaxFileSize = 16u << 20;  // far above any real settings file
+using posix::FileIdentity;
+using posix::FileIdentityScope;
+using posix::OpenDirectoryAs;
 
-bool MakeDirectories(const std::string& path) {
-    if (path.empty()) return false;
-    for (std::size_t pos = 1; pos <= path.size(); ++pos) {
-        if (pos != path.size() && path[pos] != '/') continue;
-        const std::string prefix = path.substr(0, pos);
-        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+constexpr std::size_t kMaxFileSize = 16u << 20;  // far above any real settings file
 
 bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
@@ -44,30 +40,31 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// Reads the file at `path` into `text` ("" when it does not exist). Opened
-// without blocking, so that a FIFO or a device in its place is refused at once.
-LONG ReadFileText(const std::string& path, std::string& text) {
+// Reads the opened file into `text`; anything but a regular file is refused.
+LONG ReadOpenedFile(int fd, struct stat& st, std::string& text) {
     text.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return ERROR_BADDB;
-    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return ERROR_BADDB;
     char buf[65536];
     while (true) {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n < 0 || text.size() > kMaxFileSize) {
-            close(fd);
-            return n < 0 ? ERROR_ACCESS_DENIED : ERROR_BADDB;
-        }
-        if (n == 0) break;
+        if (n < 0) return ERROR_ACCESS_DENIED;
+        if (text.size() > kMaxFileSize) return ERROR_BADDB;
+        if (n == 0) return ERROR_SUCCESS;
         text.append(buf, std::size_t(n));
     }
-    close(fd);
-    return ERROR_SUCCESS;
+}
+
+// Opens the settings file in the opened directory (-1 and ENOENT when there
+// is none), without blocking, so that a FIFO or a device in its place is
+// refused at once. A link to it is followed; as root, a link of another
+// user's is followed as that user.
+int OpenSettingsFile(int dirFd, FileIdentityScope& scope) {
+    struct stat st {};
+    if (fstatat(dirFd, FileRegistryStorage::kFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+        !scope.FollowOwnerOf(st))
+        return errno = EPERM, -1;
+    return openat(dirFd, FileRegistryStorage::kFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
 }
 
 bool LockWithin(int fd, int waitMs) {
@@ -80,16 +77,16 @@ bool LockWithin(int fd, int waitMs) {
     return true;
 }
 
-std::pair<std::string, std::string> SplitPath(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Removes temporary files of earlier saves whose process no longer exists.
-void RemoveStaleTemporaries(const std::string& directory, const std::string& base) {
-    DIR* dir = opendir(directory.c_str());
-    if (!dir) return;
+void RemoveStaleTemporaries(int dirFd, const std::string& base) {
+    const int listFd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0) close(listFd);
+        return;
+    }
     const std::string prefix = base + ".tmp.";
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
@@ -97,58 +94,103 @@ void RemoveStaleTemporaries(const std::string& directory, const std::string& bas
         const std::string digits = name.substr(prefix.size());
         if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
         const pid_t pid = pid_t(std::stol(digits));
-        if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) unlinkat(dirfd(dir), name.c_str(), 0);
+        if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) unlinkat(dirFd, name.c_str(), 0);
     }
     closedir(dir);
 }
 
+// The directory holding the file that was read and its name there: the
+// settings directory, or where a link to it led. Every later step works on
+// that directory's descriptor; the entry is checked to still be that file.
+int OpenDirectoryOfFile(int dirFd, int fileFd, const struct stat& fileSt, std::string& base) {
+    struct stat st {};
+    if (fstatat(dirFd, FileRegistryStorage::kFileName, &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    if (SameFile(st, fileSt)) {
+        base = FileRegistryStorage::kFileName;
+        return openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (!S_ISLNK(st.st_mode)) return -1;  // replaced since it was read: left alone
+    // The path the kernel knows for the opened file, whatever links led to it.
+    char target[PATH_MAX + 1];
+    const std::string self = "/proc/self/fd/" + std::to_string(fileFd);
+    const ssize_t n = readlink(self.c_str(), target, PATH_MAX);
+    if (n <= 0 || target[0] != '/') return -1;
+    const std::string path(target, std::size_t(n));
+    const auto slash = path.rfind('/');
+    base = path.substr(slash + 1);
+    const int parent = open(slash == 0 ? "/" : path.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return -1;
+    if (base.empty() || fstatat(parent, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(st, fileSt)) {
+        close(parent);
+        return -1;
+    }
+    return parent;
+}
+
 class FileSession : public RegistrySession {
 public:
-    FileSession(std::string directory, int dirFd) : directory_(std::move(directory)), dirFd_(dirFd) {}
-    ~FileSession() override { close(dirFd_); }  // closing drops the lock
+    FileSession(int dirFd, std::optional<FileIdentity> identity)
+        : dirFd_(dirFd), identity_(std::move(identity)) {}
+    ~FileSession() override {  // closing the directory drops the lock
+        if (fileFd_ >= 0) close(fileFd_);
+        close(dirFd_);
+    }
+    void Read(int fileFd, const struct stat& st) {
+        fileFd_ = fileFd;
+        fileSt_ = st;
+    }
 
     bool Save(const std::string& text) override {
+        // As the same user as the reading, on the file that was read.
+        FileIdentityScope scope(identity_);
+        if (identity_ && !scope.Identity()) return false;
+        const bool exists = fileFd_ >= 0;
+        std::string base = FileRegistryStorage::kFileName;
         // A symbolic link is followed: its target is replaced in its own
         // directory and the link stays.
-        std::string target = directory_ + "/" + FileRegistryStorage::kFileName;
         struct stat st {};
-        const bool exists = stat(target.c_str(), &st) == 0;
-        if (!exists && errno != ENOENT) return false;
-        struct stat linkSt {};
-        if (lstat(target.c_str(), &linkSt) == 0 && S_ISLNK(linkSt.st_mode)) {
-            char* resolved = realpath(target.c_str(), nullptr);
-            if (!resolved) return false;  // a dangling link is left as it is
-            target = resolved;
-            std::free(resolved);
-        }
-        // A file without write permission is the user's way to lock the
-        // settings: it is never replaced (root included).
-        if (exists && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR) || access(target.c_str(), W_OK) != 0))
-            return false;
-        const auto [dir, base] = SplitPath(target);
-        RemoveStaleTemporaries(dir, base);
-
-        // Write a temporary file beside the real one, then rename it over: the
-        // file is always either the old or the new text, never torn.
-        const std::string temp = dir + "/" + base + ".tmp." + std::to_string(getpid());
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) return false;
-        // The replaced file keeps its owner, group and mode: a save by root
-        // (sudo -E lumaris /c) leaves the user's file the user's. The owner
-        // first, since changing it may clear set-id bits of the mode.
-        bool ok = !exists || ((st.st_uid == geteuid() && st.st_gid == getegid()) ||
-                              fchown(fd, st.st_uid, st.st_gid) == 0);
-        ok = ok && (!exists || fchmod(fd, st.st_mode & 07777) == 0);
-        ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
-        ok = close(fd) == 0 && ok;
-        if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
-        if (!ok) unlink(temp.c_str());
+        if (!exists && fstatat(dirFd_, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            return false;  // a dangling link is left as it is
+        const int parent = exists ? OpenDirectoryOfFile(dirFd_, fileFd_, fileSt_, base)
+                                  : openat(dirFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (parent < 0) return false;
+        const bool ok = SaveIn(parent, base, text, scope, exists);
+        close(parent);
         return ok;
     }
 
 private:
-    std::string directory_;
+    bool SaveIn(int parent, const std::string& base, const std::string& text, const FileIdentityScope& scope,
+                bool exists) {
+        // A file without write permission is the user's way to lock the
+        // settings: it is never replaced (root included).
+        if (exists && !(fileSt_.st_mode & S_IWUSR)) return false;
+        RemoveStaleTemporaries(parent, base);
+
+        // Write a temporary file beside the real one, then rename it over: the
+        // file is always either the old or the new text, never torn.
+        const std::string temp = base + ".tmp." + std::to_string(getpid());
+        unlinkat(parent, temp.c_str(), 0);
+        int fd = openat(parent, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return false;
+        // The replaced file keeps its owner, group and mode; one that belongs
+        // to someone else than who acts is not replaced (the owner cannot be
+        // given away). The owner first, since changing it may clear set-id
+        // bits of the mode.
+        bool ok = !exists || (fileSt_.st_uid == scope.Uid() && fileSt_.st_gid == scope.Gid()) ||
+                  fchown(fd, fileSt_.st_uid, fileSt_.st_gid) == 0;
+        ok = ok && (!exists || fchmod(fd, fileSt_.st_mode & 07777) == 0);
+        ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
+        ok = close(fd) == 0 && ok;
+        if (ok) ok = renameat(parent, temp.c_str(), parent, base.c_str()) == 0;
+        if (!ok) unlinkat(parent, temp.c_str(), 0);
+        return ok;
+    }
+
     int dirFd_;
+    int fileFd_ = -1;
+    struct stat fileSt_ {};
+    std::optional<FileIdentity> identity_;
 };
 
 }  // namespace
@@ -169,23 +211,41 @@ std::string FileRegistryStorage::Directory() const { return directory_.empty() ?
 
 LONG FileRegistryStorage::Begin(std::unique_ptr<RegistrySession>& session, std::string& text) {
     const std::string dir = Directory();
-    if (!MakeDirectories(dir)) return ERROR_ACCESS_DENIED;
-    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FileIdentityScope scope;
+    int dirFd = OpenDirectoryAs(dir, true, scope);
     if (dirFd < 0) return ERROR_ACCESS_DENIED;
     if (!LockWithin(dirFd, lockWaitMs_)) {
         close(dirFd);
         return ERROR_LOCK_VIOLATION;
     }
-    auto fileSession = std::make_unique<FileSession>(dir, dirFd);
-    if (LONG status = ReadFileText(dir + "/" + kFileName, text); status != ERROR_SUCCESS) return status;
+    const int fileFd = OpenSettingsFile(dirFd, scope);
+    auto fileSession = std::make_unique<FileSession>(dirFd, scope.Identity());
+    text.clear();
+    if (fileFd < 0) {
+        if (errno != ENOENT) return ERROR_ACCESS_DENIED;
+    } else {
+        struct stat st {};
+        const LONG status = ReadOpenedFile(fileFd, st, text);
+        fileSession->Read(fileFd, st);
+        if (status != ERROR_SUCCESS) return status;
+    }
     session = std::move(fileSession);
     return ERROR_SUCCESS;
 }
 
 LONG FileRegistryStorage::ReadOnly(std::string& text) const {
-    const std::string dir = Directory();
-    if (dir.empty()) return ERROR_ACCESS_DENIED;
-    return ReadFileText(dir + "/" + kFileName, text);
+    text.clear();
+    FileIdentityScope scope;
+    const int dirFd = OpenDirectoryAs(Directory(), false, scope);
+    if (dirFd < 0) return errno == ENOENT ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    const int fileFd = OpenSettingsFile(dirFd, scope);
+    const int error = errno;
+    close(dirFd);
+    if (fileFd < 0) return error == ENOENT ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    struct stat st {};
+    const LONG status = ReadOpenedFile(fileFd, st, text);
+    close(fileFd);
+    return status;
 }
 
 }  // namespace lumaris::platform

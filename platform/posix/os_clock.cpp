@@ -7,9 +7,18 @@ namespace lumaris::platform::posix {
 namespace {
 
 SYSTEMTIME Read(bool utc) {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t secs = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return OsTimeAt(now, utc);
+}
+
+}  // namespace
+
+// In whole seconds (time_t) and their milliseconds: a count of nanoseconds
+// in 64 bits would wrap in April 2262.
+SYSTEMTIME OsTimeAt(const timespec& at, bool utc) {
+    const std::time_t secs = at.tv_sec;
+    const long ms = at.tv_nsec / 1000000;
     std::tm tm{};
     if (utc)
         gmtime_r(&secs, &tm);
@@ -23,11 +32,9 @@ SYSTEMTIME Read(bool utc) {
     st.wHour = WORD(tm.tm_hour);
     st.wMinute = WORD(tm.tm_min);
     st.wSecond = WORD(tm.tm_sec > 59 ? 59 : tm.tm_sec);
-    st.wMilliseconds = WORD(ms < 0 ? 0 : ms);
+    st.wMilliseconds = WORD(ms < 0 || ms > 999 ? 0 : ms);
     return st;
 }
-
-}  // namespace
 
 SYSTEMTIME OsLocalTime() { return Read(false); }
 SYSTEMTIME OsUtcTime() { return Read(true); }

@@ -322,9 +322,9 @@ void RegDocument::AppendBlankLines(std::vector<RegLine>& lines, LineReader& read
 }
 
 const std::string& RegDocument::EncodedEol(const std::string& eol) const {
-    static const std::string kUtf16Crlf("\r\0\n\0", 4), kUtf16Lf("\n\0", 2), kNone;
+    static const std::string kUtf16Crlf("\r\0\n\0", 4), kUtf16Lf("\n\0", 2), kUtf16Cr("\r\0", 2), kNone;
     if (encoding_ != TextEncoding::Utf16Le) return eol;  // ASCII in UTF-8 and CP932
-    return eol == "\r\n" ? kUtf16Crlf : eol == "\n" ? kUtf16Lf : kNone;
+    return eol == "\r\n" ? kUtf16Crlf : eol == "\n" ? kUtf16Lf : eol == "\r" ? kUtf16Cr : kNone;
 }
 
 void RegDocument::AppendText(std::vector<RegLine>& lines, const PhysicalLine& line) const {
@@ -357,11 +357,10 @@ std::optional<std::string> RegDocument::Serialize() const {
     std::string out = bom_;
     bool ok = true;
     bool needsLineEnd = false;  // the previous line ended the file without a line end
-    bool endsInCr = false;      // ... and its text ends in a lone CR
+    bool openCr = false;        // the previous line is one of ours and ended in a lone CR
+    const std::string lf = *EncodeText("\n", encoding_);
     auto put = [&](const RegLine& line) {
-        // A line end added after the last line must not change how it reads:
-        // after a lone CR a plain LF would make one CRLF of both, so CRLF goes there.
-        if (needsLineEnd) out += *EncodeText(endsInCr ? std::string("\r\n") : newline_, encoding_);
+        if (needsLineEnd) out += *EncodeText(newline_, encoding_);
         std::optional<std::string> body =
             line.modified ? EncodeText(FormatValue(line, encoding_), encoding_)
                           : line.raw ? line.raw : EncodeText(line.text, encoding_);
@@ -369,9 +368,13 @@ std::optional<std::string> RegDocument::Serialize() const {
             ok = false;
             return;
         }
-        out += *body + *EncodeText(line.eol, encoding_);
+        *body += *EncodeText(line.eol, encoding_);
+        // A lone CR of ours before an LF would make one CRLF of both and
+        // swallow the line the LF ends: ours then ends in CRLF.
+        if (openCr && body->compare(0, lf.size(), lf) == 0) out += lf;
+        out += *body;
         needsLineEnd = line.eol.empty();
-        endsInCr = !line.text.empty() && line.text.back() == '\r';
+        openCr = line.eol == "\r" && (line.modified || !line.raw);
     };
     for (const auto& line : lead_) put(line);
     put(header_);
@@ -433,17 +436,16 @@ void RegDocument::ScanRun(const RegLine& run,
         tp = te + 1;
         std::size_t nl = rp;
         if (utf16) {
-            while (!(raw[nl] == '\n' && raw[nl + 1] == '\0')) nl += 2;
-            const bool crlf = nl >= rp + 2 && raw[nl - 2] == '\r' && raw[nl - 1] == '\0';
-            line.rawEnd = crlf ? nl - 2 : nl;
-            line.eol = crlf ? "\r\n" : "\n";
-            rp = nl + 2;
+            auto at = [&](std::size_t k, char c) { return k + 1 < raw.size() && raw[k] == c && raw[k + 1] == '\0'; };
+            while (!at(nl, '\n') && !at(nl, '\r')) nl += 2;
+            line.eol = at(nl, '\n') ? "\n" : at(nl + 2, '\n') ? "\r\n" : "\r";
+            line.rawEnd = nl;
+            rp = nl + 2 * line.eol.size();
         } else {
-            nl = raw.find('\n', rp);
-            const bool crlf = nl > rp && raw[nl - 1] == '\r';
-            line.rawEnd = crlf ? nl - 1 : nl;
-            line.eol = crlf ? "\r\n" : "\n";
-            rp = nl + 1;
+            nl = raw.find_first_of("\r\n", rp);
+            line.eol = raw[nl] == '\n' ? "\n" : nl + 1 < raw.size() && raw[nl + 1] == '\n' ? "\r\n" : "\r";
+            line.rawEnd = nl;
+            rp = nl + line.eol.size();
         }
         return true;
     };

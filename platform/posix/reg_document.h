@@ -23,7 +23,7 @@ namespace lumaris::platform {
 struct RegLine {
     std::string text;  // decoded; the lines it holds joined by '\n'
     std::optional<std::string> raw;  // the bytes as read (inner line ends included); none for a new line
-    std::string eol;   // the line end after it: "\r\n", "\n", or "" at the end of a file without one
+    std::string eol;   // the line end after it: "\r\n", "\n", a lone "\r", or "" at the end of a file without one
     // Where its trailing run of blank lines starts in `raw` and `text`: 0 when
     // it is all blank, npos when its last line is not blank (or it is a value).
     std::size_t blankTailRaw = std::string::npos, blankTailText = std::string::npos;

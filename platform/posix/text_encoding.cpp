@@ -144,13 +144,19 @@ LineReader::~LineReader() {
 bool LineReader::Next(PhysicalLine& line) {
     if (!ok_ || pos_ >= bytes_.size()) return false;
     if (encoding_ == TextEncoding::Utf16Le) return NextUtf16(line);
-    // '\n' is never a trail byte in UTF-8 or CP932.
-    const std::size_t end = bytes_.find('\n', pos_);
+    // A line ends in LF, CRLF or a lone CR, as regedit reads it. Neither is
+    // ever a trail byte in UTF-8 or CP932.
+    const std::size_t end = bytes_.find_first_of("\r\n", pos_);
     const std::size_t stop = end == std::string::npos ? bytes_.size() : end;
-    const bool crlf = end != std::string::npos && stop > pos_ && bytes_[stop - 1] == '\r';
-    line.raw = std::string_view(bytes_).substr(pos_, stop - pos_ - (crlf ? 1 : 0));
-    line.eol = end == std::string::npos ? "" : crlf ? "\r\n" : "\n";
-    pos_ = end == std::string::npos ? bytes_.size() : end + 1;
+    line.raw = std::string_view(bytes_).substr(pos_, stop - pos_);
+    if (end == std::string::npos) {
+        line.eol = "";
+    } else if (bytes_[end] == '\n') {
+        line.eol = "\n";
+    } else {
+        line.eol = end + 1 < bytes_.size() && bytes_[end + 1] == '\n' ? "\r\n" : "\r";
+    }
+    pos_ = stop + line.eol.size();
     if (encoding_ == TextEncoding::Utf8) {
         line.text = line.raw;
         return true;
@@ -169,15 +175,15 @@ std::size_t LineReader::TakeBlankLines(std::string_view& raw, std::string& text,
     while (true) {
         std::size_t j = i;
         while (j < bytes_.size() && (bytes_[j] == ' ' || bytes_[j] == '\t')) ++j;
-        std::size_t eolLength = 0;
-        if (j < bytes_.size() && bytes_[j] == '\n') eolLength = 1;
-        else if (j + 1 < bytes_.size() && bytes_[j] == '\r' && bytes_[j + 1] == '\n') eolLength = 2;
-        if (eolLength == 0) break;
+        std::string_view eol;
+        if (j < bytes_.size() && bytes_[j] == '\n') eol = "\n";
+        else if (j < bytes_.size() && bytes_[j] == '\r') eol = j + 1 < bytes_.size() && bytes_[j + 1] == '\n' ? "\r\n" : "\r";
+        if (eol.empty()) break;
         if (count) text += '\n';
         text.append(bytes_, i, j - i);
         contentEnd = j;
-        lastEol = eolLength == 1 ? "\n" : "\r\n";
-        i = j + eolLength;
+        lastEol = eol;
+        i = j + eol.size();
         ++count;
     }
     if (count == 0) return 0;
@@ -195,7 +201,7 @@ bool LineReader::NextUtf16(PhysicalLine& line) {
     std::size_t i = pos_;
     for (; i < bytes_.size(); i += 2) {
         std::uint32_t u = unit(i);
-        if (u == '\n') break;
+        if (u == '\n' || u == '\r') break;
         if (u >= 0xD800 && u <= 0xDBFF) {
             if (i + 3 >= bytes_.size()) return ok_ = false;
             const std::uint32_t lo = unit(i + 2);
@@ -207,18 +213,13 @@ bool LineReader::NextUtf16(PhysicalLine& line) {
         }
         AppendUtf8(line.decoded, u);
     }
-    std::size_t rawLen = i - start;
+    line.raw = std::string_view(bytes_).substr(start, i - start);
     line.eol = "";
     if (i < bytes_.size()) {
-        line.eol = "\n";
-        if (!line.decoded.empty() && line.decoded.back() == '\r') {
-            line.decoded.pop_back();
-            rawLen -= 2;
-            line.eol = "\r\n";
-        }
-        i += 2;
+        const bool cr = unit(i) == '\r';
+        line.eol = !cr ? "\n" : i + 3 < bytes_.size() && unit(i + 2) == '\n' ? "\r\n" : "\r";
+        i += 2 * line.eol.size();
     }
-    line.raw = std::string_view(bytes_).substr(start, rawLen);
     line.text = line.decoded;
     pos_ = i;
     return true;

@@ -19,7 +19,7 @@ enum class TextEncoding { Utf8, Utf16Le, Cp932 };
 struct PhysicalLine {
     std::string_view text;  // UTF-8, without the line end
     std::string_view raw;   // the line's own bytes in the file, without the line end
-    std::string_view eol;   // "\r\n", "\n" or "" (the last line of a file without one)
+    std::string_view eol;   // "\r\n", "\n", a lone "\r" or "" (the last line of a file without one)
     std::string decoded;    // where `text` lives when it is not `raw`
 };
 

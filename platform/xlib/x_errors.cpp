@@ -88,4 +88,14 @@ bool NoteDestroyed(const XEvent& event) {
 
 bool WindowGone() { return g_gone; }
 
+bool WindowExists(Display* display, Window window) {
+    // The request's error comes while the reply is awaited; this handler
+    // keeps it from ending the program.
+    auto* previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes attributes{};
+    const Status found = XGetWindowAttributes(display, window, &attributes);
+    XSetErrorHandler(previous);
+    return found != 0;
+}
+
 }  // namespace lumaris::platform::xlib

@@ -20,5 +20,8 @@ void UnwatchWindow(Window window);
 // Notes a DestroyNotify; true when it was of a watched window.
 bool NoteDestroyed(const XEvent& event);
 bool WindowGone();
+// Whether `window` exists now, asked without any error handler of ours
+// (before InstallXErrorHandlers): an id that never was is not a window gone.
+bool WindowExists(Display* display, Window window);
 
 }  // namespace lumaris::platform::xlib

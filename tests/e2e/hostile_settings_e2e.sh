@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A FIFO, a directory or a link to /dev/zero in place of the settings file: the
 # saver and the dialog show the registry error box at once (they never hang on
-# the file), and the thing in its place is left as it was; Alt+F4 closes the
-# saver that runs on without its settings.
+# the file), and the thing in its place is left as it was; a key ends the
+# saver that runs on with the default settings.
 # Usage: hostile_settings_e2e.sh PATH/TO/lumaris
 LUMARIS=$1
 source "$(dirname "$0")/xvfb_lib.sh"
@@ -27,9 +27,8 @@ for kind in fifo directory devzero; do
   done
 done
 
-# The saver that could not read its settings runs with every stop rule off
-# while it holds the keyboard and the pointer: Alt+F4 still closes it, also
-# under a window manager (which never sees the key under the grab).
+# The saver that could not read its settings runs with the default stop
+# rules: after the error box a key ends it, also under a window manager.
 start_window_manager openbox
 fresh_settings unreadable
 mkdir -p "$XDG_CONFIG_HOME/lumaris"
@@ -40,10 +39,23 @@ box=$(wait_for_window --name Error 5) || box=""
 [ -n "$box" ] && xdotool windowfocus "$box" 2>/dev/null; xdotool key Return
 saver_shown() { wait_for_window TLumarisWindow 5 >/dev/null; }
 check "after the error box the saver opens its window" saver_shown
+sleep 0.5
 xdotool key a
-check "no key ends it" exited_with "$pid" 1 running
-xdotool key alt+F4
-check "Alt+F4 ends it with 0" exited_with "$pid" 5 0
+check "a key ends it with 0" exited_with "$pid" 5 0
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
+
+# On an 8-bit display the box's text could not be read: it is said on stderr
+# before anything is drawn, and the saver, which cannot show its pictures
+# there, says so and ends.
+stop_xvfb
+XVFB_DEPTH=8 start_xvfb 640x480
+fresh_settings eight-bit
+mkdir -p "$XDG_CONFIG_HOME/lumaris"
+mkfifo "$(settings_file)"
+"$LUMARIS" /s 2>"$E2E_TMP/stderr" &
+pid=$!
+check "on an 8-bit display /s ends with 0 without a box to answer" exited_with "$pid" 10 0
+check "no error box was drawn" test -z "$(xdotool search --name '^Error$' 2>/dev/null)"
+check "the registry error is said on stderr" grep -q "Error: レジストリアクセスエラー (the 8-bit display" "$E2E_TMP/stderr"
 finish

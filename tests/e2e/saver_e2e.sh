@@ -61,6 +61,56 @@ xdotool key a
 for pid in "${pids[@]}"; do wait_exit "$pid" 5; done
 check "a key ends the one left" test -z "$(windows_of_class TLumarisWindow)"
 
+# Four spellings of one display are one display: of savers started at once
+# with each of them, one shows its window.
+n=${DISPLAY#:}
+pids=()
+for _ in 1 2 3; do
+  for spelling in ":$n" ":$n.0" "unix:$n" "unix:$n.0"; do DISPLAY=$spelling "$LUMARIS" /s 2>/dev/null & pids+=($!); done
+done
+wait_for_window TLumarisWindow >/dev/null
+one_left "${pids[@]}"
+check "of 12 savers started at once as :$n, :$n.0, unix:$n and unix:$n.0 one shows a window and 11 end with 0 ($OTHERS_OK)" \
+  test "$(windows_of_class TLumarisWindow | wc -l)" = 1 -a "$OTHERS_OK" = 11
+xdotool key a
+for pid in "${pids[@]}"; do wait_exit "$pid" 5; done
+
+# Without a runtime directory the claim lives in a directory of the user's
+# own: another user who made that directory first, or holds the lock file
+# where it used to live, does not keep the saver away.
+if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
+  shared=$(mktemp -d /tmp/lumaris-shared-XXXXXX)
+  chmod 1777 "$shared"
+  setpriv --reuid=nobody --regid=nogroup --clear-groups bash -c "
+    mkdir -m 0777 '$shared/lumaris-0'
+    exec 3>'$shared/lumaris-0-Local_LumarisSaver-_$n.lock' 4>'$shared/lumaris-0/lumaris-0-Local_LumarisSaver-_$n.0.lock'
+    flock 3; flock 4
+    # Where the lock lived before, when that name is free.
+    exec 5>>'/tmp/lumaris-0-Local_LumarisSaver-_$n.lock' && flock 5
+    sleep 60" &
+  squatter=$!
+  old_lock="$shared/lumaris-0-Local_LumarisSaver-_$n.lock"
+  tmp_lock="/tmp/lumaris-0-Local_LumarisSaver-_$n.lock"
+  held() {
+    test -e "$old_lock" && ! flock -n "$old_lock" true && test "$(stat -c %U "$shared/lumaris-0" "$old_lock")" = "nobody
+nobody" && { [ "$(stat -c %U "$tmp_lock")" != nobody ] || ! flock -n "$tmp_lock" true; }
+  }
+  for _ in $(seq 50); do held && break; sleep 0.1; done
+  check "the other user holds the old lock file and owns the directory" held
+  (unset XDG_RUNTIME_DIR; TMPDIR="$shared" exec "$LUMARIS" /s) &
+  SAVER_PID=$!
+  check "a saver starts beside another user's directory and lock in the shared directory" \
+    wait_for_window TLumarisWindow 5 >/dev/null
+  xdotool key a
+  check "a key ends it with 0" exited_with "$SAVER_PID" 5 0
+  kill "$squatter" 2>/dev/null || true
+  wait "$squatter" 2>/dev/null || true
+  rm -rf "$shared"
+  [ "$(stat -c %U "$tmp_lock" 2>/dev/null)" = nobody ] && rm -f "$tmp_lock"
+else
+  echo "SKIP: another user's lock needs root and the user nobody (part of this test only)"
+fi
+
 # Windows of the program's own form classes, mapped or not, looked for while
 # the process lives and after: other clients (a window manager tearing down a
 # frame) may come and go meanwhile.

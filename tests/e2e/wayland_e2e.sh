@@ -6,7 +6,8 @@
 # pointer jump of 51 pixels ends it and one of 50 does not, with every stop
 # rule off input leaves it running and SIGTERM ends it with 0, nothing wakes
 # without frame callbacks, fullscreen windows (as where there is no layer
-# shell) show it too, swayidle starts it, and the compositor's end ends it
+# shell) show it too, swayidle starts it (and a lock timeout after it fires on
+# time), and the compositor's end ends it
 # with a message.
 # Usage: wayland_e2e.sh PATH/TO/lumaris-wayland PATH/TO/lumaris-snapshot PATH/TO/virtual_pointer
 set -euo pipefail
@@ -21,103 +22,7 @@ fi
 for tool in sway swaymsg swayidle grim wtype convert compare; do
   command -v "$tool" >/dev/null || { echo "FAIL - $tool is not installed (scripts/deps.sh test installs it)"; exit 1; }
 done
-USER_NAME=nobody
-GROUP_NAME=$(id -gn "$USER_NAME")
-TMP=$(mktemp -d /tmp/lumaris-wayland-e2e-XXXXXX)
-SWAY_PID=""
-# Only this test's processes: another run may be going on for the same user.
-ours() { pgrep -u "$USER_NAME" -f "^$TMP/lumaris-wayland" || true; }
-cleanup() {
-  local pids
-  pids=$(ours)
-  [ -n "$pids" ] && kill $pids 2>/dev/null
-  [ -n "${IDLE_PID:-}" ] && kill "$IDLE_PID" 2>/dev/null
-  [ -n "$SWAY_PID" ] && kill "$SWAY_PID" 2>/dev/null && wait "$SWAY_PID" 2>/dev/null || true
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-
-# What the user runs, from a place the user can read; a home with stored
-# settings (a fixed 12:05, no airplane, no seagulls) and a runtime directory.
-cp "$FRONT" "$POINTER" "$TMP/"
-FRONT=$TMP/lumaris-wayland
-POINTER=$TMP/virtual_pointer
-HOME_DIR=$TMP/home
-mkdir -p "$HOME_DIR/.config/lumaris" "$TMP/run" "$TMP/shots"
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"time"=dword:00000001\r\n"hour"=dword:0000000c\r\n"minute"=dword:00000001\r\n' \
-  >"$HOME_DIR/.config/lumaris/registry.reg"
-printf 'xwayland disable\noutput HEADLESS-1 mode 800x600 pos 0 0\n' >"$TMP/sway.conf"
-chown -R "$USER_NAME:$GROUP_NAME" "$HOME_DIR" "$TMP/run" "$TMP/shots"
-chmod 700 "$TMP/run"
-chmod 755 "$TMP"
-stored_before=$(md5sum <"$HOME_DIR/.config/lumaris/registry.reg")
-
-# user_command COMMAND...: sets CMD to the command run as the user in a clean
-# environment with the compositor's variables (only once it is there: sway
-# takes a set SWAYSOCK for its own).
-user_command() {
-  CMD=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$HOME_DIR" XDG_RUNTIME_DIR="$TMP/run"
-       ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}
-       WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
-  [ -n "${WAYLAND_DISPLAY:-}" ] && CMD+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
-  [ -n "${SWAYSOCK:-}" ] && CMD+=(SWAYSOCK="$SWAYSOCK")
-  CMD+=(setpriv --reuid="$USER_NAME" --regid="$GROUP_NAME" --clear-groups "$@")
-}
-as_user() { user_command "$@"; "${CMD[@]}"; }
-sway_ready() {
-  local display socket
-  display=$(cd "$TMP/run" && ls wayland-? 2>/dev/null | head -1)
-  socket=$(ls "$TMP"/run/sway-ipc.*.sock 2>/dev/null | head -1)
-  [ -n "$display" ] && [ -n "$socket" ] &&
-    WAYLAND_DISPLAY=$display SWAYSOCK=$socket as_user swaymsg -t get_version >/dev/null 2>&1 &&
-    WAYLAND_DISPLAY=$display && SWAYSOCK=$socket
-}
-user_command sway -c "$TMP/sway.conf"
-"${CMD[@]}" >"$TMP/sway.log" 2>&1 &
-SWAY_PID=$!
-if ! poll 10 sway_ready; then
-  cat "$TMP/sway.log"
-  echo "FAIL - headless sway did not start"
-  exit 1
-fi
-export WAYLAND_DISPLAY SWAYSOCK
-as_user swaymsg create_output >/dev/null
-as_user swaymsg output HEADLESS-2 mode 1024x768 pos 800 0 >/dev/null
-
-# same_sky OUTPUT WxH: the output shows the snapshot's sky and sun (all of
-# the scene that is not random: the glints are) pixel for pixel.
-same_sky() {
-  local output=$1 size=$2 w h
-  w=${size%x*}; h=${size#*x}
-  local crop="${w}x$((h * 2 / 5))+0+0"
-  [ -f "$TMP/snap-$size.png" ] ||
-    XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size "$size" --frames 2 --out "$TMP/snap-$size.png" 2>/dev/null
-  as_user grim -o "$output" "$TMP/shots/$output.png" 2>/dev/null || return 1
-  [ "$(identify -format %wx%h "$TMP/shots/$output.png")" = "$size" ] || return 1
-  convert "$TMP/shots/$output.png" -crop "$crop" +repage "$TMP/seen.png"
-  convert "$TMP/snap-$size.png" -crop "$crop" +repage "$TMP/expected.png"
-  [ "$(compare -metric AE "$TMP/seen.png" "$TMP/expected.png" null: 2>&1)" = 0 ]
-}
-copies() { ours | grep -c . || true; }
-# A headless sway has no keyboard until a client makes a virtual one, and a
-# copy can take keys only once it has heard of it: wtype waits a little
-# before it types.
-key() { as_user wtype -s 400 x; }
-copies_are() { [ "$(copies)" "$1" "$2" ]; }  # copies_are OP N: how many processes run
-# start ARGS...: lumaris-wayland in the background; PID is its process.
-start() {
-  user_command "$FRONT" "$@"
-  "${CMD[@]}" >"$TMP/front.log" 2>&1 &
-  PID=$!
-}
-running() { kill -0 "$PID" 2>/dev/null; }
-ended_with() {  # ended_with SECONDS CODE
-  local code=0
-  poll "$1" bash -c "! kill -0 $PID 2>/dev/null" || return 1
-  wait "$PID" || code=$?
-  EXITED=$code
-  [ "$code" = "$2" ]
-}
+source "$(dirname "$0")/wayland_lib.sh"
 
 start
 check "both outputs show the scene the snapshot renders at 800x600" poll 10 same_sky HEADLESS-1 800x600
@@ -212,11 +117,15 @@ check "... and at 1024x768" poll 10 same_sky HEADLESS-2 1024x768
 key
 check "... a key ends them with 0" ended_with 5 0
 
-user_command swayidle -w timeout 2 "$FRONT"
+# The README's line: without -w, so that the lock timeout after it fires on
+# time while the saver runs (a stand-in locker writes a file).
+user_command swayidle timeout 2 "$FRONT" timeout 4 "touch $TMP/run/locked"
 "${CMD[@]}" >/dev/null 2>&1 &
 IDLE_PID=$!
 check "swayidle starts it after its timeout" poll 10 copies_are -ge 3
 check "... and it draws" poll 10 same_sky HEADLESS-2 1024x768
+check "... and the lock timeout after it fires while it runs" poll 6 test -e "$TMP/run/locked"
+check "... the saver still running" copies_are -ge 3
 kill "$IDLE_PID" 2>/dev/null || true
 IDLE_PID=""
 pids=$(ours)

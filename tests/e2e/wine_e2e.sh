@@ -3,7 +3,7 @@
 # the module is a 32-bit GUI PE with system imports only; /s writes the eleven
 # defaults to the registry, opens one TLumarisWindow over the screen and paints
 # what lumaris-snapshot renders; the single-instance rule and the modes that
-# open nothing; the stop rules; the dialog and the version box: their window
+# open nothing; the stop rules, also after a registry error; the dialog and the version box: their window
 # states, places, stacking and focus as Win32 reports them (the probe).
 # Usage: wine_e2e.sh PATH/TO/lumaris.scr PATH/TO/probe.exe PATH/TO/lumaris-snapshot
 SCR=$1
@@ -11,7 +11,7 @@ PROBE=$2
 SNAPSHOT=$3
 source "$(dirname "$0")/xvfb_lib.sh"
 
-check "lumaris.scr is a PE32 GUI module for Intel 80386" bash -c "file '$SCR' | grep -q 'PE32 executable (GUI) Intel 80386'"
+check "lumaris.scr is a PE32 GUI module for Intel 80386" bash -c "file '$SCR' | grep -Eq 'PE32 executable.*\\(GUI\\).*Intel (80386|i386)'"
 imports=$(i686-w64-mingw32-objdump -p "$SCR" | awk '/DLL Name:/{print toupper($3)}' | sort -u | tr '\n' ' ')
 check "it imports system DLLs only ($imports)" bash -c "! grep -qvE '^(ADVAPI32|GDI32|KERNEL32|MSVCRT|SHELL32|USER32|COMCTL32)\.DLL$' <<<'$(tr ' ' '\n' <<<"$imports" | sed '/^$/d')'"
 
@@ -183,6 +183,25 @@ xdotool key a
 check "with every stop rule off a key leaves the saver running" exited_with $SAVER_PID 1 running
 xdotool key alt+F4
 check "Alt+F4 ends it with exit code 0" exited_with $SAVER_PID 10 0
+# A key that cannot be opened: under a volatile HKCU\Software\Corvanta no
+# non-volatile key can be made. After the error box the saver runs with the
+# default stop rules, and a key ends it.
+wine reg delete 'HKCU\Software\Corvanta' /f >/dev/null 2>&1
+wine "$PROBE" volatile 'Software\Corvanta' 120 >"$E2E_TMP/volatile" 2>/dev/null &
+holder=$!
+volatile_made() { grep -q created "$E2E_TMP/volatile"; }
+poll 20 volatile_made
+wine "$SCR" /s 2>/dev/null &
+SAVER_PID=$!
+box=$(wait_for_window --name Error 20) || box=""
+check "with the key unopenable /s shows the registry error box" test -n "$box"
+[ -n "$box" ] && xdotool windowfocus "$box" 2>/dev/null
+xdotool key Return
+check "then opens its window" wait_found TLumarisWindow 20
+sleep 1
+xdotool key a
+check "and a key ends it with exit code 0" exited_with $SAVER_PID 10 0
+kill "$holder" 2>/dev/null || true
 # LUMARIS_WINE_SHOTS=DIR keeps the screenshots of the dialog and the version box.
 if [ -n "${LUMARIS_WINE_SHOTS:-}" ]; then cp "$E2E_TMP/dialog.png" "$E2E_TMP/version.png" "$LUMARIS_WINE_SHOTS"/ || true; fi
 wineserver -k 2>/dev/null || true

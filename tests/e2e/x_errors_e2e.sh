@@ -55,5 +55,17 @@ for program in saver front; do
     [ "$EXITED" != running ] || { kill -9 "$PID" 2>/dev/null; wait "$PID" 2>/dev/null || true; }
   done
 done
+# A window id that never existed is an error (1), not a window gone (0);
+# the same from the daemon's variable.
+start_xvfb 320x240
+for how in "--window-id 0x7ffffff0" "XSCREENSAVER_WINDOW=0x7ffffff0"; do
+  case $how in
+    --*) "$FRONT" $how 2>"$E2E_TMP/no-window" & ;;
+    *) env "$how" "$FRONT" 2>"$E2E_TMP/no-window" & ;;
+  esac
+  check "$how: a window that never existed ends the front end with 1" exited_with $! 5 1
+  check "and it says so" grep -q "there is no window 0x7ffffff0" "$E2E_TMP/no-window"
+done
+stop_xvfb
 if [ "$FAILURES" -ne 0 ]; then echo "the programs said:"; sort "$E2E_TMP/err" | uniq -c | head -20; fi
 finish

@@ -20,13 +20,14 @@ trap e2e_cleanup EXIT
 
 # start_xvfb WIDTHxHEIGHT [XVFB-OPTIONS...]: starts Xvfb on a display number
 # it picks itself (-displayfd: no race for a free number) and exports DISPLAY.
+# XVFB_DEPTH sets the screen's depth (24 by default).
 # -noreset keeps the server up between clients: a reset while the next
 # program connects would refuse it.
 start_xvfb() {
   local size=$1 n=""
   shift
   : >"$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x${XVFB_DEPTH:-24}" -nolisten tcp -noreset "$@" 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 200); do
     n=$(head -n1 "$E2E_TMP/display" 2>/dev/null || true)

@@ -27,14 +27,15 @@ void Require(bool ok, const char* what) {
     std::abort();
 }
 
+// Lines as regedit reads them: each ends in LF, CRLF or a lone CR.
 std::vector<std::string> SplitAtNewlines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
-        const std::size_t end = text.find('\n', start);
+        const std::size_t end = text.find_first_of("\r\n", start);
         lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) break;
-        start = end + 1;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }
@@ -47,7 +48,7 @@ bool LinesKept(const std::string& before, const std::string& after) {
     const auto old = SplitAtNewlines(WithoutBom(before)), now = SplitAtNewlines(WithoutBom(after));
     std::size_t j = 0;
     for (const auto& line : old) {
-        while (j < now.size() && now[j] != line && now[j] != line + "\r") ++j;
+        while (j < now.size() && now[j] != line) ++j;
         if (j == now.size()) return false;
         ++j;
     }

@@ -2,9 +2,10 @@
 # lumaris-snapshot's command line: bad options give usage and a non-zero exit;
 # good ones write PNGs of the asked size, and the user's settings file is
 # read but never written.
-# Usage: snapshot_cli_test.sh PATH/TO/lumaris-snapshot
+# Usage: snapshot_cli_test.sh PATH/TO/lumaris-snapshot [PATH/TO/fake_wall_clock.so]
 set -uo pipefail
 SNAPSHOT=$1
+FAKE_CLOCK=${2:-}
 tmp=$(mktemp -d /tmp/lumaris-snapshot-XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME="$tmp/config"
@@ -46,4 +47,21 @@ mkdir -p "$tmp/seq"
 check "--out-dir with --every writes a numbered sequence" "$SNAPSHOT" --size 64x48 --frames 6 --every 2 --out-dir "$tmp/seq"
 check "frames 2, 4 and 6" test "$(ls "$tmp/seq" | tr '\n' ' ')" = "frame-00002.png frame-00004.png frame-00006.png "
 check "--local --time and --date are taken (a leap day too)" "$SNAPSHOT" --size 64x48 --local --time 23:10 --date 2024-02-29 --out "$tmp/n.png"
+# The wall clock past 2262-04-11 (where 64 bits of nanoseconds end): noon of
+# 9999-12-31 on the clock draws what --time 12:00 --date 9999-12-31 draws.
+if [ -n "$FAKE_CLOCK" ]; then
+  TZ=UTC "$SNAPSHOT" --size 160x120 --seed 1 --time 12:00 --date 9999-12-31 --out "$tmp/noon-9999.png"
+  TZ=UTC FAKE_WALL_CLOCK_SECONDS=253402257600 LD_PRELOAD="$FAKE_CLOCK" "$SNAPSHOT" --size 160x120 --seed 1 --out "$tmp/clock-9999.png"
+  check "a wall clock at 9999-12-31 12:00 draws noon" cmp -s "$tmp/noon-9999.png" "$tmp/clock-9999.png"
+fi
+# A write that fails (a full device: the flush or the close fails) is an error,
+# and the device stays. As root the test uses a copy of /dev/full of its own.
+full=/dev/full
+if [ "$(id -u)" = 0 ] && mknod "$tmp/full" c 1 7 2>/dev/null; then full=$tmp/full; fi
+"$SNAPSHOT" --size 64x48 --out "$full" 2>"$tmp/err"
+check "--out on a full device ends with 1" test $? -eq 1
+check "and says why" grep -q "No space left on device" "$tmp/err"
+check "and leaves the device in place" test -c "$full"
+"$SNAPSHOT" --size 64x48 --out "$tmp/no-such-dir/x.png" 2>"$tmp/err"
+check "--out into a missing directory ends with 1" test $? -eq 1
 finish

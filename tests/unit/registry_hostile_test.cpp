@@ -53,13 +53,22 @@ std::vector<HostileFile> HostileFiles() {
          v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4\n" + DefaultLines("\n", 1)},
         {"regedit's own UTF-16LE", Utf16Le(v5 + "\r\n\r\n" + kKey + "\r\n"),
          Utf16Le(v5 + "\r\n\r\n" + kKey + "\r\n" + DefaultLines("\r\n"))},
-        {"a lone CR ending the last line, which reads as no section header",
+        // A lone CR ends a line, as regedit reads it: the values go into our
+        // key, before the key that line opens.
+        {"a lone CR ending the last line, which opens another key",
          v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4\n[HKEY_CURRENT_USER\\Software\\Other]\r",
-         v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4\n[HKEY_CURRENT_USER\\Software\\Other]\r\r\n" +
-             DefaultLines("\n", 1)},
+         v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4\n" + DefaultLines("\n", 1) +
+             "[HKEY_CURRENT_USER\\Software\\Other]\r"},
+        {"lone CRs between the lines of other keys", v5 + "\r\r[HKEY_CURRENT_USER\\Software\\Other]\r\"a\"=dword:1\r\r" + kKey + "\r",
+         v5 + "\r\r[HKEY_CURRENT_USER\\Software\\Other]\r\"a\"=dword:1\r\r" + kKey + "\r" + DefaultLines("\r")},
+        {"new lines ending in the header's lone CR, before a blank line ending in LF",
+         v5 + "\r" + kKey + "\n\"speed\"=dword:000001f4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n",
+         v5 + "\r" + kKey + "\n\"speed\"=dword:000001f4\n" + DefaultLines("\r", 1) + "\n\n[HKEY_CURRENT_USER\\Software\\Other]\n"},
+        {"a lone CR in regedit's own UTF-16LE", Utf16Le(v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r" + kKey + "\r\n"),
+         Utf16Le(v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r" + kKey + "\r\n" + DefaultLines("\r\n"))},
         {"a lone CR after a last line's backslash, which continues nothing",
          v5 + "\n\n" + kKey + "\n\"blob\"=hex:01,02,\\\r",
-         v5 + "\n\n" + kKey + "\n\"blob\"=hex:01,02,\\\r\r\n" + DefaultLines("\n")},
+         v5 + "\n\n" + kKey + "\n" + DefaultLines("\n") + "\"blob\"=hex:01,02,\\\r"},
         {"our key missing after a last section left open", v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n" + dangling,
          v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n" + dangling + "\r\n\r\n" + kKey + "\r\n" + DefaultLines("\r\n")},
     };

@@ -66,7 +66,9 @@ TEST_F(SaverReadingTest, MoreThanFourBytesCountsAsMissingAndIsOverwritten) {
     EXPECT_EQ(RegistryText().find("hex(4)"), std::string::npos);
 }
 
-TEST_F(SaverReadingTest, OpenFailureShowsTheErrorBoxAndLeavesEveryFieldAtItsInitialValue) {
+// Not the fields' zeros: with every stop rule off nothing but outside means
+// would end a saver whose settings could not be read.
+TEST_F(SaverReadingTest, OpenFailureShowsTheErrorBoxAndLeavesEveryFieldAtItsDefault) {
     FailingStorage failing;
     backend.registry = &failing;
     window = new TLumarisWindow(&Application);
@@ -76,8 +78,9 @@ TEST_F(SaverReadingTest, OpenFailureShowsTheErrorBoxAndLeavesEveryFieldAtItsInit
     EXPECT_EQ(backend.messageBoxes[0].caption, "Error");
     EXPECT_EQ(backend.messageBoxes[0].flags, MB_ICONWARNING | MB_OK);
     EXPECT_EQ(window->Timer1->Interval(), 500u);
-    EXPECT_FALSE(window->StopOnKey || window->StopOnMove || window->StopOnClick || window->UseFixedTime);
+    EXPECT_TRUE(window->StopOnKey && window->StopOnMove && window->StopOnClick);
+    EXPECT_FALSE(window->UseFixedTime || window->StarsStill || window->GullsOn || window->MoonPhaseOn);
     EXPECT_EQ(window->FixedHour, 0u);
     EXPECT_EQ(window->FixedMinute, 0);
-    EXPECT_EQ(window->PlaneRarity, 0);
+    EXPECT_EQ(window->PlaneRarity, 1000);
 }

@@ -65,8 +65,31 @@ TEST(SettingOptionsTest, UsageListsTheOptionsTheProgramOffers) {
             EXPECT_EQ(usage.find(std::string("  ") + v.flag + (v.offFlag ? "," : " ")) != std::string::npos, offered)
                 << v.flag;
             if (offered) {
-                EXPECT_NE(usage.find(v.help), std::string::npos) << v.flag;
+                EXPECT_NE(usage.find(OptionHelp(v)), std::string::npos) << v.flag;
             }
+        }
+    }
+}
+
+// A number's range is said in one way everywhere: the usage, the man page
+// and the error for a value outside it all take it from the table.
+TEST(SettingOptionsTest, EveryTextGivesANumbersRangeFromTheTable) {
+    const std::string usage = SettingsUsage(true), man = SettingsManOptions(true);
+    for (const StoredValue& v : kStoredValues) {
+        if (v.kind != OptionKind::Number) continue;
+        const std::string range = std::to_string(v.lo) + " .. " + std::to_string(v.hi);
+        EXPECT_NE(std::string(v.help).find("%r"), std::string::npos) << v.flag << ": its range written by hand";
+        EXPECT_NE(OptionHelp(v).find(range), std::string::npos) << v.flag;
+        EXPECT_NE(usage.find(OptionHelp(v)), std::string::npos) << v.flag;
+        EXPECT_NE(man.find(OptionHelp(v)), std::string::npos) << v.flag;
+        for (long long outside : {v.lo - 1LL, v.hi + 1LL}) {
+            const std::vector<std::string> args = {v.flag, std::to_string(outside)};
+            std::size_t i = 0;
+            std::vector<SettingOverride> out;
+            std::string error;
+            EXPECT_EQ(ParseSettingOption(args, i, true, out, error), OptionResult::Bad) << v.flag << " " << outside;
+            EXPECT_EQ(error, std::string(v.flag) + " needs a number from " + std::to_string(v.lo) + " to " +
+                                 std::to_string(v.hi));
         }
     }
 }

@@ -1,6 +1,11 @@
 #include "tools/snapshot/png_writer.h"
 
 #include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <vector>
 
@@ -26,11 +31,27 @@ bool WritePng(const TBitmap& bitmap, const std::string& path, std::string& error
     image.width = png_uint_32(bitmap.Width);
     image.height = png_uint_32(bitmap.Height);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-        error = image.message;
+    // Our own stream, so that every failed write, the flush and the close
+    // included, is an error; on failure only a file this call made is
+    // removed, never what was there (a device, a pipe, an older picture).
+    const bool existed = access(path.c_str(), F_OK) == 0;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = std::strerror(errno);
         return false;
     }
-    return true;
+    bool ok = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
+    if (!ok) error = image.message;
+    if (std::fflush(file) != 0 || std::ferror(file)) {
+        if (ok) error = std::strerror(errno);
+        ok = false;
+    }
+    if (std::fclose(file) != 0 && ok) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok && !existed) std::remove(path.c_str());
+    return ok;
 }
 
 }  // namespace lumaris::tools

@@ -308,7 +308,7 @@ void FltkBackend::FormShown(TForm& form) {
         fltk::BuildWidgets(form);
         win->end();
         form.Peer = win;
-        win->copy_label(form.Caption().c_str());
+        win->copy_label(fltk::Shown(form.Caption()).c_str());
         win->xclass(form.ClassName());
         win->color(fl_rgb_color(uchar(RedOf(form.Color)), uchar(GreenOf(form.Color)), uchar(BlueOf(form.Color))));
         if (form.BorderStyle == bsNone) win->border(0);
@@ -331,7 +331,7 @@ void FltkBackend::FormShown(TForm& form) {
     // without a window manager); the single-instance test needs the class.
     XClassHint hint{const_cast<char*>(form.ClassName()), const_cast<char*>(form.ClassName())};
     XSetClassHint(fl_display, fl_xid(win), &hint);
-    XStoreName(fl_display, fl_xid(win), form.Caption().c_str());
+    XStoreName(fl_display, fl_xid(win), fltk::Shown(form.Caption()).c_str());
     if (form.BorderStyle == bsDialog) SetBorderIcons(fl_xid(win), form);
     if (form.FormStyle == fsStayOnTop) {
         SendNetWmState(fl_xid(win), "_NET_WM_STATE_ABOVE");
@@ -364,7 +364,7 @@ void FltkBackend::ControlChanged(TControl& control) {
         return;
     }
     FormWindow* win = WindowOf(control);
-    win->copy_label(form->Caption().c_str());
+    win->copy_label(fltk::Shown(form->Caption()).c_str());
     if (form->WindowState() == wsMaximized && !win->fullscreen_active()) win->fullscreen();
     if (TControl* active = form->ActiveControl(); active && active->Peer && Fl::focus() != active->Peer)
         static_cast<Fl_Widget*>(active->Peer)->take_focus();
@@ -428,6 +428,13 @@ int FltkBackend::MessageBox(const std::string& text, const std::string& caption,
     }
     if (displayFailed_) {  // nowhere to show it
         std::fprintf(stderr, "lumaris: %s: %s\n", caption.c_str(), text.c_str());
+        return IDOK;
+    }
+    // With a colour map (an 8-bit display) the box's text comes out as black
+    // bars: it is said on stderr instead of being drawn unreadable.
+    if (fl_visual->c_class != TrueColor && fl_visual->c_class != DirectColor) {
+        std::fprintf(stderr, "lumaris: %s: %s (the %d-bit display without true colour cannot show a message box)\n",
+                     caption.c_str(), text.c_str(), fl_visual->depth);
         return IDOK;
     }
     fl_close = "OK";  // the boxes ask for an OK button

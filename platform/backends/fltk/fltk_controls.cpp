@@ -24,6 +24,7 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/peer_registry.h"
+#include "platform/posix/message_catalog.h"
 
 namespace lumaris::platform::fltk {
 namespace {
@@ -41,6 +42,23 @@ const TForm* FormOf(const TControl& control) {
 }
 
 int PixelSize(const TFont& font) { return font.Height < 0 ? -font.Height : std::max(font.Height, 8); }
+
+// What an input field keeps free beside its text, in pixels.
+constexpr int kMemoMargins = 6;
+
+// The font's size, or smaller where the substitute font is wider than the
+// designed one: the largest at which every line is whole within `width`.
+int FittingSize(const TFont& font, const std::vector<std::string>& lines, int width) {
+    int size = PixelSize(font);
+    auto widest = [&] {
+        fl_font(FontFor(font), size);
+        double w = 0;
+        for (const auto& line : lines) w = std::max(w, fl_width(Shown(line).c_str()));
+        return w;
+    };
+    while (size > 8 && widest() > width) --size;
+    return size;
+}
 
 void ApplyFont(Fl_Widget& w, const TFont& font) {
     w.labelfont(FontFor(font));
@@ -145,7 +163,7 @@ public:
         if (!label.AutoSize) return;
         fl_font(w.labelfont(), w.labelsize());
         int tw = label.WordWrap ? label.Width() : 0, th = 0;
-        fl_measure(label.Caption().c_str(), tw, th, 0);
+        fl_measure(Shown(label.Caption()).c_str(), tw, th, 0);
         w.size(std::max(tw, 1), std::max(th, 1));
     }
 };
@@ -220,14 +238,14 @@ public:
         auto& memo = static_cast<TMemo&>(c);
         auto* out = new Fl_Multiline_Output(x, y, c.Width(), c.Height());
         std::string text;
-        for (const auto& line : memo.Lines) text += (text.empty() ? "" : "\n") + line;
+        for (const auto& line : memo.Lines) text += (text.empty() ? "" : "\n") + Shown(line);
         out->value(text.c_str());
         out->box(memo.Border ? FL_DOWN_BOX : FL_FLAT_BOX);
         out->color(Colour(memo.Color));
         // The form's font, as a memo takes it; lines as tall as the font.
         const TFont& font = FormOf(memo)->Font;
         out->textfont(FontFor(font));
-        out->textsize(PixelSize(font));
+        out->textsize(FittingSize(font, memo.Lines, c.Width() - Fl::box_dw(out->box()) - kMemoMargins));
         out->textcolor(Colour(font.Color));
         return out;
     }
@@ -340,6 +358,8 @@ Fl_Font FontFor(const TFont& font) {
     return mincho ? (bold ? kMinchoBold : kMincho) : (bold ? kGothicBold : kGothic);
 }
 
+const std::string& Shown(const std::string& caption) { return posix::UserCatalog().Translate(caption); }
+
 void BuildWidgets(TForm& form) { BuildChildren(form); }
 
 const TFont& ControlPeer::FontOf(const TControl& control) { return FormOf(control)->Font; }
@@ -352,7 +372,7 @@ void SyncWidget(TControl& control) {
     auto* w = static_cast<Fl_Widget*>(control.Peer);
     ControlPeer* peer = PeerFor(control);
     if (!w || !peer) return;
-    if (!control.Caption().empty()) w->copy_label(control.Caption().c_str());
+    if (!control.Caption().empty()) w->copy_label(Shown(control.Caption()).c_str());
     control.Enabled() ? w->activate() : w->deactivate();
     control.Visible() ? w->show() : w->hide();
     peer->Sync(control, *w);

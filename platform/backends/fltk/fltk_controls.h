@@ -5,6 +5,8 @@
 
 #include <FL/Enumerations.H>
 
+#include <string>
+
 class Fl_Widget;
 class TControl;
 class TForm;
@@ -35,6 +37,10 @@ bool IsNavigationKey(int key);
 // Registers the Japanese fonts the forms name (IPA fonts through fontconfig).
 void InstallFonts();
 Fl_Font FontFor(const TFont& font);
+
+// A caption as the user reads it: in the user's language (see
+// posix/message_catalog.h).
+const std::string& Shown(const std::string& caption);
 
 // Creates widgets for the form's controls inside the current FLTK group (the
 // form's window), in tab order within each parent. Pictures placed directly on

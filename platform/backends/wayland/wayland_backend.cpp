@@ -15,6 +15,8 @@
 #include "platform/posix/stderr_message.h"
 #include "platform/posix/stop_request.h"
 #include "platform/timer.h"
+#include "protocols/fractional-scale-v1-client-protocol.h"
+#include "protocols/viewporter-client-protocol.h"
 #include "protocols/xdg-shell-client-protocol.h"
 // The protocol names a parameter "namespace", a C++ keyword.
 #define namespace namespace_
@@ -37,8 +39,8 @@ const wl_registry_listener kRegistry = {
 };
 
 const wl_output_listener kOutput = {
-    [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
-       const char*, std::int32_t) {},
+    [](void* d, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
+       const char*, std::int32_t transform) { Of(d).OnOutputTransform(transform); },
     [](void* d, wl_output*, std::uint32_t flags, std::int32_t w, std::int32_t h, std::int32_t) {
         if (flags & WL_OUTPUT_MODE_CURRENT) Of(d).OnOutputMode(w, h);
     },
@@ -46,6 +48,10 @@ const wl_output_listener kOutput = {
     [](void* d, wl_output*, std::int32_t scale) { Of(d).OnOutputScale(scale); },
     nullptr,
     nullptr,
+};
+
+const wp_fractional_scale_v1_listener kFractionalScale = {
+    [](void* d, wp_fractional_scale_v1*, std::uint32_t scale120) { Of(d).OnPreferredScale(scale120); },
 };
 
 const zwlr_layer_surface_v1_listener kLayerSurface = {
@@ -94,9 +100,9 @@ const wl_pointer_listener kPointer = {
     [](void*, wl_pointer*, std::uint32_t) {},
     [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
     [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
-    nullptr,
+    nullptr,  // axis_value120
 #ifdef WL_POINTER_AXIS_RELATIVE_DIRECTION_SINCE_VERSION
-    nullptr,  // newer libwayland: the scroll's direction
+    nullptr,  // axis_relative_direction, from libwayland 1.22 on
 #endif
 };
 
@@ -135,6 +141,10 @@ WaylandBackend::~WaylandBackend() {
     if (!display_) return;
     buffers_.reset();
     if (frameCallback_) wl_callback_destroy(frameCallback_);
+    if (fractional_) wp_fractional_scale_v1_destroy(fractional_);
+    if (viewport_) wp_viewport_destroy(viewport_);
+    if (fractionalManager_) wp_fractional_scale_manager_v1_destroy(fractionalManager_);
+    if (viewporter_) wp_viewporter_destroy(viewporter_);
     if (layerSurface_) zwlr_layer_surface_v1_destroy(layerSurface_);
     if (toplevel_) xdg_toplevel_destroy(toplevel_);
     if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
@@ -180,7 +190,16 @@ bool WaylandBackend::Open(std::uint32_t output, bool window, std::string& why) {
     }
     scale_ = pendingScale_;
     surface_ = wl_compositor_create_surface(compositor_);
-    wl_surface_set_buffer_scale(surface_, scale_);
+    if (viewporter_) {
+        // Buffers of the output's pixels, shown at the surface's logical size.
+        viewport_ = wp_viewporter_get_viewport(viewporter_, surface_);
+        if (fractionalManager_) {
+            fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(fractionalManager_, surface_);
+            wp_fractional_scale_v1_add_listener(fractional_, &kFractionalScale, this);
+        }
+    } else {
+        wl_surface_set_buffer_scale(surface_, scale_);
+    }
     // All of it is opaque: nothing below needs drawing.
     wl_region* opaque = wl_compositor_create_region(compositor_);
     wl_region_add(opaque, 0, 0, INT32_MAX, INT32_MAX);
@@ -227,7 +246,9 @@ void WaylandBackend::OnGlobal(wl_registry* registry, std::uint32_t name, const c
         compositor_ = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
     } else if (id == wl_shm_interface.name) {
         shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
-    } else if (id == wl_output_interface.name && name == outputName_) {
+    }
+    if (id == wl_output_interface.name) ++outputs_;
+    if (id == wl_output_interface.name && name == outputName_) {
         output_ = static_cast<wl_output*>(
             wl_registry_bind(registry, name, &wl_output_interface, std::min<std::uint32_t>(version, 2)));
         wl_output_add_listener(output_, &kOutput, this);
@@ -238,6 +259,11 @@ void WaylandBackend::OnGlobal(wl_registry* registry, std::uint32_t name, const c
         wmBase_ = static_cast<xdg_wm_base*>(
             wl_registry_bind(registry, name, &xdg_wm_base_interface, std::min<std::uint32_t>(version, 2)));
         xdg_wm_base_add_listener(wmBase_, &kWmBase, this);
+    } else if (id == wp_viewporter_interface.name) {
+        viewporter_ = static_cast<wp_viewporter*>(wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
+    } else if (id == wp_fractional_scale_manager_v1_interface.name) {
+        fractionalManager_ = static_cast<wp_fractional_scale_manager_v1*>(
+            wl_registry_bind(registry, name, &wp_fractional_scale_manager_v1_interface, 1));
     } else if (id == wl_seat_interface.name) {
         auto seat = std::make_unique<Seat>();
         seat->seat = static_cast<wl_seat*>(
@@ -252,10 +278,28 @@ void WaylandBackend::OnGlobalRemove(std::uint32_t name) {
 }
 
 void WaylandBackend::OnOutputDone() {
-    if (!configured_ || pendingScale_ == scale_) return;
+    if (!configured_) return;
     scale_ = pendingScale_;
-    wl_surface_set_buffer_scale(surface_, scale_);
-    StartAgain();
+    if (!viewport_) wl_surface_set_buffer_scale(surface_, scale_);
+    StartAgainIfResized();
+}
+
+void WaylandBackend::OnPreferredScale(std::uint32_t scale120) {
+    scale120_ = scale120;
+    if (configured_) StartAgainIfResized();
+}
+
+// The pixels of the output changed under the buffers (a new mode or scale).
+void WaylandBackend::StartAgainIfResized() {
+    if (buffers_ && std::pair{buffers_->Width(), buffers_->Height()} != PixelSize()) StartAgain();
+}
+
+std::pair<int, int> WaylandBackend::PixelSize() const {
+    if (!viewport_) return {width_ * scale_, height_ * scale_};
+    // Rounded half away from zero, as the fractional scale asks.
+    if (scale120_) return {int((std::int64_t(width_) * scale120_ + 60) / 120), int((std::int64_t(height_) * scale120_ + 60) / 120)};
+    if (modeWidth_ > 0 && modeHeight_ > 0) return turned_ ? std::pair{modeHeight_, modeWidth_} : std::pair{modeWidth_, modeHeight_};
+    return {width_ * scale_, height_ * scale_};
 }
 
 void WaylandBackend::OnConfigure(std::int32_t width, std::int32_t height) {
@@ -332,10 +376,13 @@ void WaylandBackend::OnPointerEnter(wl_pointer* pointer, std::uint32_t serial) {
     if (cursorHidden_) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
 }
 
-// In the scene's pixels: the surface's coordinates times the output's scale.
+// In the scene's pixels: the surface's coordinates times the buffer's ratio to it.
 void WaylandBackend::OnPointerMotion(wl_fixed_t x, wl_fixed_t y) {
     paused_ = false;
-    if (shown_) shown_->DeliverMouseMove(0, wl_fixed_to_int(x) * scale_, wl_fixed_to_int(y) * scale_);
+    const auto [w, h] = PixelSize();
+    if (shown_ && width_ > 0 && height_ > 0)
+        shown_->DeliverMouseMove(0, int(std::int64_t(wl_fixed_to_int(x)) * w / width_),
+                                 int(std::int64_t(wl_fixed_to_int(y)) * h / height_));
 }
 
 // While the scene starts again (a new size) no window is there: a press
@@ -357,8 +404,10 @@ void WaylandBackend::OnKey() {
 }
 
 // The keyboard taken from the surface (a locker came): no frames until it,
-// or the pointer, reaches the surface again.
-void WaylandBackend::OnKeyboardFocus(bool entered) { paused_ = !entered; }
+// or the pointer, reaches the surface again. With more than one output the
+// keyboard goes to one copy's surface only (KWin moves it to the last one
+// mapped), so there losing it says nothing and pauses nothing.
+void WaylandBackend::OnKeyboardFocus(bool entered) { paused_ = !entered && outputs_ < 2; }
 
 void WaylandBackend::RunMessageLoop() {
     resized_ = false;
@@ -410,6 +459,7 @@ void WaylandBackend::FormShown(TForm& form) {
         picture_ = nullptr;
         buffers_ = std::make_unique<ShmBuffers>(shm_, ScreenWidth(), ScreenHeight());
     }
+    if (viewport_) wp_viewport_set_destination(viewport_, width_, height_);
     // At once a black picture, as a window's background, until the first frame.
     Present(true);
     // Asked again once mapped: a compositor may place a new window on the

@@ -1,6 +1,8 @@
 // The saver's scene on one Wayland output: an overlay layer surface anchored
 // to every edge (a fullscreen xdg_toplevel where the compositor has no layer
-// shell), at the output's pixel size, with exclusive keyboard input. Frames
+// shell), with exclusive keyboard input. It is drawn at the output's pixel
+// size and shown through a viewport at the surface's logical size, so any
+// scale, fractional too, gives the output's own pixels. Frames
 // wait for the output's frame callback; the input goes to the saver window,
 // whose stop rules decide; a locker taking the keyboard pauses the frames.
 #pragma once
@@ -12,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -23,6 +26,10 @@ struct zwlr_layer_surface_v1;
 struct xdg_wm_base;
 struct xdg_surface;
 struct xdg_toplevel;
+struct wp_viewporter;
+struct wp_viewport;
+struct wp_fractional_scale_manager_v1;
+struct wp_fractional_scale_v1;
 
 namespace lumaris::platform::wayland {
 
@@ -46,8 +53,8 @@ public:
     bool Finished() const { return finished_; }
     OutputExit Exit() const { return exit_; }
 
-    int ScreenWidth() override { return width_ * scale_; }
-    int ScreenHeight() override { return height_ * scale_; }
+    int ScreenWidth() override { return PixelSize().first; }
+    int ScreenHeight() override { return PixelSize().second; }
     void RunMessageLoop() override;
     void FormShown(TForm& form) override;
     void ControlDestroyed(TControl& control) override;
@@ -67,6 +74,8 @@ public:
         modeWidth_ = width;
         modeHeight_ = height;
     }
+    void OnOutputTransform(std::int32_t transform) { turned_ = transform % 2 == 1; }
+    void OnPreferredScale(std::uint32_t scale120);
     void OnConfigure(std::int32_t width, std::int32_t height);
     void OnClosed(OutputExit exit);
     void OnFrameDone();
@@ -97,8 +106,13 @@ private:
     void End(OutputExit exit);
     // The scene starts again at a new size.
     void StartAgain();
+    void StartAgainIfResized();
     // The picture's buffer (or the first, black one), damaged whole or in these parts.
     void Present(bool blank, TileDamage* parts = nullptr);
+    // The buffers' size: the output's pixels (as the fractional scale gives
+    // them, else its mode), or the logical size times the integer scale
+    // where there is no viewport.
+    std::pair<int, int> PixelSize() const;
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
@@ -106,6 +120,7 @@ private:
     wl_shm* shm_ = nullptr;
     wl_output* output_ = nullptr;
     std::uint32_t outputName_ = 0;
+    int outputs_ = 0;  // announced in the registry
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     xdg_wm_base* wmBase_ = nullptr;
     std::vector<std::unique_ptr<Seat>> seats_;
@@ -114,10 +129,16 @@ private:
     xdg_surface* xdgSurface_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;
     wl_callback* frameCallback_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;
+    wp_viewport* viewport_ = nullptr;
+    wp_fractional_scale_manager_v1* fractionalManager_ = nullptr;
+    wp_fractional_scale_v1* fractional_ = nullptr;
     std::unique_ptr<ShmBuffers> buffers_;
 
     std::int32_t width_ = 0, height_ = 0, scale_ = 1, pendingScale_ = 1;
     std::int32_t modeWidth_ = 0, modeHeight_ = 0;  // the output's pixels
+    bool turned_ = false;                           // its mode is a quarter turn from its picture
+    std::uint32_t scale120_ = 0;                    // the preferred fractional scale, 0 until told
     bool configured_ = false, paused_ = false, cursorHidden_ = false;
     bool resized_ = false, finished_ = false;
     OutputExit exit_ = kStopped;

@@ -29,9 +29,9 @@ std::string Usage() {
     return "usage: lumaris-xscreensaver [--root | --window-id ID | --window] [options]\n"
            "The Lumaris sea scene as an xscreensaver hack. It draws into the window named by\n"
            "$XSCREENSAVER_WINDOW, else by --window-id, else the root window (--root), else a\n"
-           "window of its own. The stored settings (~/.config/lumaris/registry.reg, edited with\n"
-           "\"lumaris /c\") hold; each option overrides one of them for this run only.\n" +
-           store::SettingsUsage(false) + store::UsageLine("--help", "this text");
+           "window of its own. The stored settings\n(" + std::string(store::kSettingsFilePath) +
+           ", edited with \"lumaris /c\")\nhold; each option overrides one of them for this run only.\n" +
+           store::SettingsUsage(false) + store::HelpUsageLine();
 }
 
 struct Options {
@@ -102,6 +102,11 @@ int main(int argc, char** argv) {
     else
         window = OwnWindow(display);
 
+    if (!platform::xlib::WindowExists(display, window)) {
+        std::fprintf(stderr, "lumaris-xscreensaver: there is no window 0x%lx\n", static_cast<unsigned long>(window));
+        XCloseDisplay(display);
+        return 1;
+    }
     // The window's end (the daemon destroying it) ends the program with 0;
     // the server's, at once with 1.
     platform::xlib::InstallXErrorHandlers(

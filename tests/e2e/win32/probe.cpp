@@ -13,6 +13,9 @@
 //                           that DPI, suggesting its place with a client area of W x H
 //   probe displaychange CLASS        sends every top-level window of that class
 //                           WM_DISPLAYCHANGE, as Windows does after a change
+//   probe volatile KEY S    creates HKEY_CURRENT_USER\KEY as a volatile key (no
+//                           non-volatile key can be made under it) and keeps the
+//                           session alive S seconds
 #include <windows.h>
 
 #include <cstdio>
@@ -124,6 +127,17 @@ int main(int argc, char** argv) {
         SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(there));
         VirtualFreeEx(process, there, 0, MEM_RELEASE);
         CloseHandle(process);
+        return 0;
+    }
+    if (!std::strcmp(what, "volatile") && argc == 4) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, argv[2], 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
+            return 1;
+        RegCloseKey(key);
+        std::puts("created");
+        std::fflush(stdout);
+        Sleep(DWORD(std::atoi(argv[3])) * 1000);
         return 0;
     }
     if (!std::strcmp(what, "defaultpos") && argc == 4) {

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# lumaris-wayland on KDE's and GNOME's compositors, each run headless as an
+# unprivileged user with a session bus of its own:
+#   kwin:   kwin_wayland --virtual with two outputs (a copy of the binary
+#           without its file capabilities); the idle watch takes
+#           ext_idle_notifier_v1, the scene covers both outputs exactly as the
+#           snapshot (ScreenShot2), and with every stop rule off a key
+#           through KWin's fake input still ends it: the idle protocol's
+#           "resumed"; at a fractional scale (1.5) the output shows the
+#           snapshot at its pixel size.
+#   mutter: mutter --headless with two virtual monitors; the idle watch takes
+#           org.gnome.Mutter.IdleMonitor, a fullscreen window covers each
+#           monitor, and the monitor's reset of the idle time ("resumed")
+#           ends it (MUTTER_DEBUG_RESET_IDLETIME=1 lets a test reset it); while
+#           org.gnome.SessionManager (a stand-in here) inhibits idling, the
+#           saver stays away. A bare mutter has no screenshot interface (gnome-shell
+#           has it), so the pixels are not compared there.
+# Then SIGTERM ends the watch with 0.
+# Usage: wayland_desktops_e2e.sh kwin|mutter PATH/TO/lumaris-wayland PATH/TO/lumaris-snapshot PATH/TO/test_client
+set -euo pipefail
+source "$(dirname "$0")/../check_lib.sh"
+source "$(dirname "$0")/wayland_user_lib.sh"
+DESKTOP=$1
+FRONT=$2
+SNAPSHOT=$3
+CLIENT=$4
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: needs root (the compositor is started as another user)"
+  exit 77
+fi
+case $DESKTOP in
+  kwin) tools="kwin_wayland dbus-daemon convert compare" ;;
+  mutter) tools="mutter dbus-daemon dbus-send" ;;
+  *) echo "usage: $0 kwin|mutter ..."; exit 2 ;;
+esac
+for tool in $tools; do
+  command -v "$tool" >/dev/null || { echo "FAIL - $tool is not installed (scripts/deps.sh test installs it)"; exit 1; }
+done
+USER_NAME=nobody
+GROUP_NAME=$(id -gn "$USER_NAME")
+TMP=$(mktemp -d /tmp/lumaris-desktop-e2e-XXXXXX)
+PIDS=()
+ours() { pgrep -u "$USER_NAME" -f "^$TMP/lumaris-wayland" || true; }
+cleanup() {
+  local pids
+  pids=$(ours)
+  [ -n "$pids" ] && kill $pids 2>/dev/null
+  [ ${#PIDS[@]} -eq 0 ] || kill "${PIDS[@]}" 2>/dev/null || true
+  sleep 0.5
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+cp "$FRONT" "$CLIENT" "$TMP/"
+FRONT=$TMP/lumaris-wayland
+CLIENT=$TMP/test_client
+HOME_DIR=$TMP/home
+RUN=$TMP/run
+mkdir -p "$HOME_DIR/.config/lumaris" "$RUN"
+noon_settings "$HOME_DIR"
+chown -R "$USER_NAME:$GROUP_NAME" "$HOME_DIR" "$RUN"
+chmod 700 "$RUN"
+chmod 755 "$TMP"
+DISPLAY_NAME=wayland-test
+# user_command COMMAND...: CMD is the command as the user, with the session's variables.
+user_command() {
+  CMD=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$HOME_DIR" XDG_RUNTIME_DIR="$RUN" WAYLAND_DISPLAY=$DISPLAY_NAME \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$RUN/bus" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+    KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 MUTTER_DEBUG_RESET_IDLETIME=1 QT_QPA_PLATFORM=wayland \
+    setpriv --reuid="$USER_NAME" --regid="$GROUP_NAME" --clear-groups "$@")
+}
+as_user() { user_command "$@"; "${CMD[@]}"; }
+# background COMMAND...: as the user, logged to $TMP/LOG; LAST is its pid.
+background() {
+  local log=$1; shift
+  user_command "$@"
+  "${CMD[@]}" >>"$TMP/$log" 2>&1 &
+  LAST=$!
+  PIDS+=("$LAST")
+}
+skip() { echo "SKIP: $1"; exit 77; }
+
+background bus.log dbus-daemon --session --address="unix:path=$RUN/bus" --nofork --nopidfile
+poll 5 test -S "$RUN/bus" || skip "no session bus could be started"
+if [ "$DESKTOP" = kwin ]; then
+  # KWin's file capabilities make it refuse to run unprivileged; a copy has none.
+  cp "$(command -v kwin_wayland)" "$TMP/kwin_wayland"
+  background compositor.log "$TMP/kwin_wayland" --virtual --no-lockscreen --socket $DISPLAY_NAME --width 1024 \
+    --height 768 --output-count 2
+else
+  background compositor.log mutter --headless --wayland --no-x11 --wayland-display $DISPLAY_NAME \
+    --virtual-monitor 1024x768 --virtual-monitor 800x600
+fi
+COMPOSITOR=$LAST
+if ! poll 15 test -S "$RUN/$DISPLAY_NAME"; then
+  tail -20 "$TMP/compositor.log"
+  skip "$DESKTOP did not start here (its log is above)"
+fi
+sleep 2
+copies() { ours | grep -c . || true; }
+copies_are() { [ "$(copies)" "$1" "$2" ]; }
+start() {
+  user_command "$FRONT" "$@"
+  "${CMD[@]}" >>"$TMP/front.log" 2>&1 &
+  PID=$!
+}
+# same_sky X WxH: the part of the workspace shot at X shows the snapshot's sky and sun.
+same_sky() {
+  local x=$1 size=$2 w h
+  w=${size%x*}; h=${size#*x}
+  as_user "$CLIENT" kwin-shot "$TMP/home/shot.ppm" 2>>"$TMP/other.log" || return 1
+  [ -f "$TMP/snap-$size.png" ] ||
+    XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size "$size" --frames 2 --out "$TMP/snap-$size.png" 2>/dev/null
+  convert "$TMP/home/shot.ppm" -crop "${w}x$((h * 2 / 5))+$x+0" +repage "$TMP/seen.png"
+  convert "$TMP/snap-$size.png" -crop "${w}x$((h * 2 / 5))+0+0" +repage "$TMP/expected.png"
+  LAST_DIFF=$(compare -metric AE "$TMP/seen.png" "$TMP/expected.png" null: 2>&1)
+  [ "$LAST_DIFF" = 0 ]
+}
+
+# The watch alone, then with the saver a supervisor and a copy per output.
+WATCH_ONLY=1 WITH_SAVER=4
+start --idle 2 --no-stop-on-key --no-stop-on-move --no-stop-on-click
+WATCH=$PID
+check "the watch waits ($DESKTOP)" copies_are -eq $WATCH_ONLY
+if [ "$DESKTOP" = kwin ]; then
+  check "after 2 s without input the watch starts the saver on both outputs" poll 10 copies_are -eq $WITH_SAVER
+  check "... with ext_idle_notifier_v1" bash -c "! grep -q 'tells no idle time' '$TMP/front.log'"
+  check "the first output shows the scene the snapshot renders at 1024x768" poll 10 same_sky 0 1024x768
+  check "... and so does the second" poll 10 same_sky 1024 1024x768
+  as_user "$CLIENT" kwin-key 2>>"$TMP/other.log" || true
+  check "with every stop rule off a key still ends it: the idle protocol's resumed" poll 5 copies_are -eq $WATCH_ONLY
+else
+  check "after 2 s without input the watch starts the saver on both monitors (IdleMonitor)" \
+    poll 10 copies_are -eq $WITH_SAVER
+  sleep 1
+  check "... each in a window that stays (no copy failed)" copies_are -eq $WITH_SAVER
+  as_user dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor /org/gnome/Mutter/IdleMonitor/Core \
+    org.gnome.Mutter.IdleMonitor.ResetIdletime >>"$TMP/other.log" 2>&1 || true
+  check "with every stop rule off the monitor's user-active watch (resumed) ends it" poll 5 copies_are -eq $WATCH_ONLY
+fi
+check "... and it starts again after the next 2 s" poll 10 copies_are -eq $WITH_SAVER
+if [ "$DESKTOP" = mutter ]; then
+  # The session manager says idling is inhibited (a video playing): no saver.
+  background other.log "$CLIENT" inhibiting-session
+  INHIBITOR=$LAST
+  poll 5 grep -q inhibiting "$TMP/other.log" || true
+  as_user dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor /org/gnome/Mutter/IdleMonitor/Core \
+    org.gnome.Mutter.IdleMonitor.ResetIdletime >>"$TMP/other.log" 2>&1 || true
+  check "... which the next input ends again" poll 5 copies_are -eq $WATCH_ONLY
+  sleep 5
+  check "while org.gnome.SessionManager inhibits idling, no saver (5 s)" copies_are -eq $WATCH_ONLY
+  kill "$INHIBITOR"
+  check "... once the inhibition is gone, the saver starts (asked again within 5 s)" poll 8 copies_are -eq $WITH_SAVER
+fi
+kill -TERM "$WATCH"
+PID=$WATCH
+check "SIGTERM ends the watch and the saver with 0" ended_with 3 0
+check "... no copy is left" poll 3 copies_are -eq 0
+if [ "$DESKTOP" = kwin ]; then
+  # A fractional scale, told by wp_fractional_scale_v1: one output of
+  # 1200x768 logical pixels at 1.5, 1800x1152 of the output's own.
+  kill "$COMPOSITOR"
+  wait "$COMPOSITOR" 2>/dev/null || true
+  rm -f "$RUN/$DISPLAY_NAME" "$RUN/$DISPLAY_NAME.lock"
+  background compositor.log "$TMP/kwin_wayland" --virtual --no-lockscreen --socket $DISPLAY_NAME --width 1200 \
+    --height 768 --scale 1.5
+  COMPOSITOR=$LAST
+  poll 15 test -S "$RUN/$DISPLAY_NAME" || true
+  sleep 2
+  start
+  check "at scale 1.5 the output shows the snapshot at its pixel size (1800x1152)" poll 10 same_sky 0 1800x1152
+  kill -TERM "$PID"
+  ended_with 3 0 || true
+fi
+if [ "$FAILURES" -ne 0 ]; then
+  echo "--- the front end said:"; cat "$TMP/front.log"
+  echo "--- other clients said:"; cat "$TMP/other.log" 2>/dev/null || true
+  echo "--- $DESKTOP said (last lines):"; tail -20 "$TMP/compositor.log"
+fi
+finish

@@ -1,0 +1,98 @@
+# What the Wayland end-to-end scripts share: a headless sway run as an
+# unprivileged user (sway refuses root) with a home holding stored settings
+# (a fixed 12:05, no airplane, no seagulls), commands run as that user, the
+# snapshot comparison, and the saver's processes. Sourced after FRONT,
+# SNAPSHOT and POINTER are set; TMP is the scripts' folder.
+source "$(dirname "${BASH_SOURCE[0]}")/wayland_user_lib.sh"
+USER_NAME=nobody
+GROUP_NAME=$(id -gn "$USER_NAME")
+TMP=$(mktemp -d /tmp/lumaris-wayland-e2e-XXXXXX)
+SWAY_PID=""
+# Only this test's processes: another run may be going on for the same user.
+ours() { pgrep -u "$USER_NAME" -f "^$TMP/lumaris-wayland" || true; }
+cleanup() {
+  local pids
+  pids=$(ours)
+  [ -n "$pids" ] && kill $pids 2>/dev/null
+  [ -n "${IDLE_PID:-}" ] && kill "$IDLE_PID" 2>/dev/null
+  declare -F cleanup_more >/dev/null && cleanup_more
+  [ -n "$SWAY_PID" ] && kill -CONT "$SWAY_PID" 2>/dev/null
+  [ -n "$SWAY_PID" ] && kill "$SWAY_PID" 2>/dev/null && wait "$SWAY_PID" 2>/dev/null || true
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+# What the user runs, from a place the user can read; a home with stored
+# settings and a runtime directory.
+cp "$FRONT" "$POINTER" ${CLIENT:+"$CLIENT"} "$TMP/"
+FRONT=$TMP/lumaris-wayland
+POINTER=$TMP/virtual_pointer
+[ -n "${CLIENT:-}" ] && CLIENT=$TMP/test_client
+HOME_DIR=$TMP/home
+mkdir -p "$HOME_DIR/.config/lumaris" "$TMP/run" "$TMP/shots"
+noon_settings "$HOME_DIR"
+printf 'xwayland disable\noutput HEADLESS-1 mode 800x600 pos 0 0\n' >"$TMP/sway.conf"
+chown -R "$USER_NAME:$GROUP_NAME" "$HOME_DIR" "$TMP/run" "$TMP/shots"
+chmod 700 "$TMP/run"
+chmod 755 "$TMP"
+stored_before=$(md5sum <"$HOME_DIR/.config/lumaris/registry.reg")
+
+# user_command COMMAND...: sets CMD to the command run as the user in a clean
+# environment with the compositor's variables (only once it is there: sway
+# takes a set SWAYSOCK for its own).
+user_command() {
+  CMD=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$HOME_DIR" XDG_RUNTIME_DIR="$TMP/run"
+       ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}
+       WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
+  [ -n "${WAYLAND_DISPLAY:-}" ] && CMD+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
+  [ -n "${SWAYSOCK:-}" ] && CMD+=(SWAYSOCK="$SWAYSOCK")
+  CMD+=(setpriv --reuid="$USER_NAME" --regid="$GROUP_NAME" --clear-groups "$@")
+}
+as_user() { user_command "$@"; "${CMD[@]}"; }
+sway_ready() {
+  local display socket
+  display=$(cd "$TMP/run" && ls wayland-? 2>/dev/null | head -1)
+  socket=$(ls "$TMP"/run/sway-ipc.*.sock 2>/dev/null | head -1)
+  [ -n "$display" ] && [ -n "$socket" ] &&
+    WAYLAND_DISPLAY=$display SWAYSOCK=$socket as_user swaymsg -t get_version >/dev/null 2>&1 &&
+    WAYLAND_DISPLAY=$display && SWAYSOCK=$socket
+}
+user_command sway -c "$TMP/sway.conf"
+"${CMD[@]}" >"$TMP/sway.log" 2>&1 &
+SWAY_PID=$!
+if ! poll 10 sway_ready; then
+  cat "$TMP/sway.log"
+  echo "FAIL - headless sway did not start"
+  exit 1
+fi
+export WAYLAND_DISPLAY SWAYSOCK
+as_user swaymsg create_output >/dev/null
+as_user swaymsg output HEADLESS-2 mode 1024x768 pos 800 0 >/dev/null
+
+# same_sky OUTPUT WxH: the output shows the snapshot's sky and sun (all of
+# the scene that is not random: the glints are) pixel for pixel.
+same_sky() {
+  local output=$1 size=$2 w h
+  w=${size%x*}; h=${size#*x}
+  local crop="${w}x$((h * 2 / 5))+0+0"
+  [ -f "$TMP/snap-$size.png" ] ||
+    XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size "$size" --frames 2 --out "$TMP/snap-$size.png" 2>/dev/null
+  as_user grim -o "$output" "$TMP/shots/$output.png" 2>/dev/null || return 1
+  [ "$(identify -format %wx%h "$TMP/shots/$output.png")" = "$size" ] || return 1
+  convert "$TMP/shots/$output.png" -crop "$crop" +repage "$TMP/seen.png"
+  convert "$TMP/snap-$size.png" -crop "$crop" +repage "$TMP/expected.png"
+  [ "$(compare -metric AE "$TMP/seen.png" "$TMP/expected.png" null: 2>&1)" = 0 ]
+}
+copies() { ours | grep -c . || true; }
+# A headless sway has no keyboard until a client makes a virtual one, and a
+# copy can take keys only once it has heard of it: wtype waits a little
+# before it types.
+key() { as_user wtype -s 400 x; }
+copies_are() { [ "$(copies)" "$1" "$2" ]; }  # copies_are OP N: how many processes run
+# start ARGS...: lumaris-wayland in the background; PID is its process.
+start() {
+  user_command "$FRONT" "$@"
+  "${CMD[@]}" >"$TMP/front.log" 2>&1 &
+  PID=$!
+}
+running() { kill -0 "$PID" 2>/dev/null; }

@@ -1,0 +1,183 @@
+// Root working in an unprivileged user's home (sudo -E lumaris /c): the
+// settings file is read and written as that user, so nothing lands where the
+// user could not write and nothing root-owned is left behind.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "headless_fixture.h"
+#include "platform/winapi.h"
+#include "store/settings_store.h"
+
+namespace fs = std::filesystem;
+using lumaris::platform::FileRegistryStorage;
+
+namespace {
+
+constexpr uid_t kUser = 65534;  // nobody
+constexpr gid_t kGroup = 65534;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+// Every entry under `tree` (itself included) whose owner is not the user.
+std::vector<std::string> NotTheUsers(const fs::path& tree) {
+    std::vector<std::string> found;
+    auto check = [&](const fs::path& p) {
+        struct stat st {};
+        if (lstat(p.c_str(), &st) == 0 && (st.st_uid != kUser || st.st_gid != kGroup)) found.push_back(p.string());
+    };
+    check(tree);
+    for (const auto& entry : fs::recursive_directory_iterator(tree)) check(entry.path());
+    return found;
+}
+
+void Save(int speed) {
+    HKEY key = lumaris::store::OpenSettingsKey();
+    if (!key) return;
+    lumaris::store::WriteSetting(key, "speed", speed);
+    RegCloseKey(key);
+}
+
+}  // namespace
+
+class RegistryAsRootTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "needs root (working in another user's home)";
+        HeadlessTest::SetUp();
+        backend.registry = &storage;
+        // Root's own files beside the user's home: a file and a directory.
+        ASSERT_EQ(chmod(temp.path.c_str(), 0755), 0);
+        fs::create_directories(home);
+        ASSERT_EQ(chown(home.c_str(), kUser, kGroup), 0);
+        ASSERT_EQ(chmod(home.c_str(), 0755), 0);
+        WriteFile(rootFile, kRootText);
+        ASSERT_EQ(chmod(rootFile.c_str(), 0644), 0);
+        fs::create_directories(rootDir);
+        ASSERT_EQ(chmod(rootDir.c_str(), 0777), 0);  // even one anybody may write
+    }
+    // The user's settings directory, made by the user.
+    void MakeUsersDirectory() {
+        for (const fs::path& p : {home / ".config", dir}) {
+            fs::create_directory(p);
+            ASSERT_EQ(chown(p.c_str(), kUser, kGroup), 0);
+        }
+    }
+    // Runs `body` in a child as the user; returns its pid.
+    static pid_t AsUser(const std::function<void()>& body) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(kGroup) != 0 || setuid(kUser) != 0) _exit(3);
+            body();
+            _exit(0);
+        }
+        return pid;
+    }
+    fs::path File() const { return dir / "registry.reg"; }
+
+    const std::string kRootText = "";  // an empty file reads as a registry without keys
+    TempDir temp;
+    fs::path home = temp.path / "home";
+    fs::path dir = home / ".config" / "lumaris";
+    fs::path rootFile = temp.path / "root-file";
+    fs::path rootDir = temp.path / "root-dir";
+    FileRegistryStorage storage{dir.string()};
+};
+
+TEST_F(RegistryAsRootTest, AFreshAccountGetsItsDirectoriesAndFileAsItsOwn) {
+    int missing = 0;
+    ASSERT_TRUE(lumaris::store::ReadSettings([&](auto, auto v) { missing += !v; }));
+    EXPECT_EQ(missing, lumaris::store::kValueCount);
+    EXPECT_NE(ReadFile(File()).find("\"speed\"=dword:000001f4"), std::string::npos);
+    EXPECT_EQ(NotTheUsers(home), std::vector<std::string>{});
+    EXPECT_EQ(fs::status(home / ".config").permissions() & fs::perms::all, fs::perms(0700));
+    // And the user's own saver reads it afterwards.
+    const pid_t reader = AsUser([&] {
+        std::string text;
+        FileRegistryStorage own(dir.string());
+        _exit(own.ReadOnly(text) == ERROR_SUCCESS && text.find("\"airplane\"") != std::string::npos ? 0 : 1);
+    });
+    int status = 0;
+    waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(RegistryAsRootTest, ALinkToARootOwnedFileIsNotWrittenThrough) {
+    MakeUsersDirectory();
+    struct Case {
+        const char* what;
+        fs::path target;
+    };
+    for (const Case& c : {Case{"a root-owned file", rootFile}, Case{"a file in root's directory", rootDir / "x.reg"},
+                          Case{"a root-owned directory's new file", temp.path / "new.reg"}}) {
+        fs::remove(File());
+        fs::create_symlink(c.target, File());
+        ASSERT_EQ(lchown(File().c_str(), kUser, kGroup), 0);
+        Save(100);
+        EXPECT_EQ(ReadFile(rootFile), kRootText) << c.what;
+        EXPECT_TRUE(fs::is_symlink(File())) << c.what;
+        EXPECT_FALSE(fs::exists(rootDir / "x.reg")) << c.what;
+        EXPECT_FALSE(fs::exists(temp.path / "new.reg")) << c.what;
+        EXPECT_TRUE(fs::is_empty(rootDir)) << c.what;
+        EXPECT_EQ(NotTheUsers(home), std::vector<std::string>{}) << c.what;
+    }
+    // The user's own link into their own files is followed as before.
+    fs::remove(File());
+    const fs::path dotfile = home / "dotfiles.reg";
+    WriteFile(dotfile, SettingsFile("\"speed\"=dword:00000064\r\n"));
+    ASSERT_EQ(chown(dotfile.c_str(), kUser, kGroup), 0);
+    fs::create_symlink(dotfile, File());
+    ASSERT_EQ(lchown(File().c_str(), kUser, kGroup), 0);
+    Save(500);
+    EXPECT_EQ(ReadFile(dotfile), SettingsFile("\"speed\"=dword:000001f4\r\n"));
+    EXPECT_EQ(NotTheUsers(home), std::vector<std::string>{});
+}
+
+TEST_F(RegistryAsRootTest, ALinkSwappedInDuringTwoHundredSavesNeverLandsOutsideTheUsersFiles) {
+    MakeUsersDirectory();
+    WriteFile(File(), SettingsFile("\"speed\"=dword:00000064\r\n"));
+    ASSERT_EQ(chown(File().c_str(), kUser, kGroup), 0);
+    // The user swaps, as fast as it can, the file for links to root's file,
+    // into root's writable directory and back to a file of its own.
+    const pid_t swapper = AsUser([&] {
+        const fs::path ready = dir / "swap";
+        for (unsigned i = 0;; ++i) {
+            std::error_code ec;
+            fs::remove(ready, ec);
+            switch (i % 3) {
+                case 0: fs::create_symlink(rootFile, ready, ec); break;
+                case 1: fs::create_symlink(rootDir / "registry.reg", ready, ec); break;
+                default: WriteFile(ready, SettingsFile("\"speed\"=dword:00000064\r\n")); break;
+            }
+            rename(ready.c_str(), File().c_str());
+        }
+    });
+    for (int i = 0; i < 200; ++i) Save(100 + i);
+    kill(swapper, SIGKILL);
+    waitpid(swapper, nullptr, 0);
+    EXPECT_EQ(ReadFile(rootFile), kRootText);
+    EXPECT_TRUE(fs::is_empty(rootDir));
+    std::vector<std::string> outside;
+    for (const auto& entry : fs::directory_iterator(temp.path))
+        if (entry.path() != home && entry.path() != rootFile && entry.path() != rootDir)
+            outside.push_back(entry.path().string());
+    EXPECT_EQ(outside, std::vector<std::string>{});
+    EXPECT_EQ(NotTheUsers(home), std::vector<std::string>{});
+}
