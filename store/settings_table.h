@@ -7,13 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace lumaris::store {
 
-enum ValueIndex {
-    kSpeed, kStopKey, kStopMove, kStopClick, kTime, kHour, kMinute, kDontMoveStar, kSeagull, kMoonPhase, kAirplane,
-    kValueCount
-};
+// A row of kStoredValues; the names of the rows follow the table.
+enum ValueIndex : int {};
 
 enum class OptionKind { Switch, Number };
 
@@ -32,7 +31,7 @@ struct StoredValue {
 };
 
 // In the order both readings visit them.
-constexpr StoredValue kStoredValues[kValueCount] = {
+constexpr StoredValue kStoredValues[] = {
     {"speed", 500, OptionKind::Number, "--speed", nullptr, "MS", 1, 100000, 1, false, "Frame interval",
      "ms between frames, %r (the dialog's: 100 .. 1000)"},
     {"stopkey", 1, OptionKind::Switch, "--stop-on-key", "--no-stop-on-key", nullptr, 0, 1, 1, true,
@@ -56,12 +55,20 @@ constexpr StoredValue kStoredValues[kValueCount] = {
      "how often airplanes cross, %r (0: never)"},
 };
 
-constexpr bool EveryValueHasARow() {
-    for (const StoredValue& v : kStoredValues)
-        if (!v.name) return false;
-    return true;
+constexpr int kValueCount = int(sizeof kStoredValues / sizeof kStoredValues[0]);
+
+// A value's row found by its name, so that a name below cannot point at
+// another row wherever a row is added; a name without a row does not compile.
+consteval ValueIndex ValueNamed(std::string_view name) {
+    for (int i = 0; i < kValueCount; ++i)
+        if (name == kStoredValues[i].name) return ValueIndex(i);
+    throw "no stored value of that name";
 }
-static_assert(EveryValueHasARow(), "a row of kStoredValues for each ValueIndex");
+inline constexpr ValueIndex kSpeed = ValueNamed("speed"), kStopKey = ValueNamed("stopkey"),
+                            kStopMove = ValueNamed("stopmove"), kStopClick = ValueNamed("stopclick"),
+                            kTime = ValueNamed("time"), kHour = ValueNamed("hour"), kMinute = ValueNamed("minute"),
+                            kDontMoveStar = ValueNamed("dontmovestar"), kSeagull = ValueNamed("seagull"),
+                            kMoonPhase = ValueNamed("moonphase"), kAirplane = ValueNamed("airplane");
 
 // A stored setting replaced for one run.
 struct SettingOverride {
