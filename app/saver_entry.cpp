@@ -35,7 +35,7 @@ TLumarisWindow& SaverEntry::Open(const std::vector<store::SettingOverride>& over
     Application.Initialize();
     Application.Title = kApplicationTitle;
     Application.CreateForm(LumarisWindow);
-    for (const store::SettingOverride& o : overrides) ApplySaverSetting(*LumarisWindow, o.value, o.data);
+    for (const store::SettingOverride& o : overrides) saver::ApplySaverSetting(*LumarisWindow, o.value, o.data);
     return *LumarisWindow;
 }
 

@@ -39,7 +39,7 @@ double ThreadCpuNs() {
 // that their ratio holds on a busy machine.
 void RunFrames(benchmark::State& state, const std::string& settings) {
     const int w = int(state.range(0)), h = int(state.range(1));
-    platform::HeadlessBackend backend;
+    platform::headless::HeadlessBackend backend;
     backend.screenWidth = w;
     backend.screenHeight = h;
     scene::ResetIntegerSource();

@@ -2,7 +2,8 @@
 
 #include "platform/backend.h"
 
-using lumaris::platform::CurrentBackend;
+using lumaris::platform::CurrentDesktop;
+using lumaris::platform::CurrentEventLoop;
 
 TApplication Application;
 
@@ -11,22 +12,22 @@ void TApplication::Initialize() { terminated_ = false; }
 void TApplication::Run() {
     if (!mainForm_) return;
     mainForm_->Show();
-    if (!terminated_) CurrentBackend().RunMessageLoop();
+    if (!terminated_) CurrentEventLoop().RunMessageLoop();
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    CurrentBackend().WakeUp();
+    CurrentEventLoop().WakeUp();
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
-    return CurrentBackend().MessageBox(text, caption, flags);
+    return CurrentDesktop().MessageBox(text, caption, flags);
 }
 
 void TApplication::ShowException(const std::exception& error) { ShowException(std::string(error.what())); }
 
 void TApplication::ShowException(const std::string& message) {
-    CurrentBackend().MessageBox(message, Title, MB_OK | MB_ICONERROR);
+    CurrentDesktop().MessageBox(message, Title, MB_OK | MB_ICONERROR);
 }
 
 void TApplication::Guard(const std::function<void()>& handler) {

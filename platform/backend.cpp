@@ -21,15 +21,15 @@ int g_cursorCount = 0;
 
 }  // namespace
 
-void Backend::RunMessageLoop() {
+void EventLoop::RunMessageLoop() {
     RunLoop([] { return Application.Terminated(); });
 }
 
-void Backend::RunModalLoop(TForm& form) {
+void EventLoop::RunModalLoop(TForm& form) {
     RunLoop([&form] { return form.ModalResult != mrNone || Application.Terminated(); });
 }
 
-void Backend::RunLoop(const std::function<bool()>& done) {
+void EventLoop::RunLoop(const std::function<bool()>& done) {
     while (!done()) {
         HandlePendingEvents(done);
         if (done()) break;
@@ -73,6 +73,11 @@ Backend& CurrentBackend() {
     if (!g_backend) NoTarget();
     return *g_backend;
 }
+
+EventLoop& CurrentEventLoop() { return CurrentBackend(); }
+Presenter& CurrentPresenter() { return CurrentBackend(); }
+WidgetSet& CurrentWidgetSet() { return CurrentBackend(); }
+Desktop& CurrentDesktop() { return CurrentBackend(); }
 
 Services& CurrentServices() {
     if (!g_services) NoTarget();

@@ -1,6 +1,8 @@
 // A widget set and the program around it. The object model keeps all state;
 // a backend mirrors it natively and feeds events back. A program's root
-// installs one backend and its services before start-up.
+// installs one backend and its services before start-up; the object model
+// reaches the backend through the role it needs (event loop, presenter,
+// widget set, desktop).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "platform/bitmap.h"
+#include "platform/present_target.h"
 #include "platform/services.h"
 #include "platform/types.h"
 
@@ -22,38 +25,18 @@ namespace lumaris::platform {
 class RegistryStorage;
 class TileDamage;
 
-class Backend {
+// A backend plays four roles; the object model asks each for its role alone.
+
+// The event loop: runs events and due timers, with hooks around the timers.
+class EventLoop {
 public:
-    virtual ~Backend() = default;
-
-    virtual int ScreenWidth() = 0;
-    virtual int ScreenHeight() = 0;
-
+    virtual ~EventLoop() = default;
     // Processes events and due timers until Application is terminated.
     virtual void RunMessageLoop();
     // Processes events until the form's modal loop has ended.
     virtual void RunModalLoop(TForm& form);
     // Makes a waiting loop look at its state again (terminate, new timers).
     virtual void WakeUp() {}
-
-    virtual void FormShown(TForm&) {}
-    virtual void FormHidden(TForm&) {}
-    virtual void ControlChanged(TControl&) {}
-    virtual void ControlDestroyed(TControl&) {}
-    virtual void ImageChanged(TImage&) {}
-    // Only these parts of the picture changed; a backend that cannot show
-    // parts shows it whole.
-    virtual void ImagePartsChanged(TImage& image, TileDamage&) { ImageChanged(image); }
-    // A message the form did not handle: the system's default answer.
-    virtual void DefaultHandler(TForm&, TMessage& message) { message.Result = 0; }
-    // Memory for a picture's pixels that the backend can show without a copy,
-    // or nullptr for the heap.
-    virtual std::unique_ptr<PixelMemory> MakePixelMemory(TImage&, int /*width*/, int /*height*/) { return nullptr; }
-
-    // The desktop: windows of other programs, the pointer, message boxes.
-    virtual bool WindowOfClassExists(const std::string& className) = 0;
-    virtual void SetCursorVisible(bool visible) = 0;
-    virtual int MessageBox(const std::string& text, const std::string& caption, UINT flags) = 0;
 
 protected:
     // The loop every backend runs: the events there are, then the timers due
@@ -73,6 +56,49 @@ protected:
     // wake-up and handles what came. False when nothing can come any more.
     virtual bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) = 0;
 };
+
+// The presenter: the memory of pictures' pixels and their showing.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual void ImageChanged(TImage&) {}
+    // Only these parts of the picture changed; a backend that cannot show
+    // parts shows it whole.
+    virtual void ImagePartsChanged(TImage& image, TileDamage&) { ImageChanged(image); }
+    // Memory for a picture's pixels that the backend can show without a copy,
+    // or nullptr for the heap.
+    virtual std::unique_ptr<PixelMemory> MakePixelMemory(TImage&, int /*width*/, int /*height*/) { return nullptr; }
+    // A picture's present target, for a picture the backend shows from its
+    // own memory by itself (the picture then hands its changed parts to it);
+    // nullptr: MakePixelMemory and ImagePartsChanged serve the picture.
+    virtual std::unique_ptr<PresentTarget> MakePresentTarget(TImage&, int /*width*/, int /*height*/) { return nullptr; }
+};
+
+// The widget set: forms and controls mirrored natively. A program without
+// widgets of its own (the front ends) keeps these defaults.
+class WidgetSet {
+public:
+    virtual ~WidgetSet() = default;
+    virtual void FormShown(TForm&) {}
+    virtual void FormHidden(TForm&) {}
+    virtual void ControlChanged(TControl&) {}
+    virtual void ControlDestroyed(TControl&) {}
+    // A message the form did not handle: the system's default answer.
+    virtual void DefaultHandler(TForm&, TMessage& message) { message.Result = 0; }
+};
+
+// The desktop: the screen, windows of other programs, the pointer, message boxes.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+    virtual bool WindowOfClassExists(const std::string& className) = 0;
+    virtual void SetCursorVisible(bool visible) = 0;
+    virtual int MessageBox(const std::string& text, const std::string& caption, UINT flags) = 0;
+};
+
+class Backend : public EventLoop, public Presenter, public WidgetSet, public Desktop {};
 
 // What a program's root hands to start-up: its widget set and its services;
 // `registry`, where given, stands in for the services' store.
@@ -99,6 +125,13 @@ private:
     int previousCursorCount_;
 };
 
+// The installed backend's roles, which the object model asks for.
+EventLoop& CurrentEventLoop();
+Presenter& CurrentPresenter();
+WidgetSet& CurrentWidgetSet();
+Desktop& CurrentDesktop();
+// The installed backend whole, for a backend's own callbacks (a window
+// procedure finding its backend).
 Backend& CurrentBackend();
 Services& CurrentServices();
 // The ShowCursor display count of the program on the installed target (0

@@ -24,6 +24,9 @@ class PixelMemory {
 public:
     virtual ~PixelMemory() = default;
     virtual std::uint32_t* Data() = 0;
+    // How many frames ago what Data() holds now was shown: 1 the last frame
+    // (memory that stays where it is), 2 the one before; 0 unknown (never shown).
+    virtual int BufferAge() const { return 1; }
 };
 
 // Sets row[a, b) to one value. The runs most drawn are a few pixels long
@@ -65,6 +68,9 @@ public:
     bool SamePixels(const TBitmap& other) const;
     // The backend's memory, or nullptr for pixels on the heap.
     PixelMemory* Memory() const { return memory_.get(); }
+    // The age of the pixels drawn into next (PixelMemory::BufferAge); the
+    // heap stays where it is.
+    int BufferAge() const { return memory_ ? memory_->BufferAge() : 1; }
     // After the backend moved its memory elsewhere (a picture that alternates
     // between two display buffers): the pixels are where it says now.
     void MemoryMoved() {

@@ -62,7 +62,7 @@ TControl* TControl::ControlAt(int x, int y, int& localX, int& localY) {
     return this;
 }
 
-void TControl::Changed() { lumaris::platform::CurrentBackend().ControlChanged(*this); }
+void TControl::Changed() { lumaris::platform::CurrentWidgetSet().ControlChanged(*this); }
 
 void TControl::Accelerate(TForm& form) {
     form.SetActiveControl(this);

@@ -4,11 +4,12 @@
 #include "platform/backend.h"
 #include "platform/screen.h"
 
-using lumaris::platform::CurrentBackend;
+using lumaris::platform::CurrentEventLoop;
+using lumaris::platform::CurrentWidgetSet;
 
 TForm::TForm(TComponent* owner) : TControl(owner) { SetVisible(false); }
 
-TForm::~TForm() { CurrentBackend().ControlDestroyed(*this); }
+TForm::~TForm() { CurrentWidgetSet().ControlDestroyed(*this); }
 
 void TForm::SetWindowState(TWindowState state) {
     if (state == windowState_) return;
@@ -25,13 +26,13 @@ void TForm::Show() {
         if (!stops.empty()) SetActiveControl(stops.front());
     }
     SetVisible(true);
-    CurrentBackend().FormShown(*this);
+    CurrentWidgetSet().FormShown(*this);
 }
 
 void TForm::Close() {
     if (modal_) {
         if (ModalResult == mrNone) ModalResult = mrCancel;
-        CurrentBackend().WakeUp();
+        CurrentEventLoop().WakeUp();
         return;
     }
     if (Application.MainForm() == this) {
@@ -39,17 +40,17 @@ void TForm::Close() {
         return;
     }
     SetVisible(false);
-    CurrentBackend().FormHidden(*this);
+    CurrentWidgetSet().FormHidden(*this);
 }
 
 int TForm::ShowModal() {
     ModalResult = mrNone;
     modal_ = true;
     Show();
-    CurrentBackend().RunModalLoop(*this);
+    CurrentEventLoop().RunModalLoop(*this);
     modal_ = false;
     SetVisible(false);
-    CurrentBackend().FormHidden(*this);
+    CurrentWidgetSet().FormHidden(*this);
     return ModalResult;
 }
 
@@ -62,7 +63,7 @@ void TForm::Dispatch(TMessage& message) {
         return;
     }
     // What the form does not handle goes to the system's default handling.
-    CurrentBackend().DefaultHandler(*this, message);
+    CurrentWidgetSet().DefaultHandler(*this, message);
 }
 
 LRESULT TForm::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {

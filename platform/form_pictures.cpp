@@ -4,18 +4,34 @@
 
 #include "platform/form.h"
 #include "platform/image.h"
+#include "platform/present_target.h"
 
 namespace lumaris::platform {
+
+std::optional<ShownPicture> ShownPictureOf(const TImage& image) {
+    if (!image.Visible() || !image.Picture()) return std::nullopt;
+    const TBitmap& bitmap = *image.Picture();
+    const int w = std::min(bitmap.Width, image.Width()), h = std::min(bitmap.Height, image.Height());
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return ShownPicture{image, bitmap, image.Left(), image.Top(), w, h};
+}
 
 void ForEachShownPicture(const TForm& form, const std::function<void(const ShownPicture&)>& show) {
     for (TControl* child : form.Controls()) {
         const TImage* image = child->AsImage();
-        if (!image || !image->Visible() || !image->Picture()) continue;
-        const TBitmap& bitmap = *image->Picture();
-        const int w = std::min(bitmap.Width, image->Width()), h = std::min(bitmap.Height, image->Height());
-        if (w <= 0 || h <= 0) continue;
-        show(ShownPicture{*image, bitmap, image->Left(), image->Top(), w, h});
+        if (!image) continue;
+        if (const auto shown = ShownPictureOf(*image)) show(*shown);
     }
+}
+
+bool PresentTarget::Placement(int& left, int& top, int& width, int& height) const {
+    const auto shown = ShownPictureOf(picture_);
+    if (!shown) return false;
+    left = shown->left;
+    top = shown->top;
+    width = shown->width;
+    height = shown->height;
+    return true;
 }
 
 int UncoveredBackground(const TForm& form, int width, int height, TRect out[2]) {

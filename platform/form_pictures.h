@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "platform/bitmap.h"
 #include "platform/types.h"
@@ -19,7 +20,11 @@ struct ShownPicture {
     int left, top, width, height;
 };
 
-// Each visible picture on the form that has pixels, in child order.
+// A visible picture with pixels, as its form's window shows it; nullopt: it
+// shows nothing.
+std::optional<ShownPicture> ShownPictureOf(const TImage& image);
+// Each visible picture on the form that has pixels, in child order (for
+// repainting the whole window).
 void ForEachShownPicture(const TForm& form, const std::function<void(const ShownPicture&)>& show);
 
 // The parts of a width x height client area that no picture from its origin

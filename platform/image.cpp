@@ -1,19 +1,28 @@
 #include "platform/image.h"
 
 #include "platform/backend.h"
+#include "platform/picture_damage.h"
 
 TImage::TImage(TComponent* owner) : TControl(owner) {}
 
-TImage::~TImage() { lumaris::platform::CurrentBackend().ControlDestroyed(*this); }
+TImage::~TImage() { lumaris::platform::CurrentWidgetSet().ControlDestroyed(*this); }
 
 TCanvas* TImage::Canvas() {
     if (!canvas_) {
-        bitmap_ = std::make_unique<TBitmap>(Width(), Height(), lumaris::platform::CurrentBackend().MakePixelMemory(*this, Width(), Height()));
+        auto& presenter = lumaris::platform::CurrentPresenter();
+        std::unique_ptr<PixelMemory> memory;
+        if (auto target = presenter.MakePresentTarget(*this, Width(), Height())) {
+            target_ = target.get();
+            memory = std::move(target);
+        } else {
+            memory = presenter.MakePixelMemory(*this, Width(), Height());
+        }
+        bitmap_ = std::make_unique<TBitmap>(Width(), Height(), std::move(memory));
         canvas_ = std::make_unique<TCanvas>(bitmap_.get());
         canvas_->SetOnChange(
             [](void* image) {
                 auto& self = *static_cast<TImage*>(image);
-                if (self.Visible()) lumaris::platform::CurrentBackend().ImageChanged(self);
+                if (self.Visible()) lumaris::platform::CurrentPresenter().ImageChanged(self);
             },
             this);
     }
@@ -23,9 +32,13 @@ TCanvas* TImage::Canvas() {
 void TImage::SetPicture(const TBitmap& bitmap) {
     Canvas();
     *bitmap_ = bitmap;
-    lumaris::platform::CurrentBackend().ImageChanged(*this);
+    lumaris::platform::CurrentPresenter().ImageChanged(*this);
 }
 
 void TImage::PartsChanged(lumaris::platform::TileDamage& parts) {
-    if (bitmap_ && Visible()) lumaris::platform::CurrentBackend().ImagePartsChanged(*this, parts);
+    if (!bitmap_ || !Visible()) return;
+    if (target_)
+        target_->Present(&parts.Rectangles());
+    else
+        lumaris::platform::CurrentPresenter().ImagePartsChanged(*this, parts);
 }

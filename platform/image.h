@@ -6,6 +6,7 @@
 
 #include "platform/canvas.h"
 #include "platform/control.h"
+#include "platform/present_target.h"
 
 class TImage : public TControl {
 public:
@@ -17,8 +18,12 @@ public:
     TCanvas* Canvas();
     // The bitmap, or nullptr before the canvas was first used.
     const TBitmap* Picture() const { return bitmap_.get(); }
-    // After drawing on the bitmap directly: only these parts changed.
+    // After drawing on the bitmap directly: only these parts changed. Shown
+    // by the picture's present target when its backend made one.
     void PartsChanged(lumaris::platform::TileDamage& parts);
+    // Where the backend shows the pixels from, or nullptr (heap pixels, or
+    // before the canvas was first used).
+    lumaris::platform::PresentTarget* Target() const { return target_; }
     // Loads a bitmap to show (for pictures made elsewhere, such as an icon).
     void SetPicture(const TBitmap& bitmap);
 
@@ -30,4 +35,5 @@ public:
 private:
     std::unique_ptr<TBitmap> bitmap_;
     std::unique_ptr<TCanvas> canvas_;
+    lumaris::platform::PresentTarget* target_ = nullptr;  // the bitmap's memory, when it is one
 };

@@ -4,5 +4,5 @@
 
 TScreen Screen;
 
-int TScreen::Width() const { return lumaris::platform::CurrentBackend().ScreenWidth(); }
-int TScreen::Height() const { return lumaris::platform::CurrentBackend().ScreenHeight(); }
+int TScreen::Width() const { return lumaris::platform::CurrentDesktop().ScreenWidth(); }
+int TScreen::Height() const { return lumaris::platform::CurrentDesktop().ScreenHeight(); }

@@ -118,5 +118,5 @@ void TTimer::Reschedule() {
     if (!enabled_ || interval_ == 0) return;
     due_ = CurrentServices().MonotonicMs() + Period();
     order_ = g_nextOrder++;
-    CurrentBackend().WakeUp();
+    CurrentEventLoop().WakeUp();
 }

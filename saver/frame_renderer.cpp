@@ -1,12 +1,14 @@
-// One frame. In full the scene stages paint the hidden Image2 in a fixed
-// order, then a single copy shows it on Image1. Where the kept parts paint
+// One frame. In full the scene stages paint the hidden Image2 in their one
+// order (scene/stages.h), then a single copy shows it on Image1. Where the kept parts paint
 // the whole picture, the same pixels come from the moving parts drawn
 // straight into Image1 over the kept ones, and only the changed tiles are shown.
 #include "saver/lumaris_window.h"
+#include "scene/stages.h"
 
 void TLumarisWindow::RenderFrame() {
     UpdateSceneClock();
-    if (DrawOverKeptPicture && keeper_.Render(*this, *Image1->Canvas()->Bitmap())) {
+    TBitmap& shown = *Image1->Canvas()->Bitmap();
+    if (DrawOverKeptPicture && keeper_.Render(*this, shown, shown.BufferAge())) {
         Image1->PartsChanged(keeper_.Damage());
         return;
     }
@@ -15,9 +17,6 @@ void TLumarisWindow::RenderFrame() {
 
 void TLumarisWindow::RenderWholeFrame() {
     const TRect r = Rect(0, 0, Image1->Width() + 1, Image1->Height() + 1);
-    DrawSky();
-    DrawSunAndMoon();
-    DrawSea();
-    if (GullsOn) DrawSeagulls();
+    lumaris::scene::DrawStages(*this, lumaris::scene::StagePass::Whole(*Image2));
     Image1->Canvas()->CopyRect(r, Image2->Canvas(), r);
 }

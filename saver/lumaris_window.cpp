@@ -78,7 +78,7 @@ void TLumarisWindow::FormCreate(TObject*) {
     std::fill(std::begin(Stars), std::end(Stars), TStar{});
     std::fill(std::begin(Gulls), std::end(Gulls), TGull{});
 
-    LoadSaverSettings(*this);
+    lumaris::saver::LoadSaverSettings(*this);
 
     SetWindowState(wsMaximized);
 

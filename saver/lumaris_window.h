@@ -37,7 +37,7 @@ public:
     bool DrawOverKeptPicture = true;
 
 private:
-    SceneKeeper keeper_;
+    lumaris::saver::SceneKeeper keeper_;
     void RenderWholeFrame();
     void StopSaver();
     TImage* MakePicture(const char* name, bool visible);

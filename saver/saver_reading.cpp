@@ -1,43 +1,52 @@
 #include "saver/saver_reading.h"
 
 #include "saver/lumaris_window.h"
-#include "store/settings_store.h"
+#include "store/setting_bindings.h"
 
 using namespace lumaris::store;
+
+namespace {
+
+using SaverBinding = SettingBinding<TLumarisWindow>;
+
+// A switch of the scene: on exactly when the stored value is 1.
+template <ValueIndex value, bool TLumarisScene::*field>
+constexpr SaverBinding Switch() {
+    return {value, [](TLumarisWindow& w, std::int32_t v) { w.*field = v == 1; }};
+}
+
+// The saver's reading, one row per stored value.
+constexpr SaverBinding kSaverBindings[] = {
+    // Without any range check: 0 leaves the frame timer without an interval.
+    {kSpeed, [](TLumarisWindow& w, std::int32_t v) { w.Timer1->SetInterval(std::uint32_t(v)); }},
+    Switch<kStopKey, &TLumarisScene::StopOnKey>(),
+    Switch<kStopMove, &TLumarisScene::StopOnMove>(),
+    Switch<kStopClick, &TLumarisScene::StopOnClick>(),
+    Switch<kTime, &TLumarisScene::UseFixedTime>(),
+    {kHour, [](TLumarisWindow& w, std::int32_t v) { w.FixedHour = std::uint32_t(v); }},
+    // The stored index times five; wraps like the 32-bit product it is.
+    {kMinute, [](TLumarisWindow& w, std::int32_t v) { w.FixedMinute = std::int32_t(std::uint32_t(v) * 5u); }},
+    Switch<kDontMoveStar, &TLumarisScene::StarsStill>(),
+    Switch<kSeagull, &TLumarisScene::GullsOn>(),
+    Switch<kMoonPhase, &TLumarisScene::MoonPhaseOn>(),
+    // The slider's position: 0 the most frequent airplanes, 1000 none.
+    {kAirplane, [](TLumarisWindow& w, std::int32_t v) { w.PlaneRarity = std::int32_t(1000u - std::uint32_t(v)); }},
+};
+static_assert(BindsEachValueOnce(kSaverBindings), "the saver binds every stored value once");
+
+}  // namespace
+
+namespace lumaris::saver {
 
 void LoadSaverSettings(TLumarisWindow& w) {
     // The fields start at the stored defaults, so that a reading that fails
     // (after its error box) leaves a saver that a key, a move or a click ends.
-    for (int i = 0; i < kValueCount; ++i) ApplySaverSetting(w, ValueIndex(i), std::nullopt);
-    ReadSettings([&w](ValueIndex index, std::optional<std::int32_t> read) { ApplySaverSetting(w, index, read); });
+    for (int i = 0; i < kValueCount; ++i) LoadBound(kSaverBindings, w, ValueIndex(i), std::nullopt);
+    LoadAllBound(kSaverBindings, w);
 }
 
 void ApplySaverSetting(TLumarisWindow& w, ValueIndex index, std::optional<std::int32_t> read) {
-    const bool ok = read.has_value();
-    const std::int32_t v = read.value_or(0);
-    switch (index) {
-        case kSpeed:
-            if (ok) w.Timer1->SetInterval(std::uint32_t(v));
-            break;
-        case kStopKey: w.StopOnKey = ok ? v == 1 : true; break;
-        case kStopMove: w.StopOnMove = ok ? v == 1 : true; break;
-        case kStopClick: w.StopOnClick = ok ? v == 1 : true; break;
-        case kTime:
-            if (ok) w.UseFixedTime = v == 1;
-            break;
-        case kHour: w.FixedHour = ok ? std::uint32_t(v) : 0; break;
-        // The stored index times five; wraps like the 32-bit product it is.
-        case kMinute: w.FixedMinute = ok ? std::int32_t(std::uint32_t(v) * 5u) : 0; break;
-        case kDontMoveStar:
-            if (ok) w.StarsStill = v == 1;
-            break;
-        case kSeagull:
-            if (ok) w.GullsOn = v == 1;
-            break;
-        case kMoonPhase:
-            if (ok) w.MoonPhaseOn = v == 1;
-            break;
-        case kAirplane: w.PlaneRarity = ok ? std::int32_t(1000u - std::uint32_t(v)) : 1000; break;
-        case kValueCount: break;
-    }
+    LoadBound(kSaverBindings, w, index, read);
 }
+
+}  // namespace lumaris::saver

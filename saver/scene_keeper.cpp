@@ -6,8 +6,11 @@
 #include "platform/sysutils.h"
 #include "scene/lumaris_scene.h"
 #include "scene/scene_rows.h"
+#include "scene/stages.h"
 
 using lumaris::platform::PixelSpan;
+
+namespace lumaris::saver {
 
 bool SceneKeeper::KeptPartsCoverAll(const TLumarisScene& scene, const TBitmap& buffer, const TBitmap& shown) {
     const std::int32_t W = scene.Image2->Width(), H = scene.Image2->Height();
@@ -37,32 +40,15 @@ SceneKeeper::Inputs SceneKeeper::InputsOf(const TLumarisScene& scene) const {
 }
 
 void SceneKeeper::Rebuild(TLumarisScene& scene, const Inputs& inputs) {
-    scene.Layers = slKept;
-    scene.DrawSky();
-    scene.DrawSunAndMoon();
-    scene.DrawSea();
-    scene.Layers = slWhole;
+    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::KeptAlone(*scene.Image2->Canvas()));
     inputs_ = inputs;
     valid_ = true;
-    for (Drawn& d : drawn_) d.pixels = nullptr;
+    drawnSinceRebuild_ = 0;
 }
 
 void SceneKeeper::Forget() {
     valid_ = false;
-    for (Drawn& d : drawn_) d.pixels = nullptr;
-}
-
-SceneKeeper::Drawn& SceneKeeper::DrawnFor(const std::uint32_t* pixels, bool& known) {
-    for (int i = 0; i < 2; ++i) {
-        if (drawn_[i].pixels == pixels) {
-            known = true;
-            last_ = i;
-            return drawn_[i];
-        }
-    }
-    known = false;
-    last_ = 1 - last_;
-    return drawn_[last_];
+    drawnSinceRebuild_ = 0;
 }
 
 void SceneKeeper::Restore(const lumaris::platform::SpanLog& spans, const TBitmap& kept, TBitmap& shown,
@@ -82,7 +68,7 @@ void SceneKeeper::Restore(const lumaris::platform::SpanLog& spans, const TBitmap
     }
 }
 
-bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown) {
+bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
     TBitmap& buffer = *scene.Image2->Canvas()->Bitmap();
     if (!KeptPartsCoverAll(scene, buffer, shown)) {
         // The whole frame draws on the buffer over the picture shown.
@@ -97,31 +83,28 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown) {
     if (damage_.Width() != shown.Width || damage_.Height() != shown.Height) damage_.Resize(shown.Width, shown.Height);
     damage_.Clear();
 
-    bool known = false;
-    Drawn& drawn = DrawnFor(shown.Pixels(), known);
     const auto rows = lumaris::scene::SceneRowsOf(inputs.height);
-    if (rebuilt || !known) {
+    lumaris::platform::SpanLog& last = spans_[newest_];
+    lumaris::platform::SpanLog& before = spans_[1 - newest_];
+    if (rebuilt || bufferAge < 1 || bufferAge > drawnSinceRebuild_) {
         std::copy(kept.Pixels(), kept.Pixels() + kept.PixelCount(), shown.Pixels());
         damage_.MarkAll();
-        drawn.spans.Clear();
+    } else if (bufferAge == 1) {
+        Restore(last, kept, shown, rows.seaTop);
+    } else {
+        Restore(before, kept, shown, rows.seaTop);
+        damage_.Mark(last);  // what is shown now, the last frame, differs there too
     }
-    Restore(drawn.spans, kept, shown, rows.seaTop);
-    // The other memory holds the frame before this one, if it alternates.
-    const Drawn& other = drawn_[1 - last_];
-    if (other.pixels) damage_.Mark(other.spans);
 
-    drawn.pixels = shown.Pixels();
-    drawn.spans.Clear();
+    // This frame's spans take the place of the oldest record.
+    before.Clear();
     TCanvas moving(&shown);
-    moving.SetSpanLog(&drawn.spans);
-    scene.Layers = slMoving;
-    scene.LayerCanvas = &moving;
-    scene.DrawSky();
-    scene.DrawSunAndMoon();
-    scene.DrawSea();
-    if (scene.GullsOn) scene.DrawSeagulls();
-    scene.Layers = slWhole;
-    scene.LayerCanvas = nullptr;
-    damage_.Mark(drawn.spans);
+    moving.SetSpanLog(&before);
+    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::MovingAlone(moving));
+    damage_.Mark(before);
+    newest_ = 1 - newest_;
+    if (drawnSinceRebuild_ < kHistory) ++drawnSinceRebuild_;
     return true;
 }
+
+}  // namespace lumaris::saver

@@ -15,12 +15,16 @@
 
 class TLumarisScene;
 
+namespace lumaris::saver {
+
 class SceneKeeper {
 public:
-    // One frame of the scene, whose clock has been updated, into `shown`.
-    // False when this picture cannot be drawn that way (the caller draws the
-    // whole frame); the scene's buffer then holds the picture shown.
-    bool Render(TLumarisScene& scene, TBitmap& shown);
+    // One frame of the scene, whose clock has been updated, into `shown`,
+    // whose memory holds the frame drawn `bufferAge` frames ago (1 the last
+    // one, 2 the one before; 0 unknown). False when this picture cannot be
+    // drawn that way (the caller draws the whole frame); the scene's buffer
+    // then holds the picture shown.
+    bool Render(TLumarisScene& scene, TBitmap& shown, int bufferAge);
     // What the last frame Render drew changed in the shown picture.
     lumaris::platform::TileDamage& Damage() { return damage_; }
 
@@ -38,19 +42,20 @@ private:
     Inputs InputsOf(const TLumarisScene& scene) const;
     void Rebuild(TLumarisScene& scene, const Inputs& inputs);
     void Forget();
-    // The moving parts the shown memory holds over the kept picture: a
-    // picture that alternates between buffers has one record for each.
-    struct Drawn {
-        const std::uint32_t* pixels = nullptr;  // nullptr: unknown
-        lumaris::platform::SpanLog spans;
-    };
-    Drawn& DrawnFor(const std::uint32_t* pixels, bool& known);
+    // What the moving parts of the last two frames drew over the kept
+    // picture: spans_[newest_] the last frame's, the other the one before.
+    // A memory of buffer age a holds the kept picture and the spans of the
+    // frame a frames ago, if it was drawn since the kept picture was.
+    static constexpr int kHistory = 2;
+    lumaris::platform::SpanLog spans_[kHistory];
+    int newest_ = 0;
+    int drawnSinceRebuild_ = 0;  // frames drawn over the kept picture as it is, up to kHistory
     // Puts the kept picture back under the spans, marking each as changed.
     void Restore(const lumaris::platform::SpanLog& spans, const TBitmap& kept, TBitmap& shown, std::int32_t seaTop);
 
     bool valid_ = false;  // the kept picture matches inputs_
     Inputs inputs_;
-    Drawn drawn_[2];
-    int last_ = 0;  // the record the last frame drew into
     lumaris::platform::TileDamage damage_;
 };
+
+}  // namespace lumaris::saver

@@ -27,7 +27,7 @@ constexpr TColor kLongTrailColour = 13158600;
 constexpr TColor kShortTrailColour = 15129820;
 }  // namespace
 
-void TLumarisScene::DrawAirplane() {
+void TLumarisScene::DrawAirplane(const StagePass& pass) {
     const std::int32_t W = Image2->Width(), H = Image2->Height();
     const std::int32_t c = RandTimer->Tag;
     if (PlaneRarity >= 1000 || IsNightHour(SceneClock.ClockHour)) {
@@ -63,8 +63,8 @@ void TLumarisScene::DrawAirplane() {
         }
     }
     if (PlaneActive) {
-        TCanvas& canvas = StageCanvas();
-        MovingRowsEndAt(SceneRowsOf(H).seaTop);  // the sea is painted after it
+        TCanvas& canvas = pass.Moving();
+        pass.MovingRowsEndAt(SceneRowsOf(H).seaTop);  // the sea is painted after it
         const std::int32_t X = TruncToInt(PlaneX), Y = TruncToInt(PlaneY);
         canvas.Pen.Style = psInsideFrame;
         canvas.Pen.Width = 1;

@@ -1,7 +1,8 @@
 // The painted scene's whole state and its stages: the saver window derives
 // from this, so each stage is an operation of the window and reads and writes
 // its fields. Stages hand data to each other only through these fields and
-// Image2's canvas.
+// the canvas they draw on. Each stage draws the parts a pass asks for
+// (scene/stage_pass.h); without one it draws the whole frame on Image2.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/timer.h"
+#include "scene/stage_pass.h"
 
 struct TStar {
     std::int32_t x, y;
@@ -26,16 +28,6 @@ struct TSceneClock {
     std::uint8_t ClockMinute, ClockHour, Hundredths, Second;
 };
 
-// Which parts of the frame the stages draw, and where. slWhole: all of it on
-// Image2, in stage order. The others split the frame in two: the kept parts,
-// which change only with the clock's minute, the size or a setting (the sky
-// and sea bands, the sun, the moon and its glow), drawn alone on Image2; and
-// the moving ones (stars, the airplane, glints, seagulls), drawn alone on
-// LayerCanvas over a copy of the kept ones. Each moving part is drawn only
-// where no kept part painted after it in the whole frame would cover it, and
-// with the same random numbers, so the picture is the same.
-enum TSceneLayers { slWhole, slKept, slMoving };
-
 class TLumarisScene : public TForm {
 public:
     static constexpr int kStarCount = 350;
@@ -49,19 +41,22 @@ public:
     TImage* Image2 = nullptr;  // the hidden drawing buffer
     TTimer* RandTimer = nullptr;  // its Tag is the tick counter
 
-    // The stages. A frame runs UpdateSceneClock, DrawSky (which takes its
-    // first colour from SetTimeColor), DrawSunAndMoon (with DrawAirplane
-    // inside), DrawSea and, with seagulls on, DrawSeagulls.
+    // The stages. A frame runs UpdateSceneClock, then the drawing stages in
+    // the order of scene/stages.h: DrawSky (which takes its first colour from
+    // SetTimeColor), DrawSunAndMoon (with DrawAirplane inside), DrawSea and,
+    // with seagulls on, DrawSeagulls.
     void UpdateSceneClock();
     void SetTimeColor(bool ForSky);
-    void DrawSky();
-    void DrawSunAndMoon();
-    void DrawAirplane();
-    void DrawSea();
-    void DrawSeagulls();
-
-    TSceneLayers Layers = slWhole;
-    TCanvas* LayerCanvas = nullptr;  // for slMoving
+    void DrawSky() { DrawSky(WholeFrame()); }
+    void DrawSunAndMoon() { DrawSunAndMoon(WholeFrame()); }
+    void DrawAirplane() { DrawAirplane(WholeFrame()); }
+    void DrawSea() { DrawSea(WholeFrame()); }
+    void DrawSeagulls() { DrawSeagulls(WholeFrame()); }
+    void DrawSky(const lumaris::scene::StagePass& pass);
+    void DrawSunAndMoon(const lumaris::scene::StagePass& pass);
+    void DrawAirplane(const lumaris::scene::StagePass& pass);
+    void DrawSea(const lumaris::scene::StagePass& pass);
+    void DrawSeagulls(const lumaris::scene::StagePass& pass);
 
     // Fields; all start at zero.
     std::int32_t ColorR = 0, ColorG = 0, ColorB = 0;
@@ -87,15 +82,11 @@ public:
     TSceneClock SceneClock = {};
 
 private:
-    bool DrawsKept() const { return Layers != slMoving; }
-    bool DrawsMoving() const { return Layers != slKept; }
-    TCanvas& StageCanvas() { return Layers == slMoving ? *LayerCanvas : *Image2->Canvas(); }
-    // Drawn alone, moving parts stay above `end`: kept parts cover the rows below.
-    void MovingRowsEndAt(std::int32_t end);
-    void DrawMoon(int r, int m);
-    void ShineGlowThroughStars(int r, int m);
+    lumaris::scene::StagePass WholeFrame() { return lumaris::scene::StagePass::Whole(*Image2); }
+    void DrawMoon(TCanvas& target, int r, int m);
+    void ShineGlowThroughStars(TCanvas& moving, int r, int m);
     void MoveGull(TGull& gull, int halfW, int halfH, int u);
-    void DrawGull(const TGull& gull, int u);
+    void DrawGull(TCanvas& canvas, const TGull& gull, int u);
 
     // The night frame's two D x D pictures, kept between frames at their size
     // so that a night frame allocates nothing once they exist.

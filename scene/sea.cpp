@@ -55,14 +55,14 @@ void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& c
 
 }  // namespace
 
-void TLumarisScene::DrawSea() {
+void TLumarisScene::DrawSea(const StagePass& pass) {
     const std::int32_t W = Image2->Width(), H = Image2->Height();
     const auto rows = SceneRowsOf(H);
     const std::int32_t h = rows.seaBand;
     ColorR = ColorR - 2 * (ColorR / 10);
     ColorG = ColorG - 2 * (ColorG / 10);
     ColorB = ColorB - ColorB / 30;
-    TCanvas& canvas = StageCanvas();
+    TCanvas& canvas = pass.StageCanvas();
     canvas.Brush.Color = RunningColour(ColorR, ColorG, ColorB);
 
     const GlintClass glints = ClassOf(SceneClock.ClockHour);
@@ -72,7 +72,7 @@ void TLumarisScene::DrawSea() {
     std::int32_t slot = 0;
     for (std::int32_t j = 0; j < 15; ++j) {
         const GlintBand band{j, rows.seaTop + j * h, h, (W / 11) / 2 + BodyX, (W / 11) / 5, SceneClock.ClockHour};
-        if (DrawsKept()) canvas.FillRect(Rect(0, band.top, W, band.top + h));
+        if (pass.DrawsKept()) pass.Kept().FillRect(Rect(0, band.top, W, band.top + h));
         DarkenBandChannel(ColorR);
         DarkenBandChannel(ColorG);
         DarkenBandChannel(ColorB);
@@ -80,9 +80,10 @@ void TLumarisScene::DrawSea() {
         canvas.Pen.Width = 1;
         const std::int64_t n = std::int64_t(W / 200) * (12 - j) * WaveDensity;
         if (night) canvas.Pen.Style = psInsideFrame;
-        if (!DrawsMoving()) continue;
+        if (!pass.DrawsMoving()) continue;
         // A glint lies in its band, unless kept from an hour of another density.
-        MovingRowsEndAt(band.top + h);
-        for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot) GlintStep(Glints[slot], glints, band, canvas);
+        pass.MovingRowsEndAt(band.top + h);
+        TCanvas& waves = pass.Moving();
+        for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot) GlintStep(Glints[slot], glints, band, waves);
     }
 }

@@ -32,12 +32,12 @@ std::int32_t TurnedHeading(std::int32_t pos, std::int32_t half, std::int32_t thr
 
 }  // namespace lumaris::scene
 
-void TLumarisScene::DrawSeagulls() {
+void TLumarisScene::DrawSeagulls(const StagePass& pass) {
     if (SceneClock.ClockHour < 8 || SceneClock.ClockHour > 17) return;
     const std::int32_t halfW = Screen.Width() / 2, halfH = Screen.Height() / 2;
     const std::int32_t u = Screen.Width() / 100;
-    TCanvas& canvas = StageCanvas();
-    MovingRowsEndAt(std::numeric_limits<std::int32_t>::max());  // over everything
+    TCanvas& canvas = pass.Moving();
+    pass.MovingRowsEndAt(std::numeric_limits<std::int32_t>::max());  // over everything
     canvas.Pen.Style = psSolid;
     canvas.Pen.Color = kGullColour;
     for (int i = 0; i < kGulls; ++i) {
@@ -50,7 +50,7 @@ void TLumarisScene::DrawSeagulls() {
         } else {
             MoveGull(gull, halfW, halfH, u);
         }
-        DrawGull(gull, u);
+        DrawGull(canvas, gull, u);
     }
 }
 
@@ -61,7 +61,7 @@ void TLumarisScene::MoveGull(TGull& gull, std::int32_t halfW, std::int32_t halfH
     gull.dy = TurnedHeading(gull.y, halfH, halfH / 12, gull.dy);
 }
 
-void TLumarisScene::DrawGull(const TGull& gull, std::int32_t u) {
+void TLumarisScene::DrawGull(TCanvas& canvas, const TGull& gull, std::int32_t u) {
     const std::int32_t x = gull.x, y = gull.y;
     const std::int32_t w1 = u + RandomInt(u);
     const std::int32_t h1 = u + RandomInt(u);
@@ -75,7 +75,6 @@ void TLumarisScene::DrawGull(const TGull& gull, std::int32_t u) {
     wing[2].x = x + w1 / 2 + RandomInt(w1 / 2);
     wing[2].y = y + RandomInt(h1 - t);
     wing[3] = TPoint{x + w1, y + h1};
-    TCanvas& canvas = StageCanvas();
     canvas.PolyBezier(wing, 4);
     wing[0] = TPoint{x + w1, y + h1};
     wing[1].x = x + w1 + RandomInt(w2 / 2);

@@ -1,6 +1,5 @@
 // The 30 sky bands and, at night, the stars.
 #include <algorithm>
-#include <limits>
 
 #include "scene/lumaris_scene.h"
 #include "scene/colour_steps.h"
@@ -10,14 +9,10 @@
 using lumaris::scene::RandomInt;
 using lumaris::scene::RunningColour;
 
-void TLumarisScene::MovingRowsEndAt(std::int32_t end) {
-    if (Layers == slMoving) LayerCanvas->SetClip(Rect(0, 0, std::numeric_limits<int>::max(), end));
-}
-
-void TLumarisScene::DrawSky() {
+void TLumarisScene::DrawSky(const lumaris::scene::StagePass& pass) {
     const std::int32_t W = Image2->Width(), H = Image2->Height();
     SetTimeColor(true);
-    TCanvas& canvas = StageCanvas();
+    TCanvas& canvas = pass.StageCanvas();
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = RunningColour(ColorR, ColorG, ColorB);
     canvas.Pen.Width = 1;
@@ -27,12 +22,12 @@ void TLumarisScene::DrawSky() {
     const bool night = lumaris::scene::IsNightHour(SceneClock.ClockHour);
     const bool renew = !(StarsStill && PlaneOff);
     for (std::int32_t i = 0; i < 30; ++i) {
-        if (DrawsKept()) canvas.FillRect(Rect(0, i * h, W, (i + 1) * h));
+        if (pass.DrawsKept()) pass.Kept().FillRect(Rect(0, i * h, W, (i + 1) * h));
         lumaris::scene::Brighten(ColorR, ColorG, ColorB, 30);
         canvas.Brush.Color = RunningColour(ColorR, ColorG, ColorB);
-        if (!night || !DrawsMoving()) continue;
+        if (!night || !pass.DrawsMoving()) continue;
         // A star lies in its band, unless kept from a picture of another size.
-        MovingRowsEndAt(std::min((i + 1) * h, rows.seaTop));
+        pass.MovingRowsEndAt(std::min((i + 1) * h, rows.seaTop));
         TStar* group = Stars + 10 * i;
         if (renew) {
             const std::int32_t n = RandomInt(10);
@@ -41,13 +36,14 @@ void TLumarisScene::DrawSky() {
                 group[k].y = i * h + RandomInt(h);
             }
         }
+        TCanvas& stars = pass.Moving();
         for (std::int32_t k = 0; k < 10 && group[k].x > 0; ++k) {
-            canvas.MoveTo(group[k].x, group[k].y);
+            stars.MoveTo(group[k].x, group[k].y);
             const std::int32_t red = 150 + RandomInt(105);
             const std::int32_t green = 150 + RandomInt(105);
             const std::int32_t blue = 150 + RandomInt(105);
-            canvas.Pen.Color = RGBColor(red, green, blue);
-            canvas.LineTo(canvas.PenPos.x + 1, canvas.PenPos.y);
+            stars.Pen.Color = RGBColor(red, green, blue);
+            stars.LineTo(stars.PenPos.x + 1, stars.PenPos.y);
         }
     }
 }

@@ -25,7 +25,7 @@ ShadowBox MoonShadowBox(std::int32_t D, std::int64_t d) {
 
 }  // namespace lumaris::scene
 
-void TLumarisScene::DrawSunAndMoon() {
+void TLumarisScene::DrawSunAndMoon(const lumaris::scene::StagePass& pass) {
     const std::int32_t sR = ColorR, sG = ColorG, sB = ColorB;
     Image2->SetWidth(ClientWidth() + 1);
     Image2->SetHeight(ClientHeight() + 1);
@@ -37,10 +37,10 @@ void TLumarisScene::DrawSunAndMoon() {
     const std::int32_t r = W / 25, m = W / 20;
     const std::uint8_t hour = SceneClock.ClockHour;
     const bool sun = hour >= 6 && hour <= 18;
-    if (!DrawsKept()) {
-        if (!sun) ShineGlowThroughStars(r, m);
+    if (!pass.DrawsKept()) {
+        if (!sun) ShineGlowThroughStars(pass.Moving(), r, m);
     } else if (sun) {
-        TCanvas& canvas = StageCanvas();
+        TCanvas& canvas = pass.Kept();
         const std::int32_t cx = BodyX + m, cy = BodyY + m;
         for (std::int32_t j = 0, rho = r; j < rho; ++j, --rho) {
             canvas.Pen.Color = RunningColour(ColorR, ColorG, ColorB);
@@ -54,15 +54,15 @@ void TLumarisScene::DrawSunAndMoon() {
             lumaris::scene::Brighten(ColorR, ColorG, ColorB, 20);
         }
     } else {
-        DrawMoon(r, m);
+        DrawMoon(pass.Kept(), r, m);
     }
-    if (DrawsMoving()) DrawAirplane();
+    if (pass.DrawsMoving()) DrawAirplane(pass);
     ColorR = sR - 10;
     ColorG = sG - 10;
     ColorB = sB - 10;
 }
 
-void TLumarisScene::DrawMoon(std::int32_t r, std::int32_t m) {
+void TLumarisScene::DrawMoon(TCanvas& target, std::int32_t r, std::int32_t m) {
     const std::int32_t D = 2 * r;
     const TRect body = Rect(BodyX + m - r, BodyY + m - r, BodyX + m + r, BodyY + m + r);
     const TRect whole = Rect(0, 0, D, D);
@@ -93,7 +93,6 @@ void TLumarisScene::DrawMoon(std::int32_t r, std::int32_t m) {
             glow.Ellipse(j, j, D - j, D - j);
         lumaris::scene::Brighten(ColorR, ColorG, ColorB, 10);
     }
-    TCanvas& target = StageCanvas();
     sky.CopyMode = SRCCOPY;
     sky.CopyRect(whole, &target, body);
     if (MoonPhaseOn) {
@@ -110,11 +109,11 @@ void TLumarisScene::DrawMoon(std::int32_t r, std::int32_t m) {
 
 // The stars drawn alone over the kept moon: inside its box the whole frame
 // ORs the glow into whatever lies there, stars included.
-void TLumarisScene::ShineGlowThroughStars(std::int32_t r, std::int32_t m) {
+void TLumarisScene::ShineGlowThroughStars(TCanvas& moving, std::int32_t r, std::int32_t m) {
     const TBitmap* glow = MoonGlow ? MoonGlow->Picture() : nullptr;  // as the last kept moon drew it
-    lumaris::platform::SpanLog* stars = LayerCanvas->SpanLog();
+    lumaris::platform::SpanLog* stars = moving.SpanLog();
     if (!glow || !stars) return;
-    TBitmap& picture = *LayerCanvas->Bitmap();
+    TBitmap& picture = *moving.Bitmap();
     const std::int64_t left = std::int64_t(BodyX) + m - r, top = std::int64_t(BodyY) + m - r;
     for (const auto& span : stars->Spans()) {
         const std::int64_t gy = span.y - top;

@@ -56,15 +56,15 @@ stage "Debian packages the build and the tests need"
 must "installing the Debian packages" bash scripts/deps.sh test
 mkdir -p "$logs"
 
-stage "build (RelWithDebInfo, -Wall -Wextra)"
-must "configuring build/" cmake --preset default >/dev/null
+stage "build (RelWithDebInfo, -Wall -Wextra, warnings are errors)"
+must "configuring build/" cmake --preset default -DLUMARIS_WERROR=ON >/dev/null
 must "building build/" cmake --build --preset default -j "$jobs"
 
 stage "unit, tool, end-to-end and package tests"
 ctest_stage tests build
 
 stage "unit tests and lumaris-wayland under AddressSanitizer + UndefinedBehaviorSanitizer"
-must "configuring build-sanitize/" cmake --preset sanitize >/dev/null
+must "configuring build-sanitize/" cmake --preset sanitize -DLUMARIS_WERROR=ON >/dev/null
 must "building build-sanitize/" cmake --build --preset sanitize -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 ctest_stage sanitize build-sanitize -L unit
@@ -75,7 +75,7 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 # lumaris.scr: the layer and the system code on the real <windows.h> with the
 # Win32 backend, cross-built, then run under Wine.
 stage "lumaris.scr and its installer cross-built for 32-bit Windows and tested under Wine"
-must "configuring build-win32/" cmake --preset win32 >/dev/null
+must "configuring build-win32/" cmake --preset win32 -DLUMARIS_WERROR=ON >/dev/null
 must "building build-win32/ and the Windows package" cmake --build --preset win32 -j "$jobs" --target all windows-package
 wine_check() {  # NAME SCRIPT ARGS...
   local name=$1

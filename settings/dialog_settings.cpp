@@ -1,61 +1,71 @@
 #include "settings/dialog_settings.h"
 
 #include "settings/lumaris_set.h"
-#include "store/settings_store.h"
+#include "store/setting_bindings.h"
 
 using namespace lumaris::store;
 
-void LoadDialogSettings(TLumarisSet& d) {
-    ReadSettings([&d](ValueIndex index, std::optional<std::int32_t> read) {
-        const std::int32_t v = read.value_or(kStoredValues[index].defaultValue);
-        switch (index) {
-            case kSpeed: d.SpeedSet->SetPosition(v); break;
-            case kStopKey: d.CheckKey->SetChecked(v == 1); break;
-            case kStopMove: d.CheckMouseMove->SetChecked(v == 1); break;
-            case kStopClick: d.CheckMouseClick->SetChecked(v == 1); break;
-            case kTime:
-                if (v == 1) {
-                    d.EditTime->SetChecked(true);
-                    d.EditTimeClick(d.EditTime);
-                } else {
-                    d.NowTime->SetChecked(true);
-                    d.NowTimeClick(d.NowTime);
-                }
-                break;
-            case kHour: d.EditHour->SetItemIndex(v); break;
-            case kMinute: d.EditMinute->SetItemIndex(v); break;
-            case kDontMoveStar: d.CheckDontMoveStars->SetChecked(v == 1); break;
-            case kSeagull: d.CheckSeagull->SetChecked(v == 1); break;
-            case kMoonPhase: d.CheckMoonPhase->SetChecked(v == 1); break;
-            // 1000 - v in 64 bits: a hand-edited value cannot overflow before the clamp.
-            case kAirplane: {
-                const std::int64_t position = 1000 - std::int64_t(v);
-                d.AirPlaneCount->SetPosition(position < 0 ? 0 : position > 1000 ? 1000 : int(position));
-                break;
-            }
-            case kValueCount: break;
-        }
-    });
+namespace {
+
+using DialogBinding = SettingBinding<TLumarisSet>;
+
+// A check box: checked exactly when the stored value is 1; stored as 1 or 0.
+template <ValueIndex value, TCheckBox* TLumarisSet::*box>
+constexpr DialogBinding Check() {
+    return {value, [](TLumarisSet& d, std::int32_t v) { (d.*box)->SetChecked(v == 1); },
+            [](const TLumarisSet& d) -> std::optional<std::int32_t> { return (d.*box)->Checked() ? 1 : 0; }};
 }
 
-void SaveDialogSettings(TLumarisSet& d) {
-    HKEY key = OpenSettingsKey();
-    if (!key) return;
-    auto flag = [](bool on) { return on ? 1 : 0; };
-    WriteSetting(key, kSpeed, d.SpeedSet->Position());
-    WriteSetting(key, kStopKey, flag(d.CheckKey->Checked()));
-    WriteSetting(key, kStopMove, flag(d.CheckMouseMove->Checked()));
-    WriteSetting(key, kStopClick, flag(d.CheckMouseClick->Checked()));
-    if (d.NowTime->Checked()) {
-        WriteSetting(key, kTime, 0);
-    } else {
-        WriteSetting(key, kTime, 1);
-        WriteSetting(key, kHour, d.EditHour->ItemIndex());
-        WriteSetting(key, kMinute, d.EditMinute->ItemIndex());
-    }
-    WriteSetting(key, kSeagull, flag(d.CheckSeagull->Checked()));
-    WriteSetting(key, kDontMoveStar, flag(d.CheckDontMoveStars->Checked()));
-    WriteSetting(key, kMoonPhase, flag(d.CheckMoonPhase->Checked()));
-    WriteSetting(key, kAirplane, 1000 - d.AirPlaneCount->Position());
-    RegCloseKey(key);
+// The fixed time's hour or minute index, stored only with the fixed time on.
+template <ValueIndex value, TComboBox* TLumarisSet::*box>
+constexpr DialogBinding FixedTimeIndex() {
+    return {value, [](TLumarisSet& d, std::int32_t v) { (d.*box)->SetItemIndex(v); },
+            [](const TLumarisSet& d) -> std::optional<std::int32_t> {
+                if (d.NowTime->Checked()) return std::nullopt;  // keeps its stored value
+                return (d.*box)->ItemIndex();
+            }};
 }
+
+// The dialog's reading and writing, one row per stored value, in the order OK
+// writes them.
+constexpr DialogBinding kDialogBindings[] = {
+    {kSpeed, [](TLumarisSet& d, std::int32_t v) { d.SpeedSet->SetPosition(v); },
+     [](const TLumarisSet& d) -> std::optional<std::int32_t> { return d.SpeedSet->Position(); }},
+    Check<kStopKey, &TLumarisSet::CheckKey>(),
+    Check<kStopMove, &TLumarisSet::CheckMouseMove>(),
+    Check<kStopClick, &TLumarisSet::CheckMouseClick>(),
+    {kTime,
+     [](TLumarisSet& d, std::int32_t v) {
+         if (v == 1) {
+             d.EditTime->SetChecked(true);
+             d.EditTimeClick(d.EditTime);
+         } else {
+             d.NowTime->SetChecked(true);
+             d.NowTimeClick(d.NowTime);
+         }
+     },
+     [](const TLumarisSet& d) -> std::optional<std::int32_t> { return d.NowTime->Checked() ? 0 : 1; }},
+    FixedTimeIndex<kHour, &TLumarisSet::EditHour>(),
+    FixedTimeIndex<kMinute, &TLumarisSet::EditMinute>(),
+    Check<kSeagull, &TLumarisSet::CheckSeagull>(),
+    Check<kDontMoveStar, &TLumarisSet::CheckDontMoveStars>(),
+    Check<kMoonPhase, &TLumarisSet::CheckMoonPhase>(),
+    // 1000 - v in 64 bits: a hand-edited value cannot overflow before the clamp.
+    {kAirplane,
+     [](TLumarisSet& d, std::int32_t v) {
+         const std::int64_t position = 1000 - std::int64_t(v);
+         d.AirPlaneCount->SetPosition(position < 0 ? 0 : position > 1000 ? 1000 : int(position));
+     },
+     [](const TLumarisSet& d) -> std::optional<std::int32_t> { return 1000 - d.AirPlaneCount->Position(); }},
+};
+static_assert(BindsEachValueOnce(kDialogBindings), "the dialog binds every stored value once");
+
+}  // namespace
+
+namespace lumaris::settings {
+
+void LoadDialogSettings(TLumarisSet& d) { LoadAllBound(kDialogBindings, d); }
+
+void SaveDialogSettings(TLumarisSet& d) { SaveAllBound(kDialogBindings, d); }
+
+}  // namespace lumaris::settings

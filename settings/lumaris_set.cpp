@@ -99,10 +99,10 @@ TLumarisSet::~TLumarisSet() {
     if (LumarisSet == this) LumarisSet = nullptr;
 }
 
-void TLumarisSet::FormCreate(TObject*) { LoadDialogSettings(*this); }
+void TLumarisSet::FormCreate(TObject*) { lumaris::settings::LoadDialogSettings(*this); }
 
 void TLumarisSet::Button1Click(TObject*) {
-    SaveDialogSettings(*this);
+    lumaris::settings::SaveDialogSettings(*this);
     Close();
 }
 

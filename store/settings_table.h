@@ -1,17 +1,18 @@
 // The stored settings, one row each: the registry value, its default, and
 // the option that sets it for one run of a front end, with its label and
-// help. The store, the front ends' options and usage texts, their man pages
-// and the xscreensaver options file all follow this table.
+// help. The store, the front ends' options and usage texts, their man pages,
+// the xscreensaver options file and the README's table all follow this table;
+// the saver and the dialog each bind it through a table of their own
+// (saver/saver_reading.cpp, settings/dialog_settings.cpp).
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace lumaris::store {
 
-enum ValueIndex {
-    kSpeed, kStopKey, kStopMove, kStopClick, kTime, kHour, kMinute, kDontMoveStar, kSeagull, kMoonPhase, kAirplane,
-    kValueCount
-};
+// A row of kStoredValues; the names of the rows follow the table.
+enum ValueIndex : int {};
 
 enum class OptionKind { Switch, Number };
 
@@ -30,7 +31,7 @@ struct StoredValue {
 };
 
 // In the order both readings visit them.
-constexpr StoredValue kStoredValues[kValueCount] = {
+constexpr StoredValue kStoredValues[] = {
     {"speed", 500, OptionKind::Number, "--speed", nullptr, "MS", 1, 100000, 1, false, "Frame interval",
      "ms between frames, %r (the dialog's: 100 .. 1000)"},
     {"stopkey", 1, OptionKind::Switch, "--stop-on-key", "--no-stop-on-key", nullptr, 0, 1, 1, true,
@@ -53,6 +54,21 @@ constexpr StoredValue kStoredValues[kValueCount] = {
     {"airplane", 0, OptionKind::Number, "--airplane", nullptr, "N", 0, 1000, 1, false, "Airplanes",
      "how often airplanes cross, %r (0: never)"},
 };
+
+constexpr int kValueCount = int(sizeof kStoredValues / sizeof kStoredValues[0]);
+
+// A value's row found by its name, so that a name below cannot point at
+// another row wherever a row is added; a name without a row does not compile.
+consteval ValueIndex ValueNamed(std::string_view name) {
+    for (int i = 0; i < kValueCount; ++i)
+        if (name == kStoredValues[i].name) return ValueIndex(i);
+    throw "no stored value of that name";
+}
+inline constexpr ValueIndex kSpeed = ValueNamed("speed"), kStopKey = ValueNamed("stopkey"),
+                            kStopMove = ValueNamed("stopmove"), kStopClick = ValueNamed("stopclick"),
+                            kTime = ValueNamed("time"), kHour = ValueNamed("hour"), kMinute = ValueNamed("minute"),
+                            kDontMoveStar = ValueNamed("dontmovestar"), kSeagull = ValueNamed("seagull"),
+                            kMoonPhase = ValueNamed("moonphase"), kAirplane = ValueNamed("airplane");
 
 // A stored setting replaced for one run.
 struct SettingOverride {

@@ -10,15 +10,22 @@
 #       what its platform needs (the headless one nothing but the layer);
 #       a backend's main is a program root and may start the system (app/,
 #       store/); the Wayland one takes its generated protocol headers.
-# No folder reaches into another backend.
+#   tools/NAME/, bench/       program roots on the headless backend;
+#   tests/unit/, tests/fuzz/  the same, with POSIX for the files they make;
+#   tests/e2e/...             probes that speak X11, Wayland or Win32 alone;
+#   tests/tools/              a preloaded fake of the C library's clock.
+# No folder reaches into another backend. Every folder holding sources, at
+# any depth, must have a rule here: a new one fails until it is given one.
+# The build holds the project folders to the same rules (cmake/layering.cmake);
+# this script is the second net, over every file.
 # Usage: check_includes.sh SOURCE-DIR
 set -uo pipefail
 cd "$1"
 
 standard=" algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono cinttypes climits
  clocale cmath compare concepts csignal cstdarg cstddef cstdint cstdio cstdlib cstring ctime cwchar deque exception
- filesystem format functional initializer_list iomanip ios iosfwd iostream istream iterator limits list locale
- map memory mutex new numbers numeric optional ostream queue random ranges ratio set span sstream stack
+ filesystem format fstream functional initializer_list iomanip ios iosfwd iostream istream iterator limits list locale
+ map memory mutex new numbers numeric optional ostream queue random ranges ratio regex set span sstream stack
  stdexcept string string_view system_error thread tuple type_traits typeindex typeinfo unordered_map
  unordered_set utility variant vector "
 standard=" $(echo $standard) "
@@ -33,6 +40,10 @@ declare -A headers=(
   [platform/backends/headless]="" [platform/backends/x11]="$posix $xlib"
   [platform/backends/fltk]="$posix $xlib FL/*" [platform/backends/win32]="shellapi.h"
   [platform/backends/wayland]="$posix wayland-client.h systemd/sd-bus.h"
+  [tools/snapshot]="$posix png.h" [tools/options]="" [tools/icon]="" [bench]="benchmark/benchmark.h"
+  [tests/unit]="$posix gtest/gtest.h" [tests/fuzz]=""
+  [tests/e2e]="X11/Xlib.h" [tests/e2e/wayland]="$posix wayland-client.h systemd/sd-bus.h" [tests/e2e/win32]="windows.h"
+  [tests/tools]="dlfcn.h"
 )
 declare -A projects=(
   [scene]="platform scene" [store]="platform store" [saver]="platform saver scene store"
@@ -44,6 +55,12 @@ declare -A projects=(
   [platform/backends/fltk]="platform platform/posix platform/xlib platform/backends/fltk app store"
   [platform/backends/win32]="platform platform/backends/win32 app"
   [platform/backends/wayland]="platform platform/posix platform/backends/wayland app store protocols"
+  [tools/snapshot]="platform platform/backends/headless platform/posix app saver scene store tools/snapshot"
+  [tools/options]="store" [tools/icon]="platform platform/backends/headless settings tools/icon tools/snapshot"
+  [bench]="platform platform/backends/headless app saver scene store"
+  [tests/unit]="platform platform/backends/headless platform/posix app saver scene settings store"
+  [tests/fuzz]="platform platform/backends/headless platform/posix store"
+  [tests/e2e]="" [tests/e2e/wayland]="protocols" [tests/e2e/win32]="" [tests/tools]=""
 )
 
 matches() {  # matches NAME " pattern pattern ... "
@@ -56,19 +73,31 @@ matches() {  # matches NAME " pattern pattern ... "
 }
 
 failures=0
+# Every folder with sources, the build's and the third-party ones aside.
+while read -r folder; do
+  if [ -z "${projects[$folder]+set}" ]; then
+    echo "$folder/: no include rule for this folder (add one to tests/check_includes.sh)"
+    failures=$((failures + 1))
+  fi
+done < <(find . \( -path './build*' -o -path ./.git -o -path ./third_party \) -prune -o \
+           -type f \( -name '*.h' -o -name '*.cpp' \) -printf '%h\n' | sed 's|^\./||' | sort -u)
 for folder in "${!projects[@]}"; do
   while IFS=: read -r file line text; do
-    header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*//' <<<"$text")
+    header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*//; s/[[:space:]]*(\/\/.*)?$//' <<<"$text")
     ok=0
     case $header in
       \<*\>)
         name=${header#<}; name=${name%>}
         if [[ "$standard" == *" $name "* ]] || matches "$name" "${headers[$folder]}"; then ok=1; fi
         [[ $name == windows.h && $file == platform/winapi.h ]] && ok=1 ;;
-      \"*/*)
+      \"*\")  # from a project folder, or beside the file
         path=${header#\"}; path=${path%\"}
-        dir=${path%/*}
-        [[ " ${projects[$folder]} " == *" $dir "* ]] && ok=1 ;;
+        if [[ $path == */* ]]; then
+          dir=${path%/*}
+          [[ " ${projects[$folder]} " == *" $dir "* ]] && ok=1
+        else
+          [ -f "$folder/$path" ] && ok=1
+        fi ;;
     esac
     if [ "$ok" -eq 0 ]; then
       echo "$file:$line: $folder/ may not include $header"
@@ -81,4 +110,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures include(s) break the layering"
   exit 1
 fi
-echo "every folder of the system and the layer includes only what its layer may"
+echo "every folder includes only what its layer may"

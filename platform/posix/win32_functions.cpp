@@ -2,7 +2,7 @@
 #include "platform/backend.h"
 #include "platform/winapi.h"
 
-using lumaris::platform::CurrentBackend;
+using lumaris::platform::CurrentDesktop;
 using lumaris::platform::CurrentServices;
 
 namespace {
@@ -20,13 +20,13 @@ DWORD GetLastError() { return g_lastError; }
 HWND FindWindowA(const char* className, const char* /*windowName*/) {
     if (!className) return nullptr;
     // Only existence matters to callers; any non-null value stands for the window.
-    return CurrentBackend().WindowOfClassExists(className) ? reinterpret_cast<HWND>(std::intptr_t(1)) : nullptr;
+    return CurrentDesktop().WindowOfClassExists(className) ? reinterpret_cast<HWND>(std::intptr_t(1)) : nullptr;
 }
 
 int ShowCursor(BOOL show) {
     int& count = lumaris::platform::CursorCount();
     count += show ? 1 : -1;
-    CurrentBackend().SetCursorVisible(count >= 0);
+    CurrentDesktop().SetCursorVisible(count >= 0);
     return count;
 }
 

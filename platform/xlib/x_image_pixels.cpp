@@ -53,10 +53,14 @@ bool VisualTakesPixels(Display* display, const Visual* visual, int depth, std::s
     return false;
 }
 
-XImagePixels::XImagePixels(Display* display) : display_(display) { Live().push_back(this); }
+XImagePixels::XImagePixels(const TImage& picture, XDestination& destination, Display* display)
+    : PresentTarget(picture), destination_(destination), display_(display) {
+    Live().push_back(this);
+}
 
-std::unique_ptr<XImagePixels> XImagePixels::Make(Display* display, Visual* visual, int depth, int width, int height) {
-    std::unique_ptr<XImagePixels> pixels(new XImagePixels(display));
+std::unique_ptr<XImagePixels> XImagePixels::Make(const TImage& picture, XDestination& destination, Display* display,
+                                                 Visual* visual, int depth, int width, int height) {
+    std::unique_ptr<XImagePixels> pixels(new XImagePixels(picture, destination, display));
     if (XShmQueryExtension(display) && pixels->AttachSegment(visual, depth, width, height)) return pixels;
     // No segment: the same layout on the heap, sent by XPutImage.
     pixels->heap_.assign(std::size_t(width) * std::size_t(height), 0u);
@@ -158,6 +162,17 @@ XImagePixels::~XImagePixels() {
     XDestroyImage(image_);
 }
 
+void XImagePixels::Present(const std::vector<TRect>* parts) {
+    Drawable drawable = 0;
+    GC gc = nullptr;
+    if (!destination_.PartsGoTo(Picture(), drawable, gc)) {
+        destination_.ShowWhole(Picture());
+        return;
+    }
+    int left = 0, top = 0, width = 0, height = 0;
+    if (Placement(left, top, width, height)) Present(drawable, gc, left, top, width, height, parts);
+}
+
 void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h, const std::vector<TRect>* parts) {
     w = std::min(w, image_->width);
     h = std::min(h, image_->height);
@@ -215,10 +230,10 @@ void XImagePixels::OnEvent(const XEvent& event) {
     }
 }
 
-std::unique_ptr<PixelMemory> PixelsFor(const TImage& image, Display* display, Visual* visual, int depth, int width,
-                                       int height) {
+std::unique_ptr<PresentTarget> TargetFor(const TImage& image, XDestination& destination, Display* display,
+                                         Visual* visual, int depth, int width, int height) {
     if (!image.Visible() || !image.OnForm() || width <= 0 || height <= 0) return nullptr;
-    return XImagePixels::Make(display, visual, depth, width, height);
+    return XImagePixels::Make(image, destination, display, visual, depth, width, height);
 }
 
 }  // namespace lumaris::platform::xlib

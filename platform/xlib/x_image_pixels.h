@@ -16,19 +16,36 @@
 
 #include "platform/bitmap.h"
 #include "platform/image.h"
+#include "platform/present_target.h"
 
 namespace lumaris::platform::xlib {
 
 // Whether pictures can be shown on this visual as they are; else why not.
 bool VisualTakesPixels(Display* display, const Visual* visual, int depth, std::string& why);
 
-class XImagePixels : public PixelMemory {
+// Where an X program shows a picture's changed parts.
+class XDestination {
+public:
+    virtual ~XDestination() = default;
+    // The drawable and GC of the picture's window; false when the picture is
+    // to be shown whole instead (its window waits to be drawn, or shows no form).
+    virtual bool PartsGoTo(const TImage& picture, Drawable& drawable, GC& gc) = 0;
+    // Shows the picture whole, as its window's drawing shows it.
+    virtual void ShowWhole(const TImage& picture) = 0;
+};
+
+// The present target of a picture on an X display. Every present target an X
+// program makes is one of these.
+class XImagePixels : public PresentTarget {
 public:
     // A segment the server reads when it can, else plain memory.
-    static std::unique_ptr<XImagePixels> Make(Display* display, Visual* visual, int depth, int width, int height);
+    static std::unique_ptr<XImagePixels> Make(const TImage& picture, XDestination& destination, Display* display,
+                                              Visual* visual, int depth, int width, int height);
     ~XImagePixels() override;
 
     std::uint32_t* Data() override { return reinterpret_cast<std::uint32_t*>(image_->data); }
+    // The changed parts where its destination says, else the picture whole.
+    void Present(const std::vector<TRect>* parts) override;
 
     // Shows the top-left w x h of the pixels at (x, y) of the drawable, or
     // only these rectangles of it.
@@ -41,11 +58,12 @@ public:
     static void OnEvent(const XEvent& event);
 
 private:
-    explicit XImagePixels(Display* display);
+    XImagePixels(const TImage& picture, XDestination& destination, Display* display);
     bool AttachSegment(Visual* visual, int depth, int width, int height);
     bool AttachMemoryFile(std::size_t bytes);
     bool AttachSystemVSegment(std::size_t bytes);
 
+    XDestination& destination_;
     Display* display_;
     XImage* image_ = nullptr;
     bool shared_ = false;
@@ -55,9 +73,9 @@ private:
     int beingRead_ = 0;  // puts the server has not finished reading
 };
 
-// Memory for a picture shown from its own pixels: a visible picture on a form;
-// nullptr (the heap) for any other.
-std::unique_ptr<PixelMemory> PixelsFor(const TImage& image, Display* display, Visual* visual, int depth, int width,
-                                       int height);
+// The present target of a picture shown from its own pixels: a visible
+// picture on a form; nullptr (the heap) for any other.
+std::unique_ptr<PresentTarget> TargetFor(const TImage& image, XDestination& destination, Display* display,
+                                         Visual* visual, int depth, int width, int height);
 
 }  // namespace lumaris::platform::xlib

@@ -3,57 +3,42 @@
 #include <X11/Xutil.h>
 
 #include "platform/form_pictures.h"
-#include "platform/picture_damage.h"
 #include "platform/xlib/x_image_pixels.h"
 
 namespace lumaris::platform::xlib {
 namespace {
 
-// Where and what to show; the callbacks take it by one reference, so that
-// they fit in std::function's own storage and a frame allocates nothing.
+// Where to show; the callback takes it by one reference, so that it fits in
+// std::function's own storage and a repaint allocates nothing.
 struct Showing {
     Display* display;
     Visual* visual;
     int depth;
     Drawable drawable;
     GC gc;
-    const TImage* only;                // nullptr: every picture, whole
-    const std::vector<TRect>* parts;  // of `only`
 };
 
-// One picture, whole or in parts (rectangles of its pixels).
+// One picture, whole.
 void Present(const Showing& s, const ShownPicture& p) {
-    if (auto* shared = dynamic_cast<XImagePixels*>(p.bitmap.Memory())) {
-        shared->Present(s.drawable, s.gc, p.left, p.top, p.width, p.height, s.parts);
+    // An X program's present targets are all XImagePixels.
+    if (auto* shared = static_cast<XImagePixels*>(p.image.Target())) {
+        shared->Present(s.drawable, s.gc, p.left, p.top, p.width, p.height);
         return;
     }
     XImage* image = XCreateImage(s.display, s.visual, unsigned(s.depth), ZPixmap, 0,
                                  const_cast<char*>(reinterpret_cast<const char*>(p.bitmap.Pixels())),
                                  unsigned(p.bitmap.Width), unsigned(p.bitmap.Height), 32, p.bitmap.Width * 4);
     if (!image) return;
-    ForEachPart(p.width, p.height, s.parts, [&](const TRect& r, bool) {
-        XPutImage(s.display, s.drawable, s.gc, image, r.Left, r.Top, p.left + r.Left, p.top + r.Top,
-                  unsigned(r.Width()), unsigned(r.Height()));
-    });
+    XPutImage(s.display, s.drawable, s.gc, image, 0, 0, p.left, p.top, unsigned(p.width), unsigned(p.height));
     image->data = nullptr;
     XDestroyImage(image);
-}
-
-void Show(const TForm& form, const Showing& s) {
-    ForEachShownPicture(form, [&s](const ShownPicture& p) {
-        if (!s.only || &p.image == s.only) Present(s, p);
-    });
 }
 
 }  // namespace
 
 void PresentPictures(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TForm& form) {
-    Show(form, Showing{display, visual, depth, drawable, gc, nullptr, nullptr});
-}
-
-void PresentPictureParts(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TForm& form,
-                         const TImage& image, TileDamage& parts) {
-    Show(form, Showing{display, visual, depth, drawable, gc, &image, &parts.Rectangles()});
+    const Showing s{display, visual, depth, drawable, gc};
+    ForEachShownPicture(form, [&s](const ShownPicture& p) { Present(s, p); });
 }
 
 }  // namespace lumaris::platform::xlib

@@ -4,19 +4,13 @@
 #include <X11/Xlib.h>
 
 class TForm;
-class TImage;
-
-namespace lumaris::platform {
-class TileDamage;
-}
 
 namespace lumaris::platform::xlib {
 
-// Each shown picture of the form at its place: one XShmPutImage from its
-// segment, or one XPutImage of the same layout from wherever it lives.
+// Each shown picture of the form at its place, whole (the window's drawing):
+// one XShmPutImage from its segment, or one XPutImage of the same layout from
+// wherever it lives. A frame's changed parts go to the picture's present
+// target instead (XImagePixels).
 void PresentPictures(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TForm& form);
-// Only the changed parts of one of them: a put for each rectangle.
-void PresentPictureParts(Display* display, Visual* visual, int depth, Drawable drawable, GC gc, const TForm& form,
-                         const TImage& image, TileDamage& parts);
 
 }  // namespace lumaris::platform::xlib

@@ -156,7 +156,7 @@ struct InFile : Store {
 };
 
 void CheckKeyApi(const std::string& bytes, Store& store) {
-    HeadlessBackend target;
+    headless::HeadlessBackend target;
     target.registry = &store.Storage();
     const TargetScope installed(target.AsTarget());
     HKEY key = nullptr;

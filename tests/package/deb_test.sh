@@ -44,7 +44,7 @@ if [ "$MODE" = lint ]; then
   check "it recommends the IPA fonts and nothing else" test "$(dpkg-deb -f "$deb" Recommends)" = "fonts-ipafont-gothic, fonts-ipafont-mincho"
   check "it only suggests the daemons that start it" test "$(dpkg-deb -f "$deb" Suggests)" = "xscreensaver, swayidle"
   check "it names no Homepage" test -z "$(dpkg-deb -f "$deb" Homepage)"
-  contact=$(sed -n 's/^#define LUMARIS_CONTACT "\(.*\)"$/\1/p' "$BUILD/generated/settings/version.h")
+  contact=$(sed -n 's/^#define LUMARIS_CONTACT "\(.*\)"$/\1/p' "$BUILD/generated/version/settings/version.h")
   check "its Maintainer is the version box's contact ($contact)" test "$(dpkg-deb -f "$deb" Maintainer)" = "Corvanta <$contact>"
   # apt shows a line that starts with one space as part of a paragraph.
   check "the long description's lines start with one space" bash -c "dpkg-deb -f '$deb' Description | tail -n +2 | grep -qv '^ [^ ]' && exit 1 || exit 0"

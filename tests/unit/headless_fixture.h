@@ -28,7 +28,7 @@ protected:
     // The stored settings text, as the registry file would hold it.
     const std::string& RegistryText() const { return registry.Text(); }
 
-    lumaris::platform::HeadlessBackend backend;
+    lumaris::platform::headless::HeadlessBackend backend;
     lumaris::platform::MemoryRegistryStorage registry;
     lumaris::platform::TargetScope installed{backend.AsTarget()};
 };

@@ -31,6 +31,34 @@ struct Scenario {
     bool unpaintedRows = false;  // some rows lie in no band: the whole frame is drawn
 };
 
+// A picture's memory that moves between two buffers, as a compositor's do:
+// before a frame the picture stays where it is, moves to the other buffer
+// (which holds the frame before the last), or finds its buffer lost and made
+// anew with unknown pixels. The buffer age says which.
+class SwappingMemory : public PixelMemory {
+public:
+    SwappingMemory(int width, int height) {
+        for (auto& b : buffers_) b.assign(std::size_t(width) * std::size_t(height), 0);
+    }
+    std::uint32_t* Data() override { return buffers_[current_].data(); }
+    int BufferAge() const override { return shownAt_[current_] < 0 ? 0 : int(shown_ - shownAt_[current_]); }
+    enum Move { stay, other, lost };
+    void Before(Move move) {
+        if (move == other) current_ = 1 - current_;
+        if (move == lost) {
+            std::fill(buffers_[current_].begin(), buffers_[current_].end(), 0x00ABCDEFu);
+            shownAt_[current_] = -1;
+        }
+    }
+    void Shown() { shownAt_[current_] = shown_++; }
+
+private:
+    std::vector<std::uint32_t> buffers_[2];
+    int current_ = 0;
+    std::int64_t shownAt_[2] = {-1, -1};
+    std::int64_t shown_ = 0;
+};
+
 struct Played {
     std::vector<std::uint64_t> hashes;
     int keptFrames = 0;  // frames after which the buffer holds only the kept parts
@@ -48,8 +76,18 @@ bool Inside(const std::vector<TRect>& rects, int x, int y) {
 
 class KeptFrameTest : public SceneTest {
 protected:
-    Played Play(const Scenario& s, bool overKept) {
+    // `moves`: the shown picture's memory moves between two buffers, frame by
+    // frame as the letters say (s stay, o the other buffer, l lost), cycling.
+    Played Play(const Scenario& s, bool overKept, const std::string& moves = "") {
         lumaris::scene::ResetIntegerSource();
+        SwappingMemory* memory = nullptr;
+        if (!moves.empty())
+            backend.pixelMemory = [&memory](TImage& image, int width, int height) -> std::unique_ptr<PixelMemory> {
+                if (!image.Visible()) return nullptr;
+                auto made = std::make_unique<SwappingMemory>(width, height);
+                memory = made.get();
+                return made;
+            };
         clock.local.wHour = WORD(s.startMinute / 60 % 24);
         clock.local.wMinute = WORD(s.startMinute % 60);
         TLumarisWindow& w = Create(s.width, s.height, s.values);
@@ -66,7 +104,14 @@ protected:
             }
             w.RandTimer->Tag = f + 1;
             backend.shownParts.clear();
+            if (memory) {
+                const char move = moves[std::size_t(f) % moves.size()];
+                memory->Before(move == 'o' ? SwappingMemory::other : move == 'l' ? SwappingMemory::lost
+                                                                                 : SwappingMemory::stay);
+                w.Image1->Canvas()->Bitmap()->MemoryMoved();
+            }
             w.RenderFrame();
+            if (memory) memory->Shown();
             const TBitmap& shown = *w.Image1->Picture();
             run.hashes.push_back(PictureHash(shown));
             if (!shown.SamePixels(*w.Image2->Picture())) ++run.keptFrames;
@@ -81,6 +126,7 @@ protected:
             before = shown;
         }
         Application.FreeForms();
+        backend.pixelMemory = nullptr;
         return run;
     }
 };
@@ -134,4 +180,31 @@ TEST_F(KeptFrameTest, EveryFrameEqualsTheWholeFrame) {
     }
     EXPECT_GE(frames, 1000);
     EXPECT_GT(kept, 1000);
+}
+
+// A picture whose memory alternates between two buffers, now and then stays
+// or loses one: each frame restores what the frame its buffer holds drew,
+// by the buffer's age, and comes out as the whole frame.
+TEST_F(KeptFrameTest, FramesOverSwappingBuffersEqualTheWholeFrame) {
+    const std::string day = "\"seagull\"=dword:00000001\r\n\"airplane\"=dword:000003e8\r\n";
+    const std::string night = "\"moonphase\"=dword:00000001\r\n";
+    const struct {
+        Scenario scenario;
+        std::string moves;
+    } cases[] = {
+        {{"alternating by day", 400, 320, day, 12 * 60 + 30, 0, 60}, "o"},
+        {{"alternating by night", 400, 320, night, 1 * 60 + 10, 0, 60}, "o"},
+        {{"staying, moving, lost", 360, 270, day, 9 * 60, 1, 90}, "oosossloooslsso"},
+        {{"through dusk", 320, 230, day + night, 17 * 60 + 30, 2, 60}, "oso"},
+    };
+    for (const auto& c : cases) {
+        const Played whole = Play(c.scenario, false, c.moves);
+        const Played over = Play(c.scenario, true, c.moves);
+        ASSERT_EQ(whole.hashes.size(), over.hashes.size());
+        for (std::size_t f = 0; f < whole.hashes.size(); ++f)
+            ASSERT_EQ(over.hashes[f], whole.hashes[f]) << c.scenario.name << ": frame " << f;
+        EXPECT_EQ(over.unshownChanges, 0) << c.scenario.name;
+        const int fast = c.scenario.minutesPerFrame == 0 ? c.scenario.frames - 5 : c.scenario.frames / 5;
+        EXPECT_GT(over.partFrames, fast) << c.scenario.name << ": shown in parts";
+    }
 }

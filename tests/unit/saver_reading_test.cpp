@@ -11,7 +11,7 @@ protected:
     TLumarisWindow& Read(const std::string& valueLines, bool haveKey = true) {
         registry = lumaris::platform::MemoryRegistryStorage(haveKey ? SettingsFile(valueLines) : "");
         window = new TLumarisWindow(&Application);
-        LoadSaverSettings(*window);
+        lumaris::saver::LoadSaverSettings(*window);
         return *window;
     }
     TLumarisWindow* window = nullptr;
@@ -72,7 +72,7 @@ TEST_F(SaverReadingTest, OpenFailureShowsTheErrorBoxAndLeavesEveryFieldAtItsDefa
     FailingStorage failing;
     backend.registry = &failing;
     window = new TLumarisWindow(&Application);
-    LoadSaverSettings(*window);
+    lumaris::saver::LoadSaverSettings(*window);
     ASSERT_EQ(backend.messageBoxes.size(), 1u);
     EXPECT_EQ(backend.messageBoxes[0].text, "レジストリアクセスエラー");
     EXPECT_EQ(backend.messageBoxes[0].caption, "Error");

@@ -1,18 +1,28 @@
-// lumaris-options: the settings' command-line options as a front end's man
-// page lists them, from the settings table, for the build to put into the
-// man pages. "lumaris-options man" lists those of a program without its own
-// input; "lumaris-options man --stop-rules", those of one that owns it.
+// lumaris-options: what the settings table makes, on stdout.
+//   man [--stop-rules]  the settings' options as a front end's man page lists
+//                       them (--stop-rules: a program that owns its input)
+//   xml                 the xscreensaver options file
+//   readme              the README's table of the stored values
 #include <cstdio>
 #include <cstring>
 
+#include "store/setting_documents.h"
 #include "store/setting_options.h"
 
 int main(int argc, char** argv) {
+    const char* what = argc >= 2 ? argv[1] : "";
     const bool stopRules = argc == 3 && std::strcmp(argv[2], "--stop-rules") == 0;
-    if (argc < 2 || argc > 3 || std::strcmp(argv[1], "man") != 0 || (argc == 3 && !stopRules)) {
-        std::fputs("usage: lumaris-options man [--stop-rules]\n", stderr);
+    std::string text;
+    if (std::strcmp(what, "man") == 0 && (argc == 2 || stopRules))
+        text = lumaris::store::SettingsManOptions(stopRules);
+    else if (std::strcmp(what, "xml") == 0 && argc == 2)
+        text = lumaris::store::XScreenSaverOptionsFile();
+    else if (std::strcmp(what, "readme") == 0 && argc == 2)
+        text = lumaris::store::ReadmeSettingsTable();
+    else {
+        std::fputs("usage: lumaris-options man [--stop-rules] | xml | readme\n", stderr);
         return 2;
     }
-    std::fputs(lumaris::store::SettingsManOptions(stopRules).c_str(), stdout);
+    std::fputs(text.c_str(), stdout);
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-struct TBitmap;
+class TBitmap;
 
 namespace lumaris::tools {
 

@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    platform::HeadlessBackend backend;
+    platform::headless::HeadlessBackend backend;
     backend.screenWidth = o.width;
     backend.screenHeight = o.height;
     backend.localTime = [&o] { return SnapshotLocalTime(o); };

@@ -26,7 +26,7 @@
 #include "platform/form_pictures.h"
 #include "platform/image.h"
 
-namespace lumaris::platform {
+namespace lumaris::platform::fltk {
 namespace {
 
 WORD VirtualKey(int flKey) {
@@ -384,32 +384,40 @@ void FltkBackend::ControlDestroyed(TControl& control) {
     delete win;
 }
 
-std::unique_ptr<PixelMemory> FltkBackend::MakePixelMemory(TImage& image, int width, int height) {
-    if (!image.Visible() || !image.OnForm()) return nullptr;
-    EnsureDisplay();
-    return xlib::PixelsFor(image, fl_display, fl_visual->visual, fl_visual->depth, width, height);
-}
+namespace {
 
-void FltkBackend::ImageChanged(TImage& image) {
+void RedrawWindowOf(const TImage& image) {
     TControl* parent = image.Parent();
     if (image.Visible() && parent && parent->Peer) WindowOf(*parent)->redraw();
 }
 
-// Shown at once, as the window's drawing would show them; a window that
-// waits to be drawn anyway (exposed, new) is drawn whole.
-void FltkBackend::ImagePartsChanged(TImage& image, TileDamage& parts) {
-    TControl* parent = image.Parent();
-    FormWindow* win = image.Visible() && parent && parent->Peer && !parent->Parent() ? WindowOf(*parent) : nullptr;
-    // Only a picture on a form shown and drawn is shown in parts; any other as a whole.
-    if (!win || !win->shown() || win->damage()) {
-        ImageChanged(image);
-        return;
+// A frame's parts are shown at once, as the window's drawing would show
+// them; a window that waits to be drawn anyway (exposed, new) is drawn whole.
+class FormWindowParts : public xlib::XDestination {
+public:
+    bool PartsGoTo(const TImage& image, Drawable& drawable, GC& gc) override {
+        TControl* parent = image.Parent();
+        FormWindow* win = image.Visible() && parent && parent->Peer && !parent->Parent() ? WindowOf(*parent) : nullptr;
+        if (!win || !win->shown() || win->damage()) return false;
+        // A GC of its own: FLTK's carries the clip of its last drawing.
+        static GC partsGc = XCreateGC(fl_display, fl_xid(win), 0, nullptr);
+        drawable = fl_xid(win);
+        gc = partsGc;
+        return true;
     }
-    // A GC of its own: FLTK's carries the clip of its last drawing.
-    static GC gc = XCreateGC(fl_display, fl_xid(win), 0, nullptr);
-    xlib::PresentPictureParts(fl_display, fl_visual->visual, fl_visual->depth, fl_xid(win), gc,
-                              static_cast<TForm&>(*parent), image, parts);
+    void ShowWhole(const TImage& image) override { RedrawWindowOf(image); }
+};
+
+}  // namespace
+
+std::unique_ptr<PresentTarget> FltkBackend::MakePresentTarget(TImage& image, int width, int height) {
+    if (!image.Visible() || !image.OnForm()) return nullptr;
+    EnsureDisplay();
+    if (!partsGoTo_) partsGoTo_ = std::make_unique<FormWindowParts>();
+    return xlib::TargetFor(image, *partsGoTo_, fl_display, fl_visual->visual, fl_visual->depth, width, height);
 }
+
+void FltkBackend::ImageChanged(TImage& image) { RedrawWindowOf(image); }
 
 int FltkBackend::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
     if (!displayFailed_) {
@@ -449,4 +457,4 @@ void FltkBackend::SetCursorVisible(bool visible) {
         w->cursor(visible ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
 }
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::fltk

@@ -4,14 +4,18 @@
 #include "platform/backend.h"
 #include "platform/posix/posix_services.h"
 
-namespace lumaris::platform {
+namespace lumaris::platform::xlib {
+class XDestination;
+}
 
-class FltkBackend : public Backend, public posix::PosixServices {
+namespace lumaris::platform::fltk {
+
+class FltkBackend : public Backend {
 public:
     FltkBackend();
     ~FltkBackend() override;
 
-    Target AsTarget() { return Target{*this, *this}; }
+    Target AsTarget() { return Target{*this, services_}; }
     // Whether the X display could not be opened when it was needed.
     bool DisplayFailed() const { return displayFailed_; }
 
@@ -23,8 +27,7 @@ public:
     void ControlChanged(TControl& control) override;
     void ControlDestroyed(TControl& control) override;
     void ImageChanged(TImage& image) override;
-    void ImagePartsChanged(TImage& image, TileDamage& parts) override;
-    std::unique_ptr<PixelMemory> MakePixelMemory(TImage& image, int width, int height) override;
+    std::unique_ptr<PresentTarget> MakePresentTarget(TImage& image, int width, int height) override;
 
     int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;
     bool WindowOfClassExists(const std::string& className) override;
@@ -38,9 +41,11 @@ private:
     // Opens the X display; without one, throws an error that start-up shows.
     void EnsureDisplay();
 
+    posix::PosixServices services_;
+    std::unique_ptr<xlib::XDestination> partsGoTo_;  // the form windows, for pictures' present targets
     bool cursorVisible_ = true;
     bool displayFailed_ = false;
     const void* grabbing_ = nullptr;  // the window holding the keyboard and pointer
 };
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::fltk

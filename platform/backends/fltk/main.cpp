@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Like every argument but /c and /s it opens nothing; it prints the usage first.
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) std::fputs(kUsage.c_str(), stdout);
-    lumaris::platform::FltkBackend backend;
+    lumaris::platform::fltk::FltkBackend backend;
     const int rc = lumaris::app::RunLumaris(args, backend.AsTarget());
     // Without a display start-up has said so on stderr; scripts tell it by 1.
     return backend.DisplayFailed() ? 1 : rc;

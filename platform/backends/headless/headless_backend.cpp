@@ -7,7 +7,7 @@
 #include "platform/picture_damage.h"
 #include "platform/timer.h"
 
-namespace lumaris::platform {
+namespace lumaris::platform::headless {
 
 void HeadlessBackend::Advance(std::uint64_t ms) {
     const std::uint64_t target = now_ + ms;
@@ -64,4 +64,4 @@ void HeadlessBackend::ImagePartsChanged(TImage&, TileDamage& parts) {
     shownParts.assign(rects.begin(), rects.end());
 }
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::headless

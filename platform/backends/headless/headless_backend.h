@@ -13,7 +13,7 @@
 #include "platform/backend.h"
 #include "platform/registry_storage.h"
 
-namespace lumaris::platform {
+namespace lumaris::platform::headless {
 
 struct RecordedMessageBox {
     std::string text;
@@ -61,6 +61,9 @@ public:
     void FormHidden(TForm& form) override;
     void ControlDestroyed(TControl& control) override;
     void ImagePartsChanged(TImage& image, TileDamage& parts) override;
+    std::unique_ptr<PixelMemory> MakePixelMemory(TImage& image, int width, int height) override {
+        return pixelMemory ? pixelMemory(image, width, height) : nullptr;
+    }
 
     // The wall clock the system sees.
     static constexpr SYSTEMTIME kFixedInstant{2026, 1, 0, 4, 12, 0, 0, 0};
@@ -75,6 +78,8 @@ public:
     bool idlePriority = false;
     std::vector<TForm*> shownForms;  // visible forms, in showing order
     std::vector<TRect> shownParts;   // the rectangles last shown of a picture drawn in parts
+    // Memory for a picture's pixels, as a display would give it (unset: the heap).
+    std::function<std::unique_ptr<PixelMemory>(TImage&, int, int)> pixelMemory;
 
 protected:
     // The next scripted step stands for the next event; none left, none can come.
@@ -86,4 +91,4 @@ private:
     std::deque<std::function<void()>> script_;
 };
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::headless

@@ -10,6 +10,10 @@ class ShmBuffers::Memory : public PixelMemory {
 public:
     explicit Memory(ShmBuffers& buffers) : buffers_(buffers) {}
     std::uint32_t* Data() override { return buffers_.buffers_[buffers_.picture_].pixels; }
+    int BufferAge() const override {
+        const std::uint64_t shownAt = buffers_.buffers_[buffers_.picture_].shownAt;
+        return shownAt == 0 ? 0 : int(buffers_.presents_ - shownAt + 1);
+    }
 
 private:
     ShmBuffers& buffers_;
@@ -77,6 +81,10 @@ wl_buffer* ShmBuffers::Blank() {
     return HandOut(index);  // fresh memory is zero: black
 }
 
-wl_buffer* ShmBuffers::Present() { return Ok() ? HandOut(picture_) : nullptr; }
+wl_buffer* ShmBuffers::Present() {
+    if (!Ok()) return nullptr;
+    buffers_[picture_].shownAt = ++presents_;
+    return HandOut(picture_);
+}
 
 }  // namespace lumaris::platform::wayland

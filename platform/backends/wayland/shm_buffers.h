@@ -30,8 +30,7 @@ public:
     bool Writable() const;
     // Before the picture is drawn: moves it to a free buffer if the
     // compositor holds its own; the picture there is the one shown before
-    // the last (a frame that draws only what changed keeps a record for each
-    // buffer). True when it moved.
+    // the last (its memory's BufferAge says so). True when it moved.
     bool MakeWritable();
 
     // The first commit: the other buffer, black.
@@ -44,6 +43,7 @@ private:
         wl_buffer* buffer = nullptr;
         std::uint32_t* pixels = nullptr;
         bool busy = false;  // attached, not released yet
+        std::uint64_t shownAt = 0;  // the count of presents when it was last presented; 0 never
     };
     class Memory;
     static void Released(void* data, wl_buffer* buffer);
@@ -54,6 +54,7 @@ private:
     void* memory_ = nullptr;
     Buffer buffers_[2];
     int picture_ = 1;  // where the picture is
+    std::uint64_t presents_ = 0;
 };
 
 }  // namespace lumaris::platform::wayland

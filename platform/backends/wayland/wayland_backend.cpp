@@ -12,6 +12,7 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/picture_damage.h"
+#include "platform/posix/stderr_message.h"
 #include "platform/posix/stop_request.h"
 #include "platform/timer.h"
 #include "protocols/fractional-scale-v1-client-protocol.h"
@@ -490,7 +491,7 @@ std::unique_ptr<PixelMemory> WaylandBackend::MakePixelMemory(TImage& image, int 
 void WaylandBackend::BeforeTimers() {
     if (!picture_ || !picture_->Picture()) return;
     const auto due = TimerSchedule::NextDue();
-    if (!due || *due > MonotonicMs()) return;
+    if (!due || *due > services_.MonotonicMs()) return;
     if (buffers_->MakeWritable()) picture_->Canvas()->Bitmap()->MemoryMoved();
 }
 
@@ -529,8 +530,7 @@ void WaylandBackend::SetCursorVisible(bool visible) {
 }
 
 int WaylandBackend::MessageBox(const std::string& text, const std::string& caption, UINT) {
-    std::fprintf(stderr, "lumaris-wayland: %s: %s\n", caption.c_str(), text.c_str());
-    return IDOK;
+    return posix::MessageOnStderr("lumaris-wayland", text, caption);
 }
 
 }  // namespace lumaris::platform::wayland

@@ -36,7 +36,7 @@ namespace lumaris::platform::wayland {
 // How a run on one output ended, as its exit status.
 enum OutputExit { kStopped = 0, kFailed = 1, kOutputGone = 3 };
 
-class WaylandBackend : public Backend, public posix::PosixServices {
+class WaylandBackend : public Backend {
 public:
     WaylandBackend() = default;
     ~WaylandBackend() override;
@@ -45,7 +45,7 @@ public:
     // (`window`: a fullscreen window even where there is a layer shell);
     // false with the reason when that cannot be done.
     bool Open(std::uint32_t output, bool window, std::string& why);
-    Target AsTarget() { return Target{*this, *this}; }
+    Target AsTarget() { return Target{*this, services_}; }
 
     // Why the last message loop ended: a new size (the scene starts again),
     // or the end of the run with its exit status.
@@ -94,6 +94,7 @@ protected:
     bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) override;
 
 private:
+    posix::PosixServices services_;
     struct Seat {
         wl_seat* seat = nullptr;
         wl_pointer* pointer = nullptr;

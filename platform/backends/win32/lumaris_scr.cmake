@@ -5,18 +5,21 @@ set(win32_dir ${PROJECT_SOURCE_DIR}/platform/backends/win32)
 set(generated ${PROJECT_BINARY_DIR}/generated)
 configure_file(${win32_dir}/lumaris.rc.in ${generated}/lumaris.rc @ONLY)
 configure_file(${win32_dir}/lumaris.manifest.in ${generated}/lumaris.manifest @ONLY)
-add_executable(lumaris WIN32
-  ${win32_dir}/main.cpp
+# The backend is a library; the program is its main beside it.
+add_library(lumaris_win32 STATIC
   ${win32_dir}/companions.cpp
   ${win32_dir}/dpi_scaling.cpp
   ${win32_dir}/monitors.cpp
   ${win32_dir}/win32_backend.cpp
-  ${win32_dir}/win32_controls.cpp
-  ${generated}/lumaris.rc)
+  ${win32_dir}/win32_controls.cpp)
+lumaris_uses(lumaris_win32 platform platform/backends/win32)
+target_link_libraries(lumaris_win32 PRIVATE lumaris_layer)
+add_executable(lumaris WIN32 ${win32_dir}/main.cpp ${generated}/lumaris.rc)
+lumaris_uses(lumaris platform platform/backends/win32 app)
 set_source_files_properties(${generated}/lumaris.rc PROPERTIES
   INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR}/cmake/packaging;${generated}"
   OBJECT_DEPENDS "${generated}/lumaris.manifest;${PROJECT_SOURCE_DIR}/cmake/packaging/lumaris.ico")
-target_link_libraries(lumaris PRIVATE lumaris_system user32 gdi32 advapi32 shell32)
+target_link_libraries(lumaris PRIVATE lumaris_app lumaris_win32 lumaris_layer user32 gdi32 advapi32 shell32)
 # Hardened: no-execute data, a relocatable image (ASLR), terminal-server aware,
 # the whole 4 GB of address space on 64-bit Windows; no debug sections in the
 # Release module.

@@ -496,18 +496,12 @@ void Win32Backend::ImagePartsChanged(TImage& image, TileDamage& parts) {
 }
 
 void Win32Backend::PresentOnForm(TImage& image, const std::vector<TRect>* parts) {
+    const auto shown = ShownPictureOf(image);
+    if (!shown) return;
     HWND window = WindowOf(*image.Parent());
-    // One reference for the callback: it fits in std::function's own
-    // storage, so a frame allocates nothing.
-    struct {
-        const TImage* image;
-        HDC dc;
-        const std::vector<TRect>* parts;
-    } showing{&image, GetDC(window), parts};
-    ForEachShownPicture(static_cast<TForm&>(*image.Parent()), [&showing](const ShownPicture& p) {
-        if (&p.image == showing.image) Present(showing.dc, p, showing.parts);
-    });
-    ReleaseDC(window, showing.dc);
+    HDC dc = GetDC(window);
+    Present(dc, *shown, parts);
+    ReleaseDC(window, dc);
 }
 
 void Win32Backend::DefaultHandler(TForm& form, TMessage& message) {

@@ -1,9 +1,7 @@
 #include "platform/backends/x11/x11_backend.h"
 
-
-#include <cstdio>
-
 #include "platform/application.h"
+#include "platform/posix/stderr_message.h"
 #include "platform/posix/stop_request.h"
 #include "platform/xlib/x_errors.h"
 #include "platform/xlib/x_image_pixels.h"
@@ -89,22 +87,26 @@ void X11Backend::PresentForm() {
     if (shown_) xlib::PresentPictures(display_, visual_, depth_, window_, gc_, *shown_);
 }
 
-void X11Backend::ImageChanged(TImage& image) {
-    if (image.Parent() == shown_) PresentForm();
+void X11Backend::ImageChanged(TImage& image) { ShowWhole(image); }
+
+std::unique_ptr<PresentTarget> X11Backend::MakePresentTarget(TImage& image, int width, int height) {
+    return xlib::TargetFor(image, *this, display_, visual_, depth_, width, height);
 }
 
-void X11Backend::ImagePartsChanged(TImage& image, TileDamage& parts) {
-    if (shown_ && image.Parent() == shown_)
-        xlib::PresentPictureParts(display_, visual_, depth_, window_, gc_, *shown_, image, parts);
+// A frame's parts go to the daemon's window while the saver's form is shown.
+bool X11Backend::PartsGoTo(const TImage& picture, Drawable& drawable, GC& gc) {
+    if (!shown_ || picture.Parent() != shown_) return false;
+    drawable = window_;
+    gc = gc_;
+    return true;
 }
 
-std::unique_ptr<PixelMemory> X11Backend::MakePixelMemory(TImage& image, int width, int height) {
-    return xlib::PixelsFor(image, display_, visual_, depth_, width, height);
+void X11Backend::ShowWhole(const TImage& picture) {
+    if (shown_ && picture.Parent() == shown_) PresentForm();
 }
 
 int X11Backend::MessageBox(const std::string& text, const std::string& caption, UINT) {
-    std::fprintf(stderr, "lumaris-xscreensaver: %s: %s\n", caption.c_str(), text.c_str());
-    return IDOK;
+    return posix::MessageOnStderr("lumaris-xscreensaver", text, caption);
 }
 
 }  // namespace lumaris::platform::x11

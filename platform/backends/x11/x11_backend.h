@@ -11,16 +11,17 @@
 
 #include "platform/backend.h"
 #include "platform/posix/posix_services.h"
+#include "platform/xlib/x_image_pixels.h"
 
 namespace lumaris::platform::x11 {
 
-class X11Backend : public Backend, public posix::PosixServices {
+class X11Backend : public Backend, public xlib::XDestination {
 public:
     // Draws into `window` of `display` (neither owned).
     X11Backend(Display* display, Window window);
     ~X11Backend() override;
 
-    Target AsTarget() { return Target{*this, *this}; }
+    Target AsTarget() { return Target{*this, services_}; }
     // Whether the pictures can be shown on the window's visual; else why not.
     bool CanShow(std::string& why) const;
 
@@ -34,8 +35,9 @@ public:
     void RunMessageLoop() override;
     void FormShown(TForm& form) override;
     void ImageChanged(TImage& image) override;
-    void ImagePartsChanged(TImage& image, TileDamage& parts) override;
-    std::unique_ptr<PixelMemory> MakePixelMemory(TImage& image, int width, int height) override;
+    std::unique_ptr<PresentTarget> MakePresentTarget(TImage& image, int width, int height) override;
+    bool PartsGoTo(const TImage& picture, Drawable& drawable, GC& gc) override;
+    void ShowWhole(const TImage& picture) override;
 
     bool WindowOfClassExists(const std::string&) override { return false; }
     void SetCursorVisible(bool) override {}
@@ -51,6 +53,7 @@ private:
     void HandleEvent(XEvent& event);
     void PresentForm();
 
+    posix::PosixServices services_;
     Display* display_;
     Window window_;
     GC gc_;

@@ -1,0 +1,48 @@
+// What one run of a scene stage draws, and on which canvas. A whole frame
+// draws every part on one picture in stage order. The kept parts (the sky and
+// sea bands, the sun, the moon and its glow) change only with the clock's
+// minute, the size or a setting and may be drawn alone; the moving parts
+// (stars, the airplane, glints, seagulls) may then be drawn alone over a copy
+// of them. Drawn alone, each moving part keeps to the rows no kept part
+// painted after it in the whole frame would cover, and takes the same random
+// numbers, so the picture is the same.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "platform/canvas.h"
+#include "platform/image.h"
+
+namespace lumaris::scene {
+
+class StagePass {
+public:
+    // Every part on the picture's canvas, taken only when a stage draws (the
+    // picture's bitmap is made at its size of that moment).
+    static StagePass Whole(TImage& picture) { return StagePass(&picture, nullptr, nullptr); }
+    static StagePass KeptAlone(TCanvas& canvas) { return StagePass(nullptr, &canvas, nullptr); }
+    // The moving canvas's span log, if it has one, records what they draw.
+    static StagePass MovingAlone(TCanvas& canvas) { return StagePass(nullptr, nullptr, &canvas); }
+
+    bool DrawsKept() const { return whole_ || kept_; }
+    bool DrawsMoving() const { return whole_ || moving_; }
+    bool MovingAloneOverKept() const { return moving_ != nullptr; }
+    TCanvas& Kept() const { return whole_ ? *whole_->Canvas() : *kept_; }
+    TCanvas& Moving() const { return whole_ ? *whole_->Canvas() : *moving_; }
+    // The canvas whose pen, brush and copy mode a stage sets up: in a whole
+    // frame its parts share one; drawn apart, each has its own.
+    TCanvas& StageCanvas() const { return DrawsKept() ? Kept() : Moving(); }
+    // Drawn alone, moving parts stay above `end`: kept parts cover the rows below.
+    void MovingRowsEndAt(std::int32_t end) const {
+        if (moving_) moving_->SetClip(Rect(0, 0, std::numeric_limits<int>::max(), end));
+    }
+
+private:
+    StagePass(TImage* whole, TCanvas* kept, TCanvas* moving) : whole_(whole), kept_(kept), moving_(moving) {}
+    TImage* whole_;
+    TCanvas* kept_;
+    TCanvas* moving_;
+};
+
+}  // namespace lumaris::scene
