@@ -86,6 +86,11 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
     const auto rows = lumaris::scene::SceneRowsOf(inputs.height);
     lumaris::platform::SpanLog& last = spans_[newest_];
     lumaris::platform::SpanLog& before = spans_[1 - newest_];
+    lumaris::scene::GlintsOverKept glints;
+    glints.kept = &kept;
+    glints.damage = &damage_;
+    if (olderGlints_.empty()) olderGlints_.resize(TLumarisScene::kGlintSlots);
+    glints.older = olderGlints_.data();
     if (rebuilt || bufferAge < 1 || bufferAge > drawnSinceRebuild_) {
         std::copy(kept.Pixels(), kept.Pixels() + kept.PixelCount(), shown.Pixels());
         damage_.MarkAll();
@@ -95,12 +100,13 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
         Restore(before, kept, shown, rows.seaTop);
         damage_.Mark(last);  // what is shown now, the last frame, differs there too
     }
+    glints.bufferAge = damage_.All() ? 0 : bufferAge;
 
     // This frame's spans take the place of the oldest record.
     before.Clear();
     TCanvas moving(&shown);
     moving.SetSpanLog(&before);
-    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::MovingAlone(moving));
+    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::MovingAlone(moving, &glints));
     damage_.Mark(before);
     newest_ = 1 - newest_;
     if (drawnSinceRebuild_ < kHistory) ++drawnSinceRebuild_;

@@ -8,12 +8,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/picture_damage.h"
 
 class TLumarisScene;
+struct TGlint;
 
 namespace lumaris::saver {
 
@@ -49,6 +51,9 @@ private:
     static constexpr int kHistory = 2;
     lumaris::platform::SpanLog spans_[kHistory];
     int newest_ = 0;
+    // The glint slots as the frame before the last left them: the glints are
+    // put back from them, not from the span log.
+    std::vector<TGlint> olderGlints_;
     int drawnSinceRebuild_ = 0;  // frames drawn over the kept picture as it is, up to kHistory
     // Puts the kept picture back under the spans, marking each as changed.
     void Restore(const lumaris::platform::SpanLog& spans, const TBitmap& kept, TBitmap& shown, std::int32_t seaTop);

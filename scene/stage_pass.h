@@ -11,10 +11,29 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "platform/picture_damage.h"
+
+struct TGlint;
 
 namespace lumaris::scene {
+
+// What the sea stage needs to draw its glints straight over the kept picture
+// without logging them: each slot's last span is put back from the kept
+// picture's sea rows (one colour a row), the new one drawn, and the tiles of
+// both marked. Spans above the sea go through the moving canvas's log.
+struct GlintsOverKept {
+    const TBitmap* kept = nullptr;
+    lumaris::platform::TileDamage* damage = nullptr;
+    // The slots as the frame before the last left them; the sea stage keeps
+    // it up to date (at least kGlintSlots entries).
+    TGlint* older = nullptr;
+    // What the picture's memory holds: 1 the last frame, 2 the one before
+    // (over the kept picture); anything else, the kept picture alone.
+    int bufferAge = 0;
+};
 
 class StagePass {
 public:
@@ -23,11 +42,17 @@ public:
     static StagePass Whole(TImage& picture) { return StagePass(&picture, nullptr, nullptr); }
     static StagePass KeptAlone(TCanvas& canvas) { return StagePass(nullptr, &canvas, nullptr); }
     // The moving canvas's span log, if it has one, records what they draw.
-    static StagePass MovingAlone(TCanvas& canvas) { return StagePass(nullptr, nullptr, &canvas); }
+    static StagePass MovingAlone(TCanvas& canvas, const GlintsOverKept* glints = nullptr) {
+        StagePass pass(nullptr, nullptr, &canvas);
+        pass.glints_ = glints;
+        return pass;
+    }
 
     bool DrawsKept() const { return whole_ || kept_; }
     bool DrawsMoving() const { return whole_ || moving_; }
     bool MovingAloneOverKept() const { return moving_ != nullptr; }
+    // Set when the glints are drawn straight over the kept picture.
+    const GlintsOverKept* Glints() const { return glints_; }
     TCanvas& Kept() const { return whole_ ? *whole_->Canvas() : *kept_; }
     TCanvas& Moving() const { return whole_ ? *whole_->Canvas() : *moving_; }
     // The canvas whose pen, brush and copy mode a stage sets up: in a whole
@@ -43,6 +68,7 @@ private:
     TImage* whole_;
     TCanvas* kept_;
     TCanvas* moving_;
+    const GlintsOverKept* glints_ = nullptr;
 };
 
 }  // namespace lumaris::scene
