@@ -62,72 +62,52 @@ void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& c
     canvas.LineTo(g.x + g.dir * g.life, g.y);
 }
 
-// The columns [x0, x1) of a glint's line, as the canvas draws it, cut to a
-// row of `width` pixels; empty when x0 >= x1.
-struct GlintColumns {
-    std::int32_t x0, x1;
-};
-GlintColumns ColumnsOf(const TGlint& g, std::int32_t width) {
-    const std::int32_t end = g.x + g.dir * g.life;
-    std::int32_t a = end >= g.x ? g.x : end + 1, b = end >= g.x ? end : g.x + 1;
-    if (a < 0) a = 0;
-    if (b > width) b = width;
-    return {a, b};
-}
-
 // The glints drawn straight over the kept picture in the shown one.
 class GlintsOverPicture {
 public:
     GlintsOverPicture(const GlintsOverKept& over, TBitmap& shown, std::int32_t seaTop)
-        : over_(over), shown_(shown), seaTop_(seaTop) {}
+        : over_(over), tiles_(*over.tiles), pixels_(shown.Pixels()), kept_(over.kept->Pixels()),
+          width_(shown.Width), height_(shown.Height), seaTop_(seaTop) {}
 
-    // Before any glint of this frame is drawn: puts the kept sea rows back
-    // under the spans of the `count` slots the memory holds, marks what the
-    // picture on show has there, and keeps the slots as they are now.
-    void PutBack(const TGlint* slots, std::int32_t count) const {
-        TGlint* older = over_.older;
-        if (over_.bufferAge == 1) {
-            for (std::int32_t i = 0; i < count; ++i) Restore(slots[i]);
-        } else if (over_.bufferAge == 2) {
-            for (std::int32_t i = 0; i < count; ++i) {
-                Restore(older[i]);
-                MarkSpan(slots[i]);
-            }
-        }
-        std::copy(slots, slots + count, older);
+    // Before any glint of this frame is drawn: the kept sea rows back under
+    // the `count` glints the memory holds (their tiles are the keeper's).
+    void PutBack(std::int32_t count) const {
+        if (const GlintSpan* spans = over_.putBack)
+            for (std::int32_t i = 0; i < count; ++i) FillRun(pixels_ + spans[i].offset, 0, spans[i].length, spans[i].keptColour);
     }
-    // Glints are at most 10 pixels long (their life).
+    // Glints are at most 10 pixels long (their life): one tile or two.
     static_assert(10 <= lumaris::platform::TileDamage::kTile);
-    // A glint on a sea row, within the rows above `rowsEnd`: one run, its tiles marked.
-    // False for one above the sea, which the caller draws with the canvas.
-    [[gnu::always_inline]] bool Draw(const TGlint& g, std::uint32_t pixel, std::int32_t rowsEnd) const {
-        if (g.y < seaTop_) return false;
-        if (g.y >= rowsEnd || g.y >= shown_.Height) return true;
-        const GlintColumns c = ColumnsOf(g, shown_.Width);
-        if (c.x0 >= c.x1) return true;
-        FillRun(shown_.Row(g.y), c.x0, c.x1, pixel);
-        over_.damage->MarkShort(g.y, c.x0, c.x1);
+    // Slot `slot`'s glint from (x, y), end point excluded, on a sea row above
+    // `rowsEnd` (at most the picture's height): one run, its tiles marked, its
+    // record kept. False for one above the sea, which the caller draws with
+    // the canvas.
+    [[gnu::always_inline]] bool Draw(std::int32_t slot, const TGlint& g, std::uint32_t pixel, std::int32_t rowsEnd) const {
+        GlintSpan& record = over_.drawn[slot];
+        record.offset = 0;
+        record.length = 0;
+        const std::int32_t y = g.y;
+        if (y < seaTop_) return false;
+        const std::int32_t end = g.x + g.dir * g.life;
+        std::int32_t a = end >= g.x ? g.x : end + 1, b = end >= g.x ? end : g.x + 1;
+        if (a < 0) a = 0;
+        if (b > width_) b = width_;
+        if (y >= rowsEnd || a >= b) return true;
+        const std::uint32_t rowStart = std::uint32_t(y) * std::uint32_t(width_);
+        FillRun(pixels_ + rowStart, a, b, pixel);
+        record.offset = rowStart + std::uint32_t(a);
+        record.keptColour = kept_[rowStart];  // a sea row is one colour
+        record.length = std::uint8_t(b - a);
+        tiles_.MarkShort(y, a, b);
         return true;
     }
+    std::int32_t Height() const { return height_; }
 
 private:
-    // Glints above the sea are in the canvas's log and put back with it.
-    bool OnSeaRow(const TGlint& g) const { return g.y >= seaTop_ && g.y < shown_.Height; }
-    void Restore(const TGlint& g) const {
-        if (!OnSeaRow(g)) return;
-        const GlintColumns c = ColumnsOf(g, shown_.Width);
-        if (c.x0 >= c.x1) return;
-        FillRun(shown_.Row(g.y), c.x0, c.x1, over_.kept->Row(g.y)[0]);
-        over_.damage->MarkShort(g.y, c.x0, c.x1);
-    }
-    void MarkSpan(const TGlint& g) const {
-        if (!OnSeaRow(g)) return;
-        const GlintColumns c = ColumnsOf(g, shown_.Width);
-        if (c.x0 < c.x1) over_.damage->MarkShort(g.y, c.x0, c.x1);
-    }
     const GlintsOverKept& over_;
-    TBitmap& shown_;
-    std::int32_t seaTop_;
+    lumaris::platform::TileDamage& tiles_;
+    std::uint32_t* pixels_;
+    const std::uint32_t* kept_;
+    std::int32_t width_, height_, seaTop_;
 };
 
 // The glints of band j at picture width W.
@@ -158,7 +138,7 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
         over.emplace(*pass.Glints(), *pass.Moving().Bitmap(), rows.seaTop);
         std::int64_t count = 0;
         for (std::int32_t j = 0; j < 15; ++j) count += std::max<std::int64_t>(GlintsInBand(j, W, WaveDensity), 0);
-        over->PutBack(Glints, std::int32_t(std::min<std::int64_t>(count, kGlintSlots)));
+        over->PutBack(std::int32_t(std::min<std::int64_t>(count, kGlintSlots)));
     }
     for (std::int32_t j = 0; j < 15; ++j) {
         const GlintBand band{j, rows.seaTop + j * h, h, (W / 11) / 2 + BodyX, (W / 11) / 5, SceneClock.ClockHour};
@@ -179,10 +159,12 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
             continue;
         }
         const std::uint32_t firstPixel = ToPixel(glints.first), secondPixel = ToPixel(glints.second);
-        for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot) {
+        const std::int32_t rowsEnd = std::min(band.top + h, over->Height());
+        const std::int32_t bandEnd = std::int32_t(std::clamp<std::int64_t>(slot + n, slot, kGlintSlots));
+        for (; slot < bandEnd; ++slot) {
             TGlint& g = Glints[slot];
             const TColor colour = GlintDraws(g, glints, band);
-            if (over->Draw(g, colour == glints.first ? firstPixel : secondPixel, band.top + h)) continue;
+            if (over->Draw(slot, g, colour == glints.first ? firstPixel : secondPixel, rowsEnd)) continue;
             waves.Pen.Color = colour;
             waves.MoveTo(g.x, g.y);
             waves.LineTo(g.x + g.dir * g.life, g.y);

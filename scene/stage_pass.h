@@ -16,23 +16,25 @@
 #include "platform/image.h"
 #include "platform/picture_damage.h"
 
-struct TGlint;
-
 namespace lumaris::scene {
 
+// A glint drawn straight over the kept picture, as it must be put back: its
+// `length` pixels from `offset` in the picture's memory, in the kept colour
+// of its row.
+struct GlintSpan {
+    std::uint32_t offset, keptColour;
+    std::uint8_t length;
+};
+
 // What the sea stage needs to draw its glints straight over the kept picture
-// without logging them: each slot's last span is put back from the kept
-// picture's sea rows (one colour a row), the new one drawn, and the tiles of
-// both marked. Spans above the sea go through the moving canvas's log.
+// without logging them: one record a slot (the scene's kGlintSlots in each
+// array), in a picture of fewer than 2^32 pixels. Glints above the sea go
+// through the moving canvas's log.
 struct GlintsOverKept {
     const TBitmap* kept = nullptr;
-    lumaris::platform::TileDamage* damage = nullptr;
-    // The slots as the frame before the last left them; the sea stage keeps
-    // it up to date (at least kGlintSlots entries).
-    TGlint* older = nullptr;
-    // What the picture's memory holds: 1 the last frame, 2 the one before
-    // (over the kept picture); anything else, the kept picture alone.
-    int bufferAge = 0;
+    lumaris::platform::TileDamage* tiles = nullptr;  // where this frame's glints lie
+    GlintSpan* putBack = nullptr;  // what the memory holds over the kept picture (nullptr: none)
+    GlintSpan* drawn = nullptr;    // this frame's, written after putBack is read (may be the same)
 };
 
 class StagePass {
