@@ -20,8 +20,10 @@ daytime=${4:-day}
 rounds=${ROUNDS:-1}
 popsquares=/usr/libexec/xscreensaver/popsquares
 bash scripts/deps.sh test >/dev/null
-cmake --preset default >/dev/null
-[ -n "${LUMARIS:-}" ] || cmake --build build --target lumaris-xscreensaver >/dev/null
+if [ -z "${LUMARIS:-}" ]; then
+  cmake --preset default >/dev/null
+  cmake --build build --target lumaris-xscreensaver >/dev/null
+fi
 source tests/e2e/xvfb_lib.sh
 start_xvfb "$size"
 fresh_settings cost
