@@ -119,7 +119,7 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
     TCanvas moving(&shown);
     moving.SetSpanLog(&before);
     // Offsets in the glints' records are 32 bits.
-    const bool glintRecords = shown.PixelCount() < (std::size_t(1) << 32);
+    const bool glintRecords = std::uint64_t(shown.Width) * std::uint64_t(shown.Height) < (std::uint64_t(1) << 32);
     lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::MovingAlone(moving, glintRecords ? &glints : nullptr));
     damage_.Mark(before);
     damage_.Add(glintTilesBefore);
