@@ -44,6 +44,13 @@ inline void FillRun(std::uint32_t* row, std::ptrdiff_t a, std::ptrdiff_t b, std:
         }
         return;
     }
+    if (n >= 1 && n <= 3) {
+        // The first, the middle and the last pixel: one, two or three of them.
+        row[a] = value;
+        row[a + n / 2] = value;
+        row[b - 1] = value;
+        return;
+    }
     for (std::ptrdiff_t i = a; i < b; ++i) row[i] = value;
 }
 

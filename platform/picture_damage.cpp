@@ -33,6 +33,14 @@ void TileDamage::Clear() {
 
 void TileDamage::MarkAll() { all_ = true; }
 
+void TileDamage::Add(const TileDamage& other) {
+    all_ = all_ || other.all_;
+    const std::size_t n = std::min(marks_.size(), other.marks_.size());
+    std::uint8_t* __restrict to = marks_.data();
+    const std::uint8_t* __restrict from = other.marks_.data();
+    for (std::size_t i = 0; i < n; ++i) to[i] |= from[i];
+}
+
 const std::vector<TRect>& TileDamage::Rectangles() {
     rects_.clear();
     if (width_ == 0 || height_ == 0) return rects_;

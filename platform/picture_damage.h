@@ -54,6 +54,7 @@ public:
 
     void Clear();
     void MarkAll();
+    bool All() const { return all_; }
     // Spans inside the picture (callers clip them).
     void Mark(const PixelSpan& span) {
         std::uint8_t* row = marks_.data() + std::size_t(span.y >> kTileShift) * std::size_t(columns_);
@@ -63,6 +64,14 @@ public:
         row[last] = 1;
         for (int c = first + 1; c < last; ++c) row[c] = 1;
     }
+    // A span of at most kTile pixels, inside the picture: one tile or two.
+    void MarkShort(std::int32_t y, std::int32_t x0, std::int32_t x1) {
+        std::uint8_t* row = marks_.data() + std::size_t(y >> kTileShift) * std::size_t(columns_);
+        row[x0 >> kTileShift] = 1;
+        row[(x1 - 1) >> kTileShift] = 1;
+    }
+    // Marks the tiles marked in `other`, of the same size.
+    void Add(const TileDamage& other);
     void Mark(const SpanLog& log) {
         for (const PixelSpan& span : log.Spans()) Mark(span);
     }

@@ -86,22 +86,43 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
     const auto rows = lumaris::scene::SceneRowsOf(inputs.height);
     lumaris::platform::SpanLog& last = spans_[newest_];
     lumaris::platform::SpanLog& before = spans_[1 - newest_];
+    for (auto& spans : glintSpans_)
+        if (!spans) spans.reset(new lumaris::scene::GlintSpan[TLumarisScene::kGlintSlots]);
+    lumaris::scene::GlintSpan* lastGlints = glintSpans_[newest_].get();
+    lumaris::scene::GlintSpan* glintsBefore = glintSpans_[1 - newest_].get();
+    lumaris::platform::TileDamage& lastGlintTiles = glintTiles_[newest_];
+    lumaris::platform::TileDamage& glintTilesBefore = glintTiles_[1 - newest_];
+    for (auto& tiles : glintTiles_)
+        if (tiles.Width() != shown.Width || tiles.Height() != shown.Height) tiles.Resize(shown.Width, shown.Height);
+    lumaris::scene::GlintsOverKept glints;
+    glints.kept = &kept;
+    glints.tiles = &glintTilesBefore;
+    glints.drawn = glintsBefore;  // this frame's take the place of the oldest
     if (rebuilt || bufferAge < 1 || bufferAge > drawnSinceRebuild_) {
         std::copy(kept.Pixels(), kept.Pixels() + kept.PixelCount(), shown.Pixels());
         damage_.MarkAll();
     } else if (bufferAge == 1) {
         Restore(last, kept, shown, rows.seaTop);
+        glints.putBack = lastGlints;
+        damage_.Add(lastGlintTiles);
     } else {
         Restore(before, kept, shown, rows.seaTop);
         damage_.Mark(last);  // what is shown now, the last frame, differs there too
+        glints.putBack = glintsBefore;
+        damage_.Add(glintTilesBefore);
+        damage_.Add(lastGlintTiles);
     }
+    glintTilesBefore.Clear();
 
     // This frame's spans take the place of the oldest record.
     before.Clear();
     TCanvas moving(&shown);
     moving.SetSpanLog(&before);
-    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::MovingAlone(moving));
+    // Offsets in the glints' records are 32 bits.
+    const bool glintRecords = std::uint64_t(shown.Width) * std::uint64_t(shown.Height) < (std::uint64_t(1) << 32);
+    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::MovingAlone(moving, glintRecords ? &glints : nullptr));
     damage_.Mark(before);
+    damage_.Add(glintTilesBefore);
     newest_ = 1 - newest_;
     if (drawnSinceRebuild_ < kHistory) ++drawnSinceRebuild_;
     return true;

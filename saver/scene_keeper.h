@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/picture_damage.h"
+#include "scene/stage_pass.h"
 
 class TLumarisScene;
 
@@ -49,6 +51,11 @@ private:
     static constexpr int kHistory = 2;
     lumaris::platform::SpanLog spans_[kHistory];
     int newest_ = 0;
+    // The glints of the same two frames, one record a slot, put back from
+    // these rather than from the span logs (made when first needed; only
+    // the slots drawn touch their memory).
+    std::unique_ptr<lumaris::scene::GlintSpan[]> glintSpans_[kHistory];
+    lumaris::platform::TileDamage glintTiles_[kHistory];  // the tiles they lie in
     int drawnSinceRebuild_ = 0;  // frames drawn over the kept picture as it is, up to kHistory
     // Puts the kept picture back under the spans, marking each as changed.
     void Restore(const lumaris::platform::SpanLog& spans, const TBitmap& kept, TBitmap& shown, std::int32_t seaTop);

@@ -1,5 +1,9 @@
 // The 15 sea bands and the wave glints under the sun or moon.
 #include "scene/lumaris_scene.h"
+
+#include <algorithm>
+#include <optional>
+
 #include "scene/colour_steps.h"
 #include "scene/random_sources.h"
 #include "scene/scene_rows.h"
@@ -33,8 +37,8 @@ struct GlintBand {
     std::uint8_t hour;
 };
 
-// One slot: shorten it or spawn it anew, then draw it.
-void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& canvas) {
+// One slot's random draws: shorten it or spawn it anew, then its colour.
+[[gnu::always_inline]] inline TColor GlintDraws(TGlint& g, const GlintClass& c, const GlintBand& band) {
     if (RandomInt(3) < g.life) {
         --g.life;
     } else {
@@ -48,9 +52,67 @@ void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& c
         g.dir = RandomInt(2) == 0 ? -1 : 1;
         g.life = std::uint8_t(5 + RandomInt(6));
     }
-    canvas.Pen.Color = RandomInt(2) == 0 ? c.first : c.second;
+    return RandomInt(2) == 0 ? c.first : c.second;
+}
+
+// One slot: its draws, then its line from (x, y), end point excluded.
+void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& canvas) {
+    canvas.Pen.Color = GlintDraws(g, c, band);
     canvas.MoveTo(g.x, g.y);
     canvas.LineTo(g.x + g.dir * g.life, g.y);
+}
+
+// The glints drawn straight over the kept picture in the shown one.
+class GlintsOverPicture {
+public:
+    GlintsOverPicture(const GlintsOverKept& over, TBitmap& shown, std::int32_t seaTop)
+        : over_(over), tiles_(*over.tiles), pixels_(shown.Pixels()), kept_(over.kept->Pixels()),
+          width_(shown.Width), height_(shown.Height), seaTop_(seaTop) {}
+
+    // Before any glint of this frame is drawn: the kept sea rows back under
+    // the `count` glints the memory holds (their tiles are the keeper's).
+    void PutBack(std::int32_t count) const {
+        if (const GlintSpan* spans = over_.putBack)
+            for (std::int32_t i = 0; i < count; ++i) FillRun(pixels_ + spans[i].offset, 0, spans[i].length, spans[i].keptColour);
+    }
+    // Glints are at most 10 pixels long (their life): one tile or two.
+    static_assert(10 <= lumaris::platform::TileDamage::kTile);
+    // Slot `slot`'s glint from (x, y), end point excluded, on a sea row above
+    // `rowsEnd` (at most the picture's height): one run, its tiles marked, its
+    // record kept. False for one above the sea, which the caller draws with
+    // the canvas.
+    [[gnu::always_inline]] bool Draw(std::int32_t slot, const TGlint& g, std::uint32_t pixel, std::int32_t rowsEnd) const {
+        GlintSpan& record = over_.drawn[slot];
+        record.offset = 0;
+        record.length = 0;
+        const std::int32_t y = g.y;
+        if (y < seaTop_) return false;
+        const std::int32_t end = g.x + g.dir * g.life;
+        std::int32_t a = end >= g.x ? g.x : end + 1, b = end >= g.x ? end : g.x + 1;
+        if (a < 0) a = 0;
+        if (b > width_) b = width_;
+        if (y >= rowsEnd || a >= b) return true;
+        const std::uint32_t rowStart = std::uint32_t(y) * std::uint32_t(width_);
+        FillRun(pixels_ + rowStart, a, b, pixel);
+        record.offset = rowStart + std::uint32_t(a);
+        record.keptColour = kept_[rowStart];  // a sea row is one colour
+        record.length = std::uint8_t(b - a);
+        tiles_.MarkShort(y, a, b);
+        return true;
+    }
+    std::int32_t Height() const { return height_; }
+
+private:
+    const GlintsOverKept& over_;
+    lumaris::platform::TileDamage& tiles_;
+    std::uint32_t* pixels_;
+    const std::uint32_t* kept_;
+    std::int32_t width_, height_, seaTop_;
+};
+
+// The glints of band j at picture width W.
+std::int64_t GlintsInBand(std::int32_t j, std::int32_t W, std::int32_t density) {
+    return std::int64_t(W / 200) * (12 - j) * density;
 }
 
 }  // namespace
@@ -70,6 +132,14 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
     // Pictures of 4800 pixels and more would need more slots than the table
     // has; the glints beyond its end are left out.
     std::int32_t slot = 0;
+    // Over the kept picture, the glints of the memory's frame go first.
+    std::optional<GlintsOverPicture> over;
+    if (pass.DrawsMoving() && !pass.DrawsKept() && pass.Glints()) {
+        over.emplace(*pass.Glints(), *pass.Moving().Bitmap(), rows.seaTop);
+        std::int64_t count = 0;
+        for (std::int32_t j = 0; j < 15; ++j) count += std::max<std::int64_t>(GlintsInBand(j, W, WaveDensity), 0);
+        over->PutBack(std::int32_t(std::min<std::int64_t>(count, kGlintSlots)));
+    }
     for (std::int32_t j = 0; j < 15; ++j) {
         const GlintBand band{j, rows.seaTop + j * h, h, (W / 11) / 2 + BodyX, (W / 11) / 5, SceneClock.ClockHour};
         if (pass.DrawsKept()) pass.Kept().FillRect(Rect(0, band.top, W, band.top + h));
@@ -78,12 +148,26 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
         DarkenBandChannel(ColorB);
         canvas.Brush.Color = RunningColour(ColorR, ColorG, ColorB);
         canvas.Pen.Width = 1;
-        const std::int64_t n = std::int64_t(W / 200) * (12 - j) * WaveDensity;
+        const std::int64_t n = GlintsInBand(j, W, WaveDensity);
         if (night) canvas.Pen.Style = psInsideFrame;
         if (!pass.DrawsMoving()) continue;
         // A glint lies in its band, unless kept from an hour of another density.
         pass.MovingRowsEndAt(band.top + h);
         TCanvas& waves = pass.Moving();
-        for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot) GlintStep(Glints[slot], glints, band, waves);
+        if (!over) {
+            for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot) GlintStep(Glints[slot], glints, band, waves);
+            continue;
+        }
+        const std::uint32_t firstPixel = ToPixel(glints.first), secondPixel = ToPixel(glints.second);
+        const std::int32_t rowsEnd = std::min(band.top + h, over->Height());
+        const std::int32_t bandEnd = std::int32_t(std::clamp<std::int64_t>(slot + n, slot, kGlintSlots));
+        for (; slot < bandEnd; ++slot) {
+            TGlint& g = Glints[slot];
+            const TColor colour = GlintDraws(g, glints, band);
+            if (over->Draw(slot, g, colour == glints.first ? firstPixel : secondPixel, rowsEnd)) continue;
+            waves.Pen.Color = colour;
+            waves.MoveTo(g.x, g.y);
+            waves.LineTo(g.x + g.dir * g.life, g.y);
+        }
     }
 }

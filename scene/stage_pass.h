@@ -11,10 +11,31 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "platform/picture_damage.h"
 
 namespace lumaris::scene {
+
+// A glint drawn straight over the kept picture, as it must be put back: its
+// `length` pixels from `offset` in the picture's memory, in the kept colour
+// of its row.
+struct GlintSpan {
+    std::uint32_t offset, keptColour;
+    std::uint8_t length;
+};
+
+// What the sea stage needs to draw its glints straight over the kept picture
+// without logging them: one record a slot (the scene's kGlintSlots in each
+// array), in a picture of fewer than 2^32 pixels. Glints above the sea go
+// through the moving canvas's log.
+struct GlintsOverKept {
+    const TBitmap* kept = nullptr;
+    lumaris::platform::TileDamage* tiles = nullptr;  // where this frame's glints lie
+    GlintSpan* putBack = nullptr;  // what the memory holds over the kept picture (nullptr: none)
+    GlintSpan* drawn = nullptr;    // this frame's, written after putBack is read (may be the same)
+};
 
 class StagePass {
 public:
@@ -23,11 +44,17 @@ public:
     static StagePass Whole(TImage& picture) { return StagePass(&picture, nullptr, nullptr); }
     static StagePass KeptAlone(TCanvas& canvas) { return StagePass(nullptr, &canvas, nullptr); }
     // The moving canvas's span log, if it has one, records what they draw.
-    static StagePass MovingAlone(TCanvas& canvas) { return StagePass(nullptr, nullptr, &canvas); }
+    static StagePass MovingAlone(TCanvas& canvas, const GlintsOverKept* glints = nullptr) {
+        StagePass pass(nullptr, nullptr, &canvas);
+        pass.glints_ = glints;
+        return pass;
+    }
 
     bool DrawsKept() const { return whole_ || kept_; }
     bool DrawsMoving() const { return whole_ || moving_; }
     bool MovingAloneOverKept() const { return moving_ != nullptr; }
+    // Set when the glints are drawn straight over the kept picture.
+    const GlintsOverKept* Glints() const { return glints_; }
     TCanvas& Kept() const { return whole_ ? *whole_->Canvas() : *kept_; }
     TCanvas& Moving() const { return whole_ ? *whole_->Canvas() : *moving_; }
     // The canvas whose pen, brush and copy mode a stage sets up: in a whole
@@ -43,6 +70,7 @@ private:
     TImage* whole_;
     TCanvas* kept_;
     TCanvas* moving_;
+    const GlintsOverKept* glints_ = nullptr;
 };
 
 }  // namespace lumaris::scene

@@ -53,8 +53,11 @@ int WaitForInputOrStop(int fd, std::optional<std::uint64_t> timeoutMs) {
     pollfd fds[2] = {{fd, POLLIN, 0}, {StopFd(), POLLIN, 0}};
     const int n = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
     const int error = errno;
+    // The pipe is read only when it may hold something: a steady frame's
+    // wait makes no other call.
     char drain[16];
-    while (g_pipe[0] >= 0 && read(g_pipe[0], drain, sizeof drain) > 0) {
+    const bool stopWoke = n < 0 || (n > 0 && fds[1].fd >= 0 && fds[1].revents != 0);
+    while (stopWoke && g_pipe[0] >= 0 && read(g_pipe[0], drain, sizeof drain) > 0) {
     }
     if (n < 0) return error == EINTR ? 0 : -1;
     return n > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) ? 1 : 0;

@@ -221,6 +221,12 @@ void XImagePixels::WaitUntilAllRead() {
     for (XImagePixels* pixels : Live()) pixels->WaitUntilRead();
 }
 
+bool XImagePixels::AnyBeingRead() {
+    for (const XImagePixels* pixels : Live())
+        if (pixels->beingRead_ > 0) return true;
+    return false;
+}
+
 void XImagePixels::OnEvent(const XEvent& event) {
     for (XImagePixels* pixels : Live()) {
         if (!pixels->shared_ || event.type != CompletionEventType(pixels->display_)) continue;

@@ -54,6 +54,8 @@ public:
     // the last ones shown (its completion event).
     void WaitUntilRead();
     static void WaitUntilAllRead();
+    // Whether the server has yet to finish reading a put of any picture.
+    static bool AnyBeingRead();
     // Takes note of a completion event the event loop has seen.
     static void OnEvent(const XEvent& event);
 

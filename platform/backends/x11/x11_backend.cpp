@@ -39,7 +39,9 @@ void X11Backend::HandlePendingEvents(const std::function<bool()>& done) {
         Application.Terminate();
         return;
     }
-    while (XPending(display_) && !done()) {
+    // One read of what the connection holds, then the events it brought.
+    for (int queued = XEventsQueued(display_, QueuedAfterReading); queued > 0 && !done();
+         queued = XEventsQueued(display_, QueuedAlready)) {
         XEvent event;
         XNextEvent(display_, &event);
         HandleEvent(event);
@@ -52,7 +54,15 @@ void X11Backend::BeforeTimers() { xlib::XImagePixels::WaitUntilAllRead(); }
 void X11Backend::AfterTimers() { XFlush(display_); }
 
 bool X11Backend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
-    return XPending(display_) || posix::WaitForInputOrStop(ConnectionNumber(display_), timeoutMs) >= 0;
+    XFlush(display_);  // what handling the events asked for
+    if (XEventsQueued(display_, QueuedAlready)) return true;
+    // The server's word that it has read the frame's puts comes a moment
+    // after them: waiting for it would wake the program twice a frame. The
+    // daemon, not this window, takes the input, so while a put is being read
+    // the connection waits for the next frame, which takes the completion
+    // and any other event first.
+    const bool untilNextFrame = timeoutMs && xlib::XImagePixels::AnyBeingRead();
+    return posix::WaitForInputOrStop(untilNextFrame ? -1 : ConnectionNumber(display_), timeoutMs) >= 0;
 }
 
 void X11Backend::HandleEvent(XEvent& event) {
