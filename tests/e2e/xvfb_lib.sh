@@ -144,8 +144,8 @@ one_left() {
   local rc
   for pid in "$@"; do
     kill -0 "$pid" 2>/dev/null && { OTHERS_SAID+=" $pid running"; continue; }
-    wait "$pid" 2>/dev/null
-    rc=$?
+    rc=0
+    wait "$pid" 2>/dev/null || rc=$?
     if [ "$rc" -eq 0 ]; then OTHERS_OK=$((OTHERS_OK + 1)); else OTHERS_SAID+=" $pid exit $rc"; fi
   done
 }
