@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_fixture.h"
 #include "headless_fixture.h"
 #include "platform/winapi.h"
 #include "store/settings_store.h"
@@ -18,18 +19,6 @@ namespace fs = std::filesystem;
 using lumaris::platform::FileRegistryStorage;
 
 namespace {
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
 
 LONG OpenKey(HKEY& key) {
     char keyClass[] = "";

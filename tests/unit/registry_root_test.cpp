@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_fixture.h"
 #include "headless_fixture.h"
 #include "platform/winapi.h"
 #include "store/settings_store.h"
@@ -23,18 +24,6 @@ namespace {
 
 constexpr uid_t kUser = 65534;  // nobody
 constexpr gid_t kGroup = 65534;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
 
 // Every entry under `tree` (itself included) whose owner is not the user.
 std::vector<std::string> NotTheUsers(const fs::path& tree) {
