@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 logs=build/test-logs
 start=$(date +%s) stage_no=0 stages=6
-failed=() skipped=()
+failed=() skipped=() partly=()
 
 stage() { stage_no=$((stage_no + 1)); echo; echo "==> [$stage_no/$stages] $* ($(( $(date +%s) - start )) s)"; }
 verdict() {
@@ -19,12 +19,15 @@ verdict() {
   if [ ${#skipped[@]} -ne 0 ]; then
     echo "Skipped:"; printf '  %s\n' "${skipped[@]}"
   fi
+  if [ ${#partly[@]} -ne 0 ]; then
+    echo "Passed with checks skipped:"; printf '  %s\n' "${partly[@]}"
+  fi
   if [ ${#failed[@]} -ne 0 ]; then
     echo "FAILED after $took s:"; printf '  %s\n' "${failed[@]}"
     exit 1
   fi
-  if [ ${#skipped[@]} -ne 0 ]; then
-    echo "PASSED after $took s, but ${#skipped[@]} test(s) did not run (listed above)."
+  if [ ${#skipped[@]} -ne 0 ] || [ ${#partly[@]} -ne 0 ]; then
+    echo "PASSED after $took s, but ${#skipped[@]} test(s) did not run and ${#partly[@]} ran only in part (listed above)."
   else
     echo "PASSED after $took s: every stage and every test ran."
   fi
@@ -50,6 +53,13 @@ ctest_stage() {
       "$dir/Testing/Temporary/LastTest.log")
     skipped+=("$test ($name): ${reason:-no reason given}")
   done < <(sed -n -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+ *\*+Skipped.*/\1/p' "$out")
+  # A test that passed but said "SKIP: why" for some of its checks ran only in part.
+  while read -r line; do
+    partly+=("$line")
+  done < <(awk -v stage="$name" '/^[0-9]+\/[0-9]+ Testing: /{t = $3; n = 0; why = ""}
+                                 /^SKIP: /{n++; if (why == "") {why = $0; sub(/^SKIP: /, "", why)}}
+                                 /^Test Passed\./ && n {print t " (" stage "): " n " check(s) skipped, first: " why}' \
+    "$dir/Testing/Temporary/LastTest.log")
 }
 
 stage "Debian packages the build and the tests need"

@@ -2,13 +2,15 @@
 # finish ends the script with 1 if any failed. poll waits for a state.
 FAILURES=0
 
+# A command may leave what it saw in SEEN, printed with a failure.
 check() {  # check DESCRIPTION COMMAND...
   local what=$1
   shift
+  SEEN=
   if "$@"; then
     echo "ok   - $what"
   else
-    echo "FAIL - $what${EXITED:+ (last exit: $EXITED)}"
+    echo "FAIL - $what${EXITED:+ (last exit: $EXITED)}${SEEN:+ (seen: $SEEN)}"
     FAILURES=$((FAILURES + 1))
   fi
 }

@@ -7,7 +7,10 @@
 #           snapshot (ScreenShot2), and with every stop rule off a key
 #           through KWin's fake input still ends it: the idle protocol's
 #           "resumed"; at a fractional scale (1.5) the output shows the
-#           snapshot at its pixel size.
+#           snapshot at its pixel size. KWin offers ScreenShot2 only while it
+#           composites with OpenGL (KWin 6's --virtual does so only with a DRM
+#           render node); without it the pixel checks say "SKIP: why" and
+#           the others run.
 #   mutter: mutter --headless with two virtual monitors; the idle watch takes
 #           org.gnome.Mutter.IdleMonitor, a fullscreen window covers each
 #           monitor, and the monitor's reset of the idle time ("resumed")
@@ -107,14 +110,36 @@ start() {
 same_sky() {
   local x=$1 size=$2 w h
   w=${size%x*}; h=${size#*x}
+  SEEN="no screenshot"
   as_user "$CLIENT" kwin-shot "$TMP/home/shot.ppm" 2>>"$TMP/other.log" || return 1
   [ -f "$TMP/snap-$size.png" ] ||
     XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size "$size" --frames 2 --out "$TMP/snap-$size.png" 2>/dev/null
   convert "$TMP/home/shot.ppm" -crop "${w}x$((h * 2 / 5))+$x+0" +repage "$TMP/seen.png"
   convert "$TMP/snap-$size.png" -crop "${w}x$((h * 2 / 5))+0+0" +repage "$TMP/expected.png"
-  LAST_DIFF=$(compare -metric AE "$TMP/seen.png" "$TMP/expected.png" null: 2>&1)
-  [ "$LAST_DIFF" = 0 ]
+  local diff
+  diff=$(compare -metric AE "$TMP/seen.png" "$TMP/expected.png" null: 2>&1)
+  SEEN="$diff of the $((w * (h * 2 / 5))) sky pixels differ"
+  [ "$diff" = 0 ]
 }
+
+# pixel_check DESCRIPTION COMMAND...: a check of what the screen shows, or
+# "SKIP: DESCRIPTION: why" where KWin can show nobody its screen.
+pixel_check() {
+  if [ -n "$NO_SHOTS" ]; then echo "SKIP: $1: $NO_SHOTS"; else check "$@"; fi
+}
+# shots_refused: why KWin gives no screenshot, or nothing if it does.
+shots_refused() {
+  as_user dbus-send --session --print-reply --dest=org.kde.KWin /org/kde/KWin/ScreenShot2 \
+    org.freedesktop.DBus.Introspectable.Introspect 2>/dev/null | grep -q 'interface name="org.kde.KWin.ScreenShot2"' && return
+  local nodes
+  nodes=$(cd /dev/dri 2>/dev/null && echo renderD*) || true
+  [ "$nodes" = "renderD*" ] && nodes=
+  local why="which the virtual outputs of KWin 6 get only on a DRM render node, and /dev/dri has none here"
+  [ -n "$nodes" ] && why="though /dev/dri has $nodes"
+  echo "KWin offers no org.kde.KWin.ScreenShot2 on the session bus: its screenshot effect needs OpenGL compositing, $why"
+}
+NO_SHOTS=
+[ "$DESKTOP" = kwin ] && NO_SHOTS=$(shots_refused)
 
 # The watch alone, then with the saver a supervisor and a copy per output.
 WATCH_ONLY=1 WITH_SAVER=4
@@ -124,8 +149,8 @@ check "the watch waits ($DESKTOP)" copies_are -eq $WATCH_ONLY
 if [ "$DESKTOP" = kwin ]; then
   check "after 2 s without input the watch starts the saver on both outputs" poll 10 copies_are -eq $WITH_SAVER
   check "... with ext_idle_notifier_v1" bash -c "! grep -q 'tells no idle time' '$TMP/front.log'"
-  check "the first output shows the scene the snapshot renders at 1024x768" poll 10 same_sky 0 1024x768
-  check "... and so does the second" poll 10 same_sky 1024 1024x768
+  pixel_check "the first output shows the scene the snapshot renders at 1024x768" poll 10 same_sky 0 1024x768
+  pixel_check "... and so does the second" poll 10 same_sky 1024 1024x768
   as_user "$CLIENT" kwin-key 2>>"$TMP/other.log" || true
   check "with every stop rule off a key still ends it: the idle protocol's resumed" poll 5 copies_are -eq $WATCH_ONLY
 else
@@ -167,7 +192,8 @@ if [ "$DESKTOP" = kwin ]; then
   poll 15 test -S "$RUN/$DISPLAY_NAME" || true
   sleep 2
   start
-  check "at scale 1.5 the output shows the snapshot at its pixel size (1800x1152)" poll 10 same_sky 0 1800x1152
+  check "at scale 1.5 the saver covers the output (a supervisor and a copy)" poll 10 copies_are -eq 2
+  pixel_check "... which shows the snapshot at its pixel size (1800x1152)" poll 10 same_sky 0 1800x1152
   kill -TERM "$PID"
   ended_with 3 0 || true
 fi

@@ -114,6 +114,17 @@ kill -TERM "$PID"
 check "... and the watch" ended_with 1 0
 kill -CONT "$SWAY_PID"
 
+# Scale 1.5: drawn at the output's pixel size and shown through a viewport
+# (at a mode whose logical size is whole, 800x512: sway 1.7 rounds a
+# fractional one down and so scales any surface by a pixel). Before the
+# locker: sway 1.10 keeps a session whose locker was killed locked, and
+# shows red.
+as_user swaymsg output HEADLESS-2 mode 1200x768 scale 1.5 >/dev/null
+start
+check "a scale-1.5 output shows the snapshot at its pixel size (1200x768)" poll 10 same_sky HEADLESS-2 1200x768
+key
+ended_with 5 0 || true
+
 # A locker holds the screen and the keyboard: the saver the watch starts
 # over it ends at the first key, told by the idle protocol; the locker stays.
 background LOCKER swaylock --color 000040
@@ -130,15 +141,6 @@ kill -TERM "$WATCH"
 PID=$WATCH
 ended_with 3 0 || true
 kill "$LOCKER" 2>/dev/null || true
-
-# Scale 1.5: drawn at the output's pixel size and shown through a viewport
-# (at a mode whose logical size is whole, 800x512: sway 1.7 rounds a
-# fractional one down and so scales any surface by a pixel).
-as_user swaymsg output HEADLESS-2 mode 1200x768 scale 1.5 >/dev/null
-start
-check "a scale-1.5 output shows the snapshot at its pixel size (1200x768)" poll 10 same_sky HEADLESS-2 1200x768
-key
-ended_with 5 0 || true
 
 if [ "$FAILURES" -ne 0 ]; then
   echo "--- the front end said:"; cat "$TMP/front.log"

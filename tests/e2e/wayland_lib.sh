@@ -77,11 +77,17 @@ same_sky() {
   local crop="${w}x$((h * 2 / 5))+0+0"
   [ -f "$TMP/snap-$size.png" ] ||
     XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size "$size" --frames 2 --out "$TMP/snap-$size.png" 2>/dev/null
+  SEEN="no screenshot of $output"
   as_user grim -o "$output" "$TMP/shots/$output.png" 2>/dev/null || return 1
-  [ "$(identify -format %wx%h "$TMP/shots/$output.png")" = "$size" ] || return 1
+  local shot diff
+  shot=$(identify -format %wx%h "$TMP/shots/$output.png")
+  SEEN="a screenshot of ${shot}"
+  [ "$shot" = "$size" ] || return 1
   convert "$TMP/shots/$output.png" -crop "$crop" +repage "$TMP/seen.png"
   convert "$TMP/snap-$size.png" -crop "$crop" +repage "$TMP/expected.png"
-  [ "$(compare -metric AE "$TMP/seen.png" "$TMP/expected.png" null: 2>&1)" = 0 ]
+  diff=$(compare -metric AE "$TMP/seen.png" "$TMP/expected.png" null: 2>&1)
+  SEEN="$SEEN, $diff of the $((w * (h * 2 / 5))) sky pixels differ"
+  [ "$diff" = 0 ]
 }
 copies() { ours | grep -c . || true; }
 # A headless sway has no keyboard until a client makes a virtual one, and a
