@@ -158,6 +158,7 @@ else
     poll 10 copies_are -eq $WITH_SAVER
   sleep 1
   check "... each in a window that stays (no copy failed)" copies_are -eq $WITH_SAVER
+  echo "SKIP: the scene on each monitor against the snapshot: a bare mutter offers no screenshot interface (gnome-shell's is not part of it, and there is no PipeWire screencast here)"
   as_user dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor /org/gnome/Mutter/IdleMonitor/Core \
     org.gnome.Mutter.IdleMonitor.ResetIdletime >>"$TMP/other.log" 2>&1 || true
   check "with every stop rule off the monitor's user-active watch (resumed) ends it" poll 5 copies_are -eq $WATCH_ONLY
