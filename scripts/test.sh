@@ -27,7 +27,10 @@ verdict() {
     exit 1
   fi
   if [ ${#skipped[@]} -ne 0 ] || [ ${#partly[@]} -ne 0 ]; then
-    echo "PASSED after $took s, but ${#skipped[@]} test(s) did not run and ${#partly[@]} ran only in part (listed above)."
+    local short=()
+    [ ${#skipped[@]} -ne 0 ] && short+=("${#skipped[@]} test(s) did not run")
+    [ ${#partly[@]} -ne 0 ] && short+=("${#partly[@]} ran only in part")
+    echo "PASSED after $took s, but ${short[0]}${short[1]:+ and ${short[1]}} (listed above)."
   else
     echo "PASSED after $took s: every stage and every test ran."
   fi
