@@ -145,7 +145,8 @@ NO_SHOTS=
 WATCH_ONLY=1 WITH_SAVER=4
 start --idle 2 --no-stop-on-key --no-stop-on-move --no-stop-on-click
 WATCH=$PID
-check "the watch waits ($DESKTOP)" copies_are -eq $WATCH_ONLY
+# Polled: until setpriv has run it, the watch is not yet ours to count.
+check "the watch waits ($DESKTOP)" poll 5 copies_are -eq $WATCH_ONLY
 if [ "$DESKTOP" = kwin ]; then
   check "after 2 s without input the watch starts the saver on both outputs" poll 10 copies_are -eq $WITH_SAVER
   check "... with ext_idle_notifier_v1" bash -c "! grep -q 'tells no idle time' '$TMP/front.log'"
