@@ -95,7 +95,13 @@ wine_check() {  # NAME SCRIPT ARGS...
   shift
   echo "--- $name"
   bash "$@" 2>&1 | tee "$logs/$name.log"
-  [ "${PIPESTATUS[0]}" -eq 0 ] || failed+=("$name: $(grep -c '^FAIL' "$logs/$name.log") check(s), see above")
+  local rc=${PIPESTATUS[0]}
+  # Exit 77 after "SKIP: why": the machine cannot run it.
+  if [ "$rc" -eq 77 ]; then
+    skipped+=("$name (wine): $(sed -n 's/^SKIP: //p' "$logs/$name.log" | head -n1)")
+  elif [ "$rc" -ne 0 ]; then
+    failed+=("$name: $(grep -c '^FAIL' "$logs/$name.log") check(s), see above")
+  fi
 }
 scr=build-win32/lumaris.scr probe=build-win32/probe.exe snapshot=build/lumaris-snapshot
 wine_check wine-module tests/e2e/win32/module_e2e.sh $scr

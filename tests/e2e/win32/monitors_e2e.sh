@@ -28,6 +28,15 @@ source "$(dirname "$0")/wine_lib.sh"
 new_prefix
 
 monitors=$(probe monitors | tr '\n' ' ')
+# Wine 8 (Debian 12) reports Xephyr's two Xinerama screens side by side;
+# Wine 10 (Debian 13) reports both at the first one's place and size, so there
+# is no second monitor to cover there.
+if [ "$(wc -w <<<"$monitors")" = 4 ] && [ "$(cut -d' ' -f1 <<<"$monitors")" = "$(cut -d' ' -f3 <<<"$monitors")" ]; then
+  echo "SKIP: $(wine --version 2>/dev/null) reports Xephyr's two Xinerama screens as one place twice ($monitors)"
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  exit 77
+fi
 check "Wine sees two monitors ($monitors)" test "$monitors" = "0,0,800,600 primary=1 800,0,1440,480 primary=0 "
 set_value time 1
 set_value hour 7

@@ -46,6 +46,14 @@ BOOL CALLBACK PrintMonitor(HMONITOR m, HDC, LPRECT, LPARAM) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Physical pixels, as the saver sees them: a host that scales programs
+    // unaware of DPI (Wine 10) would give this one shrunken coordinates.
+    using SetAwarenessContextFn = BOOL(WINAPI*)(HANDLE);
+    if (const auto setContext = reinterpret_cast<SetAwarenessContextFn>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "SetProcessDpiAwarenessContext"))))
+        setContext(reinterpret_cast<HANDLE>(static_cast<intptr_t>(-4)));  // PER_MONITOR_AWARE_V2
+    else
+        SetProcessDPIAware();
     if (argc < 2) return 2;
     const char* what = argv[1];
     if (!std::strcmp(what, "find")) return argc == 3 && FindWindowA(argv[2], nullptr) ? 0 : 1;
