@@ -46,7 +46,9 @@ ctest_stage() {
   local name=$1 dir=$2; shift 2
   local out="$logs/$name.log"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$out"
-  [ "${PIPESTATUS[0]}" -eq 0 ] || failed+=("$name: $(grep -c -E '\*\*\*(Failed|Timeout|Exception)|\(Failed\)' "$out") test(s), see above")
+  # ctest names each failed test once in its closing list ("  N - name (Failed)").
+  [ "${PIPESTATUS[0]}" -eq 0 ] ||
+    failed+=("$name: $(sed -n '/tests FAILED:/,$p' "$out" | grep -c -E '^[[:space:]]+[0-9]+ - ') test(s), see above")
   local test reason
   while read -r test; do
     # A script says "SKIP: why"; GoogleTest says "file:line: Skipped" and then why.
