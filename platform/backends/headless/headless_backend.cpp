@@ -1,6 +1,7 @@
 #include "platform/backends/headless/headless_backend.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/application.h"
 #include "platform/form.h"
@@ -16,9 +17,10 @@ public:
     Picture(const TImage& picture, HeadlessBackend& backend, std::unique_ptr<PixelMemory> memory, int width,
             int height)
         : PresentTarget(picture), backend_(backend), memory_(std::move(memory)) {
-        if (!memory_) heap_.assign(std::size_t(width) * std::size_t(height), 0u);
+        // The bitmap clears what it is given.
+        if (!memory_) heap_.reset(new std::uint32_t[std::size_t(width) * std::size_t(height)]);
     }
-    std::uint32_t* Data() override { return memory_ ? memory_->Data() : heap_.data(); }
+    std::uint32_t* Data() override { return memory_ ? memory_->Data() : heap_.get(); }
     int NextFrameBuffer() override { return memory_ ? memory_->NextFrameBuffer() : 1; }
     // The whole picture is recorded as no parts.
     void Present(const std::vector<TRect>* parts) override {
@@ -31,7 +33,7 @@ public:
 private:
     HeadlessBackend& backend_;
     std::unique_ptr<PixelMemory> memory_;
-    std::vector<std::uint32_t> heap_;
+    std::unique_ptr<std::uint32_t[]> heap_;
 };
 
 void HeadlessBackend::Advance(std::uint64_t ms) {

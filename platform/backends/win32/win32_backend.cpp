@@ -1,6 +1,7 @@
 #include "platform/backends/win32/win32_backend.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/application.h"
@@ -68,16 +69,17 @@ void PresentOnForm(const TImage& image, const std::vector<TRect>* parts) {
 // has a window.
 class FormPicture : public PresentTarget {
 public:
+    // The bitmap clears what it is given.
     FormPicture(const TImage& picture, int width, int height)
-        : PresentTarget(picture), pixels_(std::size_t(width) * std::size_t(height), 0u) {}
-    std::uint32_t* Data() override { return pixels_.data(); }
+        : PresentTarget(picture), pixels_(new std::uint32_t[std::size_t(width) * std::size_t(height)]) {}
+    std::uint32_t* Data() override { return pixels_.get(); }
     void Present(const std::vector<TRect>* parts) override {
         const TControl* form = Picture().Parent();
         if (form && form->Peer && !form->Parent()) PresentOnForm(Picture(), parts);
     }
 
 private:
-    std::vector<std::uint32_t> pixels_;
+    std::unique_ptr<std::uint32_t[]> pixels_;
 };
 
 void PaintForm(TForm& form, HDC dc, const RECT& area) {
