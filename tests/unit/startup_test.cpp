@@ -27,8 +27,8 @@ struct FormsSeen : lumaris::platform::NoWidgets {
 };
 struct OwnScreen : lumaris::platform::posix::FrontEndDesktop {
     OwnScreen() : FrontEndDesktop("lumaris-test") {}
-    int ScreenWidth() override { return 320; }
-    int ScreenHeight() override { return 200; }
+    int ScreenWidth() override { return 640; }
+    int ScreenHeight() override { return 470; }
     void SetCursorVisible(bool visible) override { cursorVisible = visible; }
     bool cursorVisible = true;
 };
@@ -52,15 +52,16 @@ TEST_F(StartupTest, EachRoleIsAskedOfTheObjectInstalledForIt) {
         pictureWidth = LumarisWindow->Image1->Picture()->Width;
         pictureHeight = LumarisWindow->Image1->Picture()->Height;
         cursorHidden = !desktop.cursorVisible;
-        presented = LumarisWindow->Image1->Target() != nullptr;  // made by the backend as presenter
+        // The frames went to the picture's present target, made by the backend as presenter.
+        presented = LumarisWindow->Image1->Target() && !backend.shownParts.empty();
         LumarisWindow->DeliverKeyDown('A', 0);
     });
     const lumaris::platform::Target target{backend, backend, widgets, desktop, backend};
     EXPECT_EQ(lumaris::app::RunLumaris({"/s"}, target), 0);
     EXPECT_EQ(widgets.shown, std::vector<std::string>{"TLumarisWindow"});
     EXPECT_TRUE(backend.shownForms.empty());
-    EXPECT_EQ(pictureWidth, 320);
-    EXPECT_EQ(pictureHeight, 200);
+    EXPECT_EQ(pictureWidth, 640);
+    EXPECT_EQ(pictureHeight, 470);
     EXPECT_TRUE(cursorHidden);
     EXPECT_TRUE(desktop.cursorVisible);  // again at the end
     EXPECT_TRUE(presented);
