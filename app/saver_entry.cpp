@@ -26,7 +26,8 @@ std::string ReadCopy(const char* program, const platform::RegistryStorage& store
 SaverEntry::SaverEntry(const char* program, const platform::Target& target, const platform::RegistryStorage& stored)
     : program_(program),
       copy_(ReadCopy(program, stored)),
-      installed_(platform::Target{target.backend, target.services, &copy_}) {}
+      installed_(platform::Target{target.loop, target.presenter, target.widgets, target.desktop, target.services,
+                                  &copy_}) {}
 
 SaverEntry::~SaverEntry() { Application.FreeForms(); }
 

@@ -9,7 +9,10 @@
 namespace lumaris::platform {
 namespace {
 
-Backend* g_backend = nullptr;
+EventLoop* g_loop = nullptr;
+Presenter* g_presenter = nullptr;
+WidgetSet* g_widgets = nullptr;
+Desktop* g_desktop = nullptr;
 Services* g_services = nullptr;
 RegistryStorage* g_registry = nullptr;
 int g_cursorCount = 0;
@@ -17,6 +20,12 @@ int g_cursorCount = 0;
 [[noreturn]] void NoTarget() {
     std::fputs("lumaris: no backend installed\n", stderr);
     std::abort();
+}
+
+template <class Role>
+Role& Installed(Role* role) {
+    if (!role) NoTarget();
+    return *role;
 }
 
 }  // namespace
@@ -52,37 +61,37 @@ void EventLoop::RunLoop(const std::function<bool()>& done) {
 }
 
 TargetScope::TargetScope(const Target& target)
-    : previousBackend_(g_backend),
+    : previousLoop_(g_loop),
+      previousPresenter_(g_presenter),
+      previousWidgets_(g_widgets),
+      previousDesktop_(g_desktop),
       previousServices_(g_services),
       previousRegistry_(g_registry),
       previousCursorCount_(g_cursorCount) {
-    g_backend = &target.backend;
+    g_loop = &target.loop;
+    g_presenter = &target.presenter;
+    g_widgets = &target.widgets;
+    g_desktop = &target.desktop;
     g_services = &target.services;
     g_registry = target.registry;
     g_cursorCount = 0;
 }
 
 TargetScope::~TargetScope() {
-    g_backend = previousBackend_;
+    g_loop = previousLoop_;
+    g_presenter = previousPresenter_;
+    g_widgets = previousWidgets_;
+    g_desktop = previousDesktop_;
     g_services = previousServices_;
     g_registry = previousRegistry_;
     g_cursorCount = previousCursorCount_;
 }
 
-Backend& CurrentBackend() {
-    if (!g_backend) NoTarget();
-    return *g_backend;
-}
-
-EventLoop& CurrentEventLoop() { return CurrentBackend(); }
-Presenter& CurrentPresenter() { return CurrentBackend(); }
-WidgetSet& CurrentWidgetSet() { return CurrentBackend(); }
-Desktop& CurrentDesktop() { return CurrentBackend(); }
-
-Services& CurrentServices() {
-    if (!g_services) NoTarget();
-    return *g_services;
-}
+EventLoop& CurrentEventLoop() { return Installed(g_loop); }
+Presenter& CurrentPresenter() { return Installed(g_presenter); }
+WidgetSet& CurrentWidgetSet() { return Installed(g_widgets); }
+Desktop& CurrentDesktop() { return Installed(g_desktop); }
+Services& CurrentServices() { return Installed(g_services); }
 
 int& CursorCount() { return g_cursorCount; }
 

@@ -1,8 +1,8 @@
 // A widget set and the program around it. The object model keeps all state;
-// a backend mirrors it natively and feeds events back. A program's root
-// installs one backend and its services before start-up; the object model
-// reaches the backend through the role it needs (event loop, presenter,
-// widget set, desktop).
+// a backend mirrors it natively and feeds events back. A backend plays four
+// roles (event loop, presenter, widget set, desktop); a program's root
+// installs each role, and its services, before start-up, and the object
+// model asks for the role it needs alone. One object may play several roles.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,6 @@ class TImage;
 namespace lumaris::platform {
 
 class RegistryStorage;
-class TileDamage;
-
-// A backend plays four roles; the object model asks each for its role alone.
 
 // The event loop: runs events and due timers, with hooks around the timers.
 class EventLoop {
@@ -57,34 +54,39 @@ protected:
     virtual bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) = 0;
 };
 
-// The presenter: the memory of pictures' pixels and their showing.
+// The presenter: pictures' memory and their showing.
 class Presenter {
 public:
     virtual ~Presenter() = default;
+    // The picture changed (drawn on its canvas, or loaded): shown whole.
     virtual void ImageChanged(TImage&) {}
-    // Only these parts of the picture changed; a backend that cannot show
-    // parts shows it whole.
-    virtual void ImagePartsChanged(TImage& image, TileDamage&) { ImageChanged(image); }
-    // Memory for a picture's pixels that the backend can show without a copy,
-    // or nullptr for the heap.
-    virtual std::unique_ptr<PixelMemory> MakePixelMemory(TImage&, int /*width*/, int /*height*/) { return nullptr; }
     // A picture's present target, for a picture the backend shows from its
     // own memory by itself (the picture then hands its changed parts to it);
-    // nullptr: MakePixelMemory and ImagePartsChanged serve the picture.
+    // nullptr: its pixels lie on the heap and a change shows it whole.
     virtual std::unique_ptr<PresentTarget> MakePresentTarget(TImage&, int /*width*/, int /*height*/) { return nullptr; }
 };
 
-// The widget set: forms and controls mirrored natively. A program without
-// widgets of its own (the front ends) keeps these defaults.
+// The widget set: forms and controls mirrored natively.
 class WidgetSet {
 public:
     virtual ~WidgetSet() = default;
-    virtual void FormShown(TForm&) {}
-    virtual void FormHidden(TForm&) {}
-    virtual void ControlChanged(TControl&) {}
-    virtual void ControlDestroyed(TControl&) {}
-    // A message the form did not handle: the system's default answer.
+    virtual void FormShown(TForm&) = 0;
+    virtual void FormHidden(TForm&) = 0;
+    virtual void ControlChanged(TControl&) = 0;
+    virtual void ControlDestroyed(TControl&) = 0;
+    // A message the form did not handle: the system's default answer (none
+    // where the system has no default handling).
     virtual void DefaultHandler(TForm&, TMessage& message) { message.Result = 0; }
+};
+
+// No widgets: a program that draws only the saver's pictures (the front
+// ends) mirrors no form or control; it may still watch forms come and go.
+class NoWidgets : public WidgetSet {
+public:
+    void FormShown(TForm&) override {}
+    void FormHidden(TForm&) override {}
+    void ControlChanged(TControl&) override {}
+    void ControlDestroyed(TControl&) override {}
 };
 
 // The desktop: the screen, windows of other programs, the pointer, message boxes.
@@ -98,15 +100,22 @@ public:
     virtual int MessageBox(const std::string& text, const std::string& caption, UINT flags) = 0;
 };
 
-class Backend : public EventLoop, public Presenter, public WidgetSet, public Desktop {};
-
-// What a program's root hands to start-up: its widget set and its services;
-// `registry`, where given, stands in for the services' store.
+// What a program's root hands to start-up: each role of its backend and its
+// services; `registry`, where given, stands in for the services' store.
 struct Target {
-    Backend& backend;
+    EventLoop& loop;
+    Presenter& presenter;
+    WidgetSet& widgets;
+    Desktop& desktop;
     Services& services;
     RegistryStorage* registry = nullptr;
 };
+
+// The target of a backend that plays all four roles itself.
+template <class AllRoles>
+Target TargetOf(AllRoles& backend, Services& services) {
+    return Target{backend, backend, backend, backend, services};
+}
 
 // Installs a target (not owned) for its own lifetime and then restores the one
 // installed before. Using the layer without one is a programming error: it is
@@ -119,20 +128,20 @@ public:
     TargetScope& operator=(const TargetScope&) = delete;
 
 private:
-    Backend* previousBackend_;
+    EventLoop* previousLoop_;
+    Presenter* previousPresenter_;
+    WidgetSet* previousWidgets_;
+    Desktop* previousDesktop_;
     Services* previousServices_;
     RegistryStorage* previousRegistry_;
     int previousCursorCount_;
 };
 
-// The installed backend's roles, which the object model asks for.
+// The installed roles, which the object model asks for.
 EventLoop& CurrentEventLoop();
 Presenter& CurrentPresenter();
 WidgetSet& CurrentWidgetSet();
 Desktop& CurrentDesktop();
-// The installed backend whole, for a backend's own callbacks (a window
-// procedure finding its backend).
-Backend& CurrentBackend();
 Services& CurrentServices();
 // The ShowCursor display count of the program on the installed target (0
 // when it is installed): the cursor shows while it is 0 or more.

@@ -23,10 +23,14 @@ constexpr TColor ToColor(std::uint32_t pixel) { return TColor(ToPixel(TColor(pix
 class PixelMemory {
 public:
     virtual ~PixelMemory() = default;
+    // Where the pixels are drawn into now.
     virtual std::uint32_t* Data() = 0;
-    // How many frames ago what Data() holds now was shown: 1 the last frame
-    // (memory that stays where it is), 2 the one before; 0 unknown (never shown).
-    virtual int BufferAge() const { return 1; }
+    // Before a frame is drawn: hands out the buffer to draw it into (memory
+    // that alternates between display buffers takes one the display does not
+    // hold; Data() then says where it is) and says how many frames ago what
+    // that buffer holds was shown: 1 the last frame (memory that stays where
+    // it is), 2 the one before; 0 unknown (never shown).
+    virtual int NextFrameBuffer() { return 1; }
 };
 
 // Sets row[a, b) to one value. The runs most drawn are a few pixels long
@@ -75,13 +79,14 @@ public:
     bool SamePixels(const TBitmap& other) const;
     // The backend's memory, or nullptr for pixels on the heap.
     PixelMemory* Memory() const { return memory_.get(); }
-    // The age of the pixels drawn into next (PixelMemory::BufferAge); the
-    // heap stays where it is.
-    int BufferAge() const { return memory_ ? memory_->BufferAge() : 1; }
-    // After the backend moved its memory elsewhere (a picture that alternates
-    // between two display buffers): the pixels are where it says now.
-    void MemoryMoved() {
-        if (memory_) data_ = memory_->Data();
+    // Before a frame is drawn into the pixels: the memory's buffer for it,
+    // where the pixels then are, and that buffer's age
+    // (PixelMemory::NextFrameBuffer); the heap stays where it is.
+    int BeginFrame() {
+        if (!memory_) return 1;
+        const int age = memory_->NextFrameBuffer();
+        data_ = memory_->Data();
+        return age;
     }
 
 private:

@@ -9,15 +9,11 @@ TImage::~TImage() { lumaris::platform::CurrentWidgetSet().ControlDestroyed(*this
 
 TCanvas* TImage::Canvas() {
     if (!canvas_) {
-        auto& presenter = lumaris::platform::CurrentPresenter();
-        std::unique_ptr<PixelMemory> memory;
-        if (auto target = presenter.MakePresentTarget(*this, Width(), Height())) {
-            target_ = target.get();
-            memory = std::move(target);
-        } else {
-            memory = presenter.MakePixelMemory(*this, Width(), Height());
-        }
-        bitmap_ = std::make_unique<TBitmap>(Width(), Height(), std::move(memory));
+        auto target = lumaris::platform::CurrentPresenter().MakePresentTarget(*this, Width(), Height());
+        target_ = target.get();
+        bitmap_ = std::make_unique<TBitmap>(Width(), Height(), std::move(target));
+        // An empty picture keeps no memory of the backend's.
+        if (bitmap_->Memory() != target_) target_ = nullptr;
         canvas_ = std::make_unique<TCanvas>(bitmap_.get());
         canvas_->SetOnChange(
             [](void* image) {
@@ -32,6 +28,8 @@ TCanvas* TImage::Canvas() {
 void TImage::SetPicture(const TBitmap& bitmap) {
     Canvas();
     *bitmap_ = bitmap;
+    // Another size takes the pixels to the heap, away from the target.
+    if (bitmap_->Memory() != target_) target_ = nullptr;
     lumaris::platform::CurrentPresenter().ImageChanged(*this);
 }
 
@@ -40,5 +38,5 @@ void TImage::PartsChanged(lumaris::platform::TileDamage& parts) {
     if (target_)
         target_->Present(&parts.Rectangles());
     else
-        lumaris::platform::CurrentPresenter().ImagePartsChanged(*this, parts);
+        lumaris::platform::CurrentPresenter().ImageChanged(*this);
 }

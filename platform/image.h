@@ -19,7 +19,7 @@ public:
     // The bitmap, or nullptr before the canvas was first used.
     const TBitmap* Picture() const { return bitmap_.get(); }
     // After drawing on the bitmap directly: only these parts changed. Shown
-    // by the picture's present target when its backend made one.
+    // by the picture's present target when its backend made one, else whole.
     void PartsChanged(lumaris::platform::TileDamage& parts);
     // Where the backend shows the pixels from, or nullptr (heap pixels, or
     // before the canvas was first used).

@@ -1,7 +1,9 @@
 // A picture's pixels in the memory its backend shows them from, and the
 // showing itself. A backend makes one for each picture it can show on its
 // own; the picture owns it (as its bitmap's memory) and hands a frame's
-// changed parts straight to it, with no way back through the form.
+// changed parts straight to it, with no way back through the form. A target
+// that alternates between display buffers hands out the one to draw a frame
+// into (PixelMemory::NextFrameBuffer).
 #pragma once
 
 #include <vector>

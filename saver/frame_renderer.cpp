@@ -8,7 +8,9 @@
 void TLumarisWindow::RenderFrame() {
     UpdateSceneClock();
     TBitmap& shown = *Image1->Canvas()->Bitmap();
-    if (DrawOverKeptPicture && keeper_.Render(*this, shown, shown.BufferAge())) {
+    // The buffer this frame is drawn into, and how old what it holds is.
+    const int bufferAge = shown.BeginFrame();
+    if (DrawOverKeptPicture && keeper_.Render(*this, shown, bufferAge)) {
         Image1->PartsChanged(keeper_.Damage());
         return;
     }

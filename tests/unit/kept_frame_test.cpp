@@ -32,23 +32,27 @@ struct Scenario {
 };
 
 // A picture's memory that moves between two buffers, as a compositor's do:
-// before a frame the picture stays where it is, moves to the other buffer
-// (which holds the frame before the last), or finds its buffer lost and made
-// anew with unknown pixels. The buffer age says which.
+// when a frame asks for its buffer the picture stays where it is, moves to
+// the other buffer (which holds the frame before the last), or finds its
+// buffer lost and made anew with unknown pixels, as the next move says. The
+// buffer age it hands out says which.
 class SwappingMemory : public PixelMemory {
 public:
     SwappingMemory(int width, int height) {
         for (auto& b : buffers_) b.assign(std::size_t(width) * std::size_t(height), 0);
     }
     std::uint32_t* Data() override { return buffers_[current_].data(); }
-    int BufferAge() const override { return shownAt_[current_] < 0 ? 0 : int(shown_ - shownAt_[current_]); }
     enum Move { stay, other, lost };
-    void Before(Move move) {
-        if (move == other) current_ = 1 - current_;
-        if (move == lost) {
+    Move next = stay;
+    int handedOut = 0;  // frames that asked for their buffer
+    int NextFrameBuffer() override {
+        ++handedOut;
+        if (next == other) current_ = 1 - current_;
+        if (next == lost) {
             std::fill(buffers_[current_].begin(), buffers_[current_].end(), 0x00ABCDEFu);
             shownAt_[current_] = -1;
         }
+        return shownAt_[current_] < 0 ? 0 : int(shown_ - shownAt_[current_]);
     }
     void Shown() { shownAt_[current_] = shown_++; }
 
@@ -106,12 +110,15 @@ protected:
             backend.shownParts.clear();
             if (memory) {
                 const char move = moves[std::size_t(f) % moves.size()];
-                memory->Before(move == 'o' ? SwappingMemory::other : move == 'l' ? SwappingMemory::lost
-                                                                                 : SwappingMemory::stay);
-                w.Image1->Canvas()->Bitmap()->MemoryMoved();
+                memory->next = move == 'o' ? SwappingMemory::other : move == 'l' ? SwappingMemory::lost
+                                                                                 : SwappingMemory::stay;
             }
             w.RenderFrame();
-            if (memory) memory->Shown();
+            if (memory) {
+                // The frame took the buffer it drew into.
+                EXPECT_EQ(memory->handedOut, f + 1) << s.name << " frame " << f;
+                memory->Shown();
+            }
             const TBitmap& shown = *w.Image1->Picture();
             run.hashes.push_back(PictureHash(shown));
             if (!shown.SamePixels(*w.Image2->Picture())) ++run.keptFrames;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/startup.h"
 #include "headless_fixture.h"
+#include "platform/posix/front_end_desktop.h"
 #include "saver/lumaris_window.h"
 #include "settings/lumaris_set.h"
 
@@ -15,9 +19,65 @@ public:
     LONG ReadOnly(std::string&) const override { throw std::runtime_error("Out of system resources"); }
 };
 
+// A front end's widget set and desktop, each an object of its own: it sees
+// the forms come, and has a screen and a pointer of its own.
+struct FormsSeen : lumaris::platform::NoWidgets {
+    std::vector<std::string> shown;
+    void FormShown(TForm& form) override { shown.push_back(form.ClassName()); }
+};
+struct OwnScreen : lumaris::platform::posix::FrontEndDesktop {
+    OwnScreen() : FrontEndDesktop("lumaris-test") {}
+    int ScreenWidth() override { return 640; }
+    int ScreenHeight() override { return 470; }
+    void SetCursorVisible(bool visible) override { cursorVisible = visible; }
+    bool cursorVisible = true;
+};
+
 }  // namespace
 
 using StartupTest = HeadlessTest;
+
+// The headless backend serves as event loop, presenter and services only:
+// the forms, the screen, the window lookup and the pointer are asked of the
+// objects installed for them. As a desktop the backend would say another
+// saver runs; the front end's desktop looks up no windows.
+TEST_F(StartupTest, EachRoleIsAskedOfTheObjectInstalledForIt) {
+    FormsSeen widgets;
+    OwnScreen desktop;
+    backend.foreignWindowClasses.insert("TLumarisWindow");
+    int pictureWidth = 0, pictureHeight = 0;
+    bool cursorHidden = false, presented = false;
+    backend.PostAdvance(1200);
+    backend.Post([&] {
+        pictureWidth = LumarisWindow->Image1->Picture()->Width;
+        pictureHeight = LumarisWindow->Image1->Picture()->Height;
+        cursorHidden = !desktop.cursorVisible;
+        // The frames went to the picture's present target, made by the backend as presenter.
+        presented = LumarisWindow->Image1->Target() && !backend.shownParts.empty();
+        LumarisWindow->DeliverKeyDown('A', 0);
+    });
+    const lumaris::platform::Target target{backend, backend, widgets, desktop, backend};
+    EXPECT_EQ(lumaris::app::RunLumaris({"/s"}, target), 0);
+    EXPECT_EQ(widgets.shown, std::vector<std::string>{"TLumarisWindow"});
+    EXPECT_TRUE(backend.shownForms.empty());
+    EXPECT_EQ(pictureWidth, 640);
+    EXPECT_EQ(pictureHeight, 470);
+    EXPECT_TRUE(cursorHidden);
+    EXPECT_TRUE(desktop.cursorVisible);  // again at the end
+    EXPECT_TRUE(presented);
+}
+
+// A front end's error box is a line on stderr under its name, not a box.
+TEST_F(StartupTest, AFrontEndSaysItsErrorBoxOnStderr) {
+    ThrowingStorage throwing;
+    backend.registry = &throwing;
+    FormsSeen widgets;
+    OwnScreen desktop;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lumaris::app::RunLumaris({"/s"}, {backend, backend, widgets, desktop, backend}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "lumaris-test: Lumaris: Out of system resources\n");
+    EXPECT_TRUE(backend.messageBoxes.empty());
+}
 
 TEST_F(StartupTest, SaverModeRunsTheWindowUntilAKeyStopsIt) {
     std::string seenClass;

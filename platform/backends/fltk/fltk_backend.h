@@ -10,12 +10,12 @@ class XDestination;
 
 namespace lumaris::platform::fltk {
 
-class FltkBackend : public Backend {
+class FltkBackend : public EventLoop, public Presenter, public WidgetSet, public Desktop {
 public:
     FltkBackend();
     ~FltkBackend() override;
 
-    Target AsTarget() { return Target{*this, services_}; }
+    Target AsTarget() { return TargetOf(*this, services_); }
     // Whether the X display could not be opened when it was needed.
     bool DisplayFailed() const { return displayFailed_; }
 

@@ -1,13 +1,40 @@
 #include "platform/backends/headless/headless_backend.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/application.h"
 #include "platform/form.h"
-#include "platform/picture_damage.h"
+#include "platform/image.h"
 #include "platform/timer.h"
 
 namespace lumaris::platform::headless {
+
+// A shown picture: its pixels in the memory the backend's hook gives, else on
+// the heap; its changed parts recorded, as a display would be sent them.
+class HeadlessBackend::Picture : public PresentTarget {
+public:
+    Picture(const TImage& picture, HeadlessBackend& backend, std::unique_ptr<PixelMemory> memory, int width,
+            int height)
+        : PresentTarget(picture), backend_(backend), memory_(std::move(memory)) {
+        // The bitmap clears what it is given.
+        if (!memory_) heap_.reset(new std::uint32_t[std::size_t(width) * std::size_t(height)]);
+    }
+    std::uint32_t* Data() override { return memory_ ? memory_->Data() : heap_.get(); }
+    int NextFrameBuffer() override { return memory_ ? memory_->NextFrameBuffer() : 1; }
+    // The whole picture is recorded as no parts.
+    void Present(const std::vector<TRect>* parts) override {
+        if (!parts) return;
+        auto& shown = backend_.shownParts;
+        shown.reserve(parts->capacity());  // once: steady frames allocate nothing
+        shown.assign(parts->begin(), parts->end());
+    }
+
+private:
+    HeadlessBackend& backend_;
+    std::unique_ptr<PixelMemory> memory_;
+    std::unique_ptr<std::uint32_t[]> heap_;
+};
 
 void HeadlessBackend::Advance(std::uint64_t ms) {
     const std::uint64_t target = now_ + ms;
@@ -30,7 +57,7 @@ bool HeadlessBackend::WaitForEvents(std::optional<std::uint64_t>) {
 }
 
 void HeadlessBackend::RunModalLoop(TForm& form) {
-    Backend::RunModalLoop(form);
+    EventLoop::RunModalLoop(form);
     // Nobody left to answer the box: it is closed as by its close box.
     if (form.ModalResult == mrNone) form.ModalResult = mrCancel;
 }
@@ -58,10 +85,10 @@ void HeadlessBackend::ControlDestroyed(TControl& control) {
     if (auto* form = dynamic_cast<TForm*>(&control)) FormHidden(*form);
 }
 
-void HeadlessBackend::ImagePartsChanged(TImage&, TileDamage& parts) {
-    const auto& rects = parts.Rectangles();
-    shownParts.reserve(rects.capacity());  // once: steady frames allocate nothing
-    shownParts.assign(rects.begin(), rects.end());
+std::unique_ptr<PresentTarget> HeadlessBackend::MakePresentTarget(TImage& image, int width, int height) {
+    if (!image.Visible() || !image.OnForm()) return nullptr;
+    return std::make_unique<Picture>(image, *this, pixelMemory ? pixelMemory(image, width, height) : nullptr, width,
+                                     height);
 }
 
 }  // namespace lumaris::platform::headless

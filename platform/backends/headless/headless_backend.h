@@ -21,10 +21,10 @@ struct RecordedMessageBox {
     UINT flags = 0;
 };
 
-class HeadlessBackend : public Backend, public Services {
+class HeadlessBackend : public EventLoop, public Presenter, public NoWidgets, public Desktop, public Services {
 public:
     // The backend and its services, for Install and start-up.
-    Target AsTarget() { return Target{*this, *this}; }
+    Target AsTarget() { return TargetOf(*this, *this); }
 
     int screenWidth = 1024;
     int screenHeight = 768;
@@ -60,10 +60,9 @@ public:
     void FormShown(TForm& form) override;
     void FormHidden(TForm& form) override;
     void ControlDestroyed(TControl& control) override;
-    void ImagePartsChanged(TImage& image, TileDamage& parts) override;
-    std::unique_ptr<PixelMemory> MakePixelMemory(TImage& image, int width, int height) override {
-        return pixelMemory ? pixelMemory(image, width, height) : nullptr;
-    }
+    // A visible picture on a form is shown as a display would: its changed
+    // parts are recorded in shownParts.
+    std::unique_ptr<PresentTarget> MakePresentTarget(TImage& image, int width, int height) override;
 
     // The wall clock the system sees.
     static constexpr SYSTEMTIME kFixedInstant{2026, 1, 0, 4, 12, 0, 0, 0};
@@ -78,7 +77,8 @@ public:
     bool idlePriority = false;
     std::vector<TForm*> shownForms;  // visible forms, in showing order
     std::vector<TRect> shownParts;   // the rectangles last shown of a picture drawn in parts
-    // Memory for a picture's pixels, as a display would give it (unset: the heap).
+    // The memory of a shown picture's pixels, as a display would give it
+    // (unset, or nullptr: the heap).
     std::function<std::unique_ptr<PixelMemory>(TImage&, int, int)> pixelMemory;
 
 protected:
@@ -86,6 +86,7 @@ protected:
     bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) override;
 
 private:
+    class Picture;
 
     std::uint64_t now_ = 0;
     std::deque<std::function<void()>> script_;

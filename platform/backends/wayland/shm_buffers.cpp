@@ -6,18 +6,6 @@
 #include <algorithm>
 
 namespace lumaris::platform::wayland {
-class ShmBuffers::Memory : public PixelMemory {
-public:
-    explicit Memory(ShmBuffers& buffers) : buffers_(buffers) {}
-    std::uint32_t* Data() override { return buffers_.buffers_[buffers_.picture_].pixels; }
-    int BufferAge() const override {
-        const std::uint64_t shownAt = buffers_.buffers_[buffers_.picture_].shownAt;
-        return shownAt == 0 ? 0 : int(buffers_.presents_ - shownAt + 1);
-    }
-
-private:
-    ShmBuffers& buffers_;
-};
 
 ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
@@ -57,9 +45,9 @@ ShmBuffers::~ShmBuffers() {
 
 void ShmBuffers::Released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
 
-std::unique_ptr<PixelMemory> ShmBuffers::PictureMemory() {
-    if (!Ok()) return nullptr;
-    return std::make_unique<Memory>(*this);
+int ShmBuffers::PictureAge() const {
+    const std::uint64_t shownAt = buffers_[picture_].shownAt;
+    return shownAt == 0 ? 0 : int(presents_ - shownAt + 1);
 }
 
 bool ShmBuffers::Writable() const { return !buffers_[picture_].busy || !buffers_[1 - picture_].busy; }

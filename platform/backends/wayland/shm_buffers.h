@@ -5,10 +5,8 @@
 
 #include <wayland-client.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-
-#include "platform/bitmap.h"
 
 namespace lumaris::platform::wayland {
 
@@ -24,13 +22,16 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // The picture's memory: the buffer it is in now (it outlives no buffers).
-    std::unique_ptr<PixelMemory> PictureMemory();
+    // The picture's pixels: the buffer it is in now.
+    std::uint32_t* PicturePixels() { return buffers_[picture_].pixels; }
+    // How many presents ago what that buffer holds was presented: 1 the
+    // last, 2 the one before; 0 never.
+    int PictureAge() const;
     // Whether the picture may be drawn: its buffer is free, or the other one.
     bool Writable() const;
     // Before the picture is drawn: moves it to a free buffer if the
     // compositor holds its own; the picture there is the one shown before
-    // the last (its memory's BufferAge says so). True when it moved.
+    // the last (PictureAge says so). True when it moved.
     bool MakeWritable();
 
     // The first commit: the other buffer, black.
@@ -45,7 +46,6 @@ private:
         bool busy = false;  // attached, not released yet
         std::uint64_t shownAt = 0;  // the count of presents when it was last presented; 0 never
     };
-    class Memory;
     static void Released(void* data, wl_buffer* buffer);
     wl_buffer* HandOut(int index);
 

@@ -12,9 +12,7 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/picture_damage.h"
-#include "platform/posix/stderr_message.h"
 #include "platform/posix/stop_request.h"
-#include "platform/timer.h"
 #include "protocols/fractional-scale-v1-client-protocol.h"
 #include "protocols/viewporter-client-protocol.h"
 #include "protocols/xdg-shell-client-protocol.h"
@@ -412,7 +410,7 @@ void WaylandBackend::OnKeyboardFocus(bool entered) { paused_ = !entered && outpu
 void WaylandBackend::RunMessageLoop() {
     resized_ = false;
     const posix::InStopLoop inLoop;
-    Backend::RunMessageLoop();
+    EventLoop::RunMessageLoop();
 }
 
 void WaylandBackend::Lost() {
@@ -474,45 +472,49 @@ void WaylandBackend::ControlDestroyed(TControl& control) {
     if (&control == picture_) picture_ = nullptr;
 }
 
+// The saver's picture, drawn straight into the output's buffers. A frame
+// draws into the buffer the compositor does not hold, so that between
+// frames the picture holds the frame shown.
+class WaylandBackend::Picture : public PresentTarget {
+public:
+    Picture(const TImage& picture, WaylandBackend& backend, ShmBuffers& buffers)
+        : PresentTarget(picture), backend_(backend), buffers_(buffers) {}
+    std::uint32_t* Data() override { return buffers_.PicturePixels(); }
+    int NextFrameBuffer() override {
+        buffers_.MakeWritable();
+        return buffers_.PictureAge();
+    }
+    void Present(const std::vector<TRect>* parts) override { backend_.Present(false, parts); }
+
+private:
+    WaylandBackend& backend_;
+    ShmBuffers& buffers_;
+};
+
 // The saver's picture (at the origin, the output's size) is drawn straight
 // into the buffers; anything else keeps its pixels on the heap.
-std::unique_ptr<PixelMemory> WaylandBackend::MakePixelMemory(TImage& image, int width, int height) {
-    if (picture_ || !buffers_ || image.Parent() != shown_ || !image.Visible() || image.Left() != 0 ||
-        image.Top() != 0 || width != buffers_->Width() || height != buffers_->Height())
+std::unique_ptr<PresentTarget> WaylandBackend::MakePresentTarget(TImage& image, int width, int height) {
+    if (picture_ || !buffers_ || !buffers_->Ok() || image.Parent() != shown_ || !image.Visible() ||
+        image.Left() != 0 || image.Top() != 0 || width != buffers_->Width() || height != buffers_->Height())
         return nullptr;
-    auto memory = buffers_->PictureMemory();
-    if (memory) picture_ = &image;
-    return memory;
-}
-
-// A frame may now write the picture: it moves out of a buffer the
-// compositor holds. Only when a frame is due, so that between frames the
-// picture holds the frame shown.
-void WaylandBackend::BeforeTimers() {
-    if (!picture_ || !picture_->Picture()) return;
-    const auto due = TimerSchedule::NextDue();
-    if (!due || *due > services_.MonotonicMs()) return;
-    if (buffers_->MakeWritable()) picture_->Canvas()->Bitmap()->MemoryMoved();
+    picture_ = &image;
+    return std::make_unique<Picture>(image, *this, *buffers_);
 }
 
 void WaylandBackend::ImageChanged(TImage& image) {
     if (&image == picture_) Present(false);
 }
 
-void WaylandBackend::ImagePartsChanged(TImage& image, TileDamage& parts) {
-    if (&image == picture_) Present(false, &parts);
-}
-
 // One commit: the buffer, its damage, and the frame callback that lets the
 // next frame be drawn.
-void WaylandBackend::Present(bool blank, TileDamage* parts) {
+void WaylandBackend::Present(bool blank, const std::vector<TRect>* parts) {
     if (!buffers_ || !buffers_->Ok() || finished_) return;
     wl_buffer* buffer = blank ? buffers_->Blank() : buffers_->Present();
     if (!buffer) return;
     wl_surface_attach(surface_, buffer, 0, 0);
     // Damage is what differs from the buffer shown before: the frame knows
     // which tiles it changed (in the buffer it drew and in the other one).
-    ForEachPart(buffers_->Width(), buffers_->Height(), parts ? &parts->Rectangles() : nullptr,
+    ForEachPart(buffers_->Width(), buffers_->Height(), parts,
                 [this](const TRect& r, bool) { wl_surface_damage_buffer(surface_, r.Left, r.Top, r.Width(), r.Height()); });
     if (!frameCallback_) {
         frameCallback_ = wl_surface_frame(surface_);
@@ -527,10 +529,6 @@ void WaylandBackend::SetCursorVisible(bool visible) {
     if (!cursorHidden_) return;
     for (auto& seat : seats_)
         if (seat->pointer && seat->enterSerial) wl_pointer_set_cursor(seat->pointer, seat->enterSerial, nullptr, 0, 0);
-}
-
-int WaylandBackend::MessageBox(const std::string& text, const std::string& caption, UINT) {
-    return posix::MessageOnStderr("lumaris-wayland", text, caption);
 }
 
 }  // namespace lumaris::platform::wayland

@@ -19,6 +19,7 @@
 
 #include "platform/backend.h"
 #include "platform/backends/wayland/shm_buffers.h"
+#include "platform/posix/front_end_desktop.h"
 #include "platform/posix/posix_services.h"
 
 struct zwlr_layer_shell_v1;
@@ -36,16 +37,16 @@ namespace lumaris::platform::wayland {
 // How a run on one output ended, as its exit status.
 enum OutputExit { kStopped = 0, kFailed = 1, kOutputGone = 3 };
 
-class WaylandBackend : public Backend {
+class WaylandBackend : public EventLoop, public Presenter, public NoWidgets, public posix::FrontEndDesktop {
 public:
-    WaylandBackend() = default;
+    WaylandBackend() : FrontEndDesktop("lumaris-wayland") {}
     ~WaylandBackend() override;
 
     // Connects and puts a surface on the output the registry names `output`
     // (`window`: a fullscreen window even where there is a layer shell);
     // false with the reason when that cannot be done.
     bool Open(std::uint32_t output, bool window, std::string& why);
-    Target AsTarget() { return Target{*this, services_}; }
+    Target AsTarget() { return TargetOf(*this, services_); }
 
     // Why the last message loop ended: a new size (the scene starts again),
     // or the end of the run with its exit status.
@@ -59,11 +60,8 @@ public:
     void FormShown(TForm& form) override;
     void ControlDestroyed(TControl& control) override;
     void ImageChanged(TImage& image) override;
-    void ImagePartsChanged(TImage& image, TileDamage& parts) override;
-    std::unique_ptr<PixelMemory> MakePixelMemory(TImage& image, int width, int height) override;
-    bool WindowOfClassExists(const std::string&) override { return false; }
+    std::unique_ptr<PresentTarget> MakePresentTarget(TImage& image, int width, int height) override;
     void SetCursorVisible(bool visible) override;
-    int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;
 
     // Protocol events, from the listeners.
     void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
@@ -88,12 +86,12 @@ public:
 
 protected:
     void HandlePendingEvents(const std::function<bool()>& done) override;
-    void BeforeTimers() override;
     void AfterTimers() override;
     bool TimersMayFire() override;
     bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) override;
 
 private:
+    class Picture;
     posix::PosixServices services_;
     struct Seat {
         wl_seat* seat = nullptr;
@@ -108,7 +106,7 @@ private:
     void StartAgain();
     void StartAgainIfResized();
     // The picture's buffer (or the first, black one), damaged whole or in these parts.
-    void Present(bool blank, TileDamage* parts = nullptr);
+    void Present(bool blank, const std::vector<TRect>* parts = nullptr);
     // The buffers' size: the output's pixels (as the fractional scale gives
     // them, else its mode), or the logical size times the integer scale
     // where there is no viewport.

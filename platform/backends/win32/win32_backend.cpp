@@ -1,6 +1,7 @@
 #include "platform/backends/win32/win32_backend.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/application.h"
@@ -17,8 +18,10 @@ namespace {
 
 constexpr const wchar_t* kKeptFocus = L"LumarisKeptFocus";
 constexpr const wchar_t* kFormDpi = L"LumarisDpi";
+constexpr const wchar_t* kBackend = L"LumarisBackend";
 
-Win32Backend& Backend() { return static_cast<Win32Backend&>(CurrentBackend()); }
+// The backend that made a form's window, for its window procedure.
+Win32Backend& BackendOf(HWND window) { return *static_cast<Win32Backend*>(GetPropW(window, kBackend)); }
 
 TForm* FormOfWindow(HWND window) { return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 HWND WindowOf(const TControl& control) { return static_cast<HWND>(control.Peer); }
@@ -50,6 +53,34 @@ void Present(HDC dc, const ShownPicture& p, const std::vector<TRect>* parts = nu
                           UINT(r.Height()), p.bitmap.Row(r.Top), &info, DIB_RGB_COLORS);
     });
 }
+
+// One picture placed on its form, whole (nullptr) or in these parts.
+void PresentOnForm(const TImage& image, const std::vector<TRect>* parts) {
+    const auto shown = ShownPictureOf(image);
+    if (!shown) return;
+    HWND window = WindowOf(*image.Parent());
+    HDC dc = GetDC(window);
+    Present(dc, *shown, parts);
+    ReleaseDC(window, dc);
+}
+
+// A picture on a form: its pixels on the heap, in the layout
+// SetDIBitsToDevice takes; its changed parts shown at once while its form
+// has a window.
+class FormPicture : public PresentTarget {
+public:
+    // The bitmap clears what it is given.
+    FormPicture(const TImage& picture, int width, int height)
+        : PresentTarget(picture), pixels_(new std::uint32_t[std::size_t(width) * std::size_t(height)]) {}
+    std::uint32_t* Data() override { return pixels_.get(); }
+    void Present(const std::vector<TRect>* parts) override {
+        const TControl* form = Picture().Parent();
+        if (form && form->Peer && !form->Parent()) PresentOnForm(Picture(), parts);
+    }
+
+private:
+    std::unique_ptr<std::uint32_t[]> pixels_;
+};
 
 void PaintForm(TForm& form, HDC dc, const RECT& area) {
     ForEachShownPicture(form, [dc](const ShownPicture& p) { Present(dc, p); });
@@ -126,7 +157,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
                 // The saver covers the whole screen, the taskbar included,
                 // not just the work area.
                 if (form->Role == frScreenSaver) {
-                    const RECT m = Backend().SaverMonitor();
+                    const RECT m = BackendOf(window).SaverMonitor();
                     auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
                     info.ptMaxPosition = POINT{0, 0};
                     info.ptMaxSize = POINT{m.right - m.left, m.bottom - m.top};
@@ -140,7 +171,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
                 // primary or another.
                 if (form->Role == frScreenSaver && (GetWindowLongW(window, GWL_STYLE) & WS_MAXIMIZE)) {
                     auto& pos = *reinterpret_cast<WINDOWPOS*>(lParam);
-                    const RECT m = Backend().SaverMonitor();
+                    const RECT m = BackendOf(window).SaverMonitor();
                     pos.x = m.left;
                     pos.y = m.top;
                     pos.cx = m.right - m.left;
@@ -150,7 +181,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
                 handled = false;
                 break;
             case WM_DISPLAYCHANGE:
-                if (form->Role == frScreenSaver) Backend().DisplayChanged(window);
+                if (form->Role == frScreenSaver) BackendOf(window).DisplayChanged(window);
                 handled = false;
                 break;
             case WM_DPICHANGED:
@@ -358,7 +389,7 @@ void Win32Backend::RunModalLoop(TForm& form) {
     if (auto* ownerControl = dynamic_cast<TControl*>(form.Owner()); ownerControl && ownerControl->Peer)
         owner = WindowOf(*ownerControl);
     if (owner) EnableWindow(owner, FALSE);
-    Backend::RunModalLoop(form);
+    EventLoop::RunModalLoop(form);
     if (owner) {
         EnableWindow(owner, TRUE);
         SetForegroundWindow(owner);
@@ -408,6 +439,7 @@ void Win32Backend::FormShown(TForm& form) {
             owner = WindowOf(*ownerControl);
         window = CreateWindowExW(ex, cls.c_str(), Wide(form.Caption()).c_str(), style, x, y, w, h, owner, nullptr,
                                  instance_, nullptr);
+        SetPropW(window, kBackend, this);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
         form.Peer = window;
         // A form of ours is designed at 96 DPI and scaled to the DPI of the
@@ -471,6 +503,7 @@ void Win32Backend::ControlDestroyed(TControl& control) {
     }
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     RemovePropW(window, kKeptFocus);
+    RemovePropW(window, kBackend);
     DestroyWindow(window);
 }
 
@@ -485,23 +518,9 @@ void Win32Backend::ImageChanged(TImage& image) {
     PresentOnForm(image, nullptr);
 }
 
-void Win32Backend::ImagePartsChanged(TImage& image, TileDamage& parts) {
-    TControl* parent = image.Parent();
-    // Only a picture on a form is shown in parts; any other as a whole.
-    if (!parent || !parent->Peer || parent->Parent()) {
-        ImageChanged(image);
-        return;
-    }
-    PresentOnForm(image, &parts.Rectangles());
-}
-
-void Win32Backend::PresentOnForm(TImage& image, const std::vector<TRect>* parts) {
-    const auto shown = ShownPictureOf(image);
-    if (!shown) return;
-    HWND window = WindowOf(*image.Parent());
-    HDC dc = GetDC(window);
-    Present(dc, *shown, parts);
-    ReleaseDC(window, dc);
+std::unique_ptr<PresentTarget> Win32Backend::MakePresentTarget(TImage& image, int width, int height) {
+    if (!image.Visible() || !image.OnForm()) return nullptr;
+    return std::make_unique<FormPicture>(image, width, height);
 }
 
 void Win32Backend::DefaultHandler(TForm& form, TMessage& message) {

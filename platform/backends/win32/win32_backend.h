@@ -15,13 +15,13 @@
 
 namespace lumaris::platform::win32 {
 
-class Win32Backend : public Backend, public Services {
+class Win32Backend : public EventLoop, public Presenter, public WidgetSet, public Desktop, public Services {
 public:
     // `orders`: this process is a further copy of a running saver, on that
     // monitor; else the first (or only) process.
     Win32Backend(HINSTANCE instance, std::optional<CopyOrders> orders);
     ~Win32Backend() override;
-    Target AsTarget() { return Target{*this, *this}; }
+    Target AsTarget() { return TargetOf(*this, *this); }
 
     // The monitor the saver window of this process covers.
     RECT SaverMonitor() const;
@@ -38,7 +38,9 @@ public:
     void ControlChanged(TControl& control) override;
     void ControlDestroyed(TControl& control) override;
     void ImageChanged(TImage& image) override;
-    void ImagePartsChanged(TImage& image, TileDamage& parts) override;
+    // A picture on a form: its pixels where SetDIBitsToDevice takes them, its
+    // changed parts shown at once on the form's window.
+    std::unique_ptr<PresentTarget> MakePresentTarget(TImage& image, int width, int height) override;
     void DefaultHandler(TForm& form, TMessage& message) override;
 
     std::uint64_t MonotonicMs() override;
@@ -55,9 +57,6 @@ protected:
     bool WaitForEvents(std::optional<std::uint64_t> timeoutMs) override;
 
 private:
-    // One picture placed on its form, whole (nullptr) or in these parts.
-    void PresentOnForm(TImage& image, const std::vector<TRect>* parts);
-
     HINSTANCE instance_;
     UINT_PTR timer_ = 0;
     std::optional<CopyOrders> orders_;

@@ -1,7 +1,6 @@
 #include "platform/backends/x11/x11_backend.h"
 
 #include "platform/application.h"
-#include "platform/posix/stderr_message.h"
 #include "platform/posix/stop_request.h"
 #include "platform/xlib/x_errors.h"
 #include "platform/xlib/x_image_pixels.h"
@@ -11,7 +10,8 @@
 
 namespace lumaris::platform::x11 {
 
-X11Backend::X11Backend(Display* display, Window window) : display_(display), window_(window) {
+X11Backend::X11Backend(Display* display, Window window)
+    : FrontEndDesktop("lumaris-xscreensaver"), display_(display), window_(window) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display_, window_, &attributes);
     visual_ = attributes.visual;
@@ -30,7 +30,7 @@ bool X11Backend::CanShow(std::string& why) const { return xlib::VisualTakesPixel
 void X11Backend::RunMessageLoop() {
     resized_ = false;
     const posix::InStopLoop inLoop;
-    Backend::RunMessageLoop();
+    EventLoop::RunMessageLoop();
 }
 
 void X11Backend::HandlePendingEvents(const std::function<bool()>& done) {
@@ -113,10 +113,6 @@ bool X11Backend::PartsGoTo(const TImage& picture, Drawable& drawable, GC& gc) {
 
 void X11Backend::ShowWhole(const TImage& picture) {
     if (shown_ && picture.Parent() == shown_) PresentForm();
-}
-
-int X11Backend::MessageBox(const std::string& text, const std::string& caption, UINT) {
-    return posix::MessageOnStderr("lumaris-xscreensaver", text, caption);
 }
 
 }  // namespace lumaris::platform::x11

@@ -10,18 +10,23 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/posix/front_end_desktop.h"
 #include "platform/posix/posix_services.h"
 #include "platform/xlib/x_image_pixels.h"
 
 namespace lumaris::platform::x11 {
 
-class X11Backend : public Backend, public xlib::XDestination {
+class X11Backend : public EventLoop,
+                   public Presenter,
+                   public NoWidgets,
+                   public posix::FrontEndDesktop,
+                   public xlib::XDestination {
 public:
     // Draws into `window` of `display` (neither owned).
     X11Backend(Display* display, Window window);
     ~X11Backend() override;
 
-    Target AsTarget() { return Target{*this, services_}; }
+    Target AsTarget() { return TargetOf(*this, services_); }
     // Whether the pictures can be shown on the window's visual; else why not.
     bool CanShow(std::string& why) const;
 
@@ -39,9 +44,7 @@ public:
     bool PartsGoTo(const TImage& picture, Drawable& drawable, GC& gc) override;
     void ShowWhole(const TImage& picture) override;
 
-    bool WindowOfClassExists(const std::string&) override { return false; }
     void SetCursorVisible(bool) override {}
-    int MessageBox(const std::string& text, const std::string& caption, UINT flags) override;
 
 protected:
     void HandlePendingEvents(const std::function<bool()>& done) override;
