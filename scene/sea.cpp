@@ -71,7 +71,8 @@ public:
 
     // Before any glint of this frame is drawn: the kept sea rows back under
     // the `count` glints the memory holds (their tiles are the keeper's).
-    void PutBack(std::int32_t count) const {
+    // Apart from the frame's big loop, which leaves it no registers to spare.
+    [[gnu::noinline]] void PutBack(std::int32_t count) const {
         if (const GlintSpan* spans = over_.putBack)
             for (std::int32_t i = 0; i < count; ++i) FillRun(pixels_ + spans[i].offset, 0, spans[i].length, spans[i].keptColour);
     }
@@ -95,7 +96,7 @@ public:
         const std::uint32_t rowStart = std::uint32_t(y) * std::uint32_t(width_);
         FillRun(pixels_ + rowStart, a, b, pixel);
         record.offset = rowStart + std::uint32_t(a);
-        record.keptColour = rowColours_[y];  // a sea row is one colour
+        record.keptColour = rowColours_[std::uint32_t(y)];  // a sea row is one colour
         record.length = std::uint8_t(b - a);
         tiles_.MarkShort(y, a, b);
         return true;
