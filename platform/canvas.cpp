@@ -20,17 +20,22 @@ std::uint32_t Pixel(TColor c) { return ToPixel(c); }
 
 // Where drawing lands: the bitmap, the part of it that may be drawn, and the
 // log of what was.
+// Coordinates are the canvas's; the bitmap's pixel (0, 0) lies at its origin.
 struct Surface {
     TBitmap& bmp;
     i64 left, top, right, bottom;
     lumaris::platform::SpanLog* log;
+    i64 originX, originY;
 
-    Surface(TBitmap& bitmap, const TCanvas::Bounds& part, lumaris::platform::SpanLog* spans)
-        : bmp(bitmap), left(part.left), top(part.top), right(part.right), bottom(part.bottom), log(spans) {}
+    Surface(TBitmap& bitmap, const TCanvas::Bounds& part, lumaris::platform::SpanLog* spans, TPoint origin)
+        : bmp(bitmap), left(part.left), top(part.top), right(part.right), bottom(part.bottom), log(spans),
+          originX(origin.x), originY(origin.y) {}
+    // The pixel at (x, y), inside the bitmap.
+    std::uint32_t* At(i64 x, i64 y) const { return bmp.Row(int(y - originY)) + (x - originX); }
     bool Contains(i64 x, i64 y) const { return x >= left && y >= top && x < right && y < bottom; }
     void Plot(i64 x, i64 y, std::uint32_t value) const {
         if (!Contains(x, y)) return;
-        bmp.Row(int(y))[x] = value;
+        *At(x, y) = value;
         if (log) log->Add(std::int32_t(y), std::int32_t(x), std::int32_t(x + 1));
     }
     // Records the rows [y0, y1) of [x0, x1), already clipped, as drawn.
@@ -49,14 +54,15 @@ void FillSpans(const Surface& s, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t v
     y1 = std::min<i64>(y1, s.bottom);
     if (x0 >= x1 || y0 >= y1) return;
     s.Logged(x0, y0, x1, y1);
-    if (x0 == 0 && x1 == bmp.Width) {
+    const std::size_t n = std::size_t(x1 - x0);
+    if (n == std::size_t(bmp.Width)) {
         // Whole rows: fill the first, then copy it (block copies outrun a fill).
-        std::uint32_t* first = bmp.Row(int(y0));
-        std::fill(first, first + bmp.Width, value);
-        for (i64 y = y0 + 1; y < y1; ++y) std::memcpy(bmp.Row(int(y)), first, std::size_t(bmp.Width) * sizeof(std::uint32_t));
+        std::uint32_t* first = s.At(x0, y0);
+        std::fill(first, first + n, value);
+        for (i64 y = y0 + 1; y < y1; ++y) std::memcpy(s.At(x0, y), first, n * sizeof(std::uint32_t));
         return;
     }
-    for (i64 y = y0; y < y1; ++y) std::fill(bmp.Row(int(y)) + x0, bmp.Row(int(y)) + x1, value);
+    for (i64 y = y0; y < y1; ++y) std::fill(s.At(x0, y), s.At(x0, y) + n, value);
 }
 
 // The inclusive span [left, right] of row y inside the ellipse inscribed in
@@ -100,7 +106,20 @@ void TCanvas::ResetState() {
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-    if (Brush.Style != bsClear) FillSpans(Surface(*bitmap_, Drawable(), spanLog_), rect.Left, rect.Top, rect.Right, rect.Bottom, Pixel(Brush.Color));
+    if (Brush.Style != bsClear) {
+        const std::uint32_t value = Pixel(Brush.Color);
+        FillSpans(Surface(*bitmap_, Drawable(), spanLog_, origin_), rect.Left, rect.Top, rect.Right, rect.Bottom, value);
+        if (rowColours_) {
+            i64 left = rect.Left, top = rect.Top, right = rect.Right, bottom = rect.Bottom;
+            if (clipped_) {
+                left = std::max<i64>(left, clip_.Left);
+                top = std::max<i64>(top, clip_.Top);
+                right = std::min<i64>(right, clip_.Right);
+                bottom = std::min<i64>(bottom, clip_.Bottom);
+            }
+            rowColours_->Fill(left, top, right, bottom, value);
+        }
+    }
     Notify();
 }
 
@@ -108,7 +127,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Normalise(x1, x2);
     Normalise(y1, y2);
     const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
-    const Surface target(*bitmap_, Drawable(), spanLog_);
+    const Surface target(*bitmap_, Drawable(), spanLog_, origin_);
     if (Brush.Style != bsClear)
         FillSpans(target, x1 + w, y1 + w, i64(x2) - w, i64(y2) - w, Pixel(Brush.Color));
     if (w > 0) {
@@ -158,7 +177,7 @@ private:
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     Normalise(x1, x2);
     Normalise(y1, y2);
-    const Surface bmp(*bitmap_, Drawable(), spanLog_);
+    const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
     const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
     const i64 rowFrom = std::max<i64>(y1, bmp.top), rowTo = std::min<i64>(y2, bmp.bottom);
     const std::uint32_t pen = Pixel(Pen.Color), brush = Pixel(Brush.Color);
@@ -209,7 +228,7 @@ void TCanvas::EllipseRing(const TRect& outer, const TRect& inner) {
     Normalise(y1, y2);
     Normalise(ix1, ix2);
     Normalise(iy1, iy2);
-    const Surface bmp(*bitmap_, Drawable(), spanLog_);
+    const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
     const std::uint32_t value = Pixel(Brush.Color);
     const i64 rowFrom = std::max<i64>(y1, bmp.top), rowTo = std::min<i64>(y2, bmp.bottom);
     // An ellipse's rows are symmetric about its middle: row y and its mirror
@@ -303,7 +322,7 @@ void StrokeLine(const Surface& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::
 
 void TCanvas::StrokeTo(int x, int y) {
     if (Pen.Style != psClear)
-        StrokeLine(Surface(*bitmap_, Drawable(), spanLog_), PenPos.x, PenPos.y, x, y, std::max(Pen.Width, 1), Pixel(Pen.Color));
+        StrokeLine(Surface(*bitmap_, Drawable(), spanLog_, origin_), PenPos.x, PenPos.y, x, y, std::max(Pen.Width, 1), Pixel(Pen.Color));
     PenPos = TPoint{x, y};
     Notify();
 }
@@ -313,7 +332,7 @@ void TCanvas::PolyBezier(const TPoint* points, int count) {
         Notify();
         return;
     }
-    const Surface bmp(*bitmap_, Drawable(), spanLog_);
+    const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
     const i64 w = std::max(Pen.Width, 1);
     const std::uint32_t value = Pixel(Pen.Color);
     i64 lastX = points[0].x, lastY = points[0].y;
@@ -343,9 +362,11 @@ void TCanvas::PolyBezier(const TPoint* points, int count) {
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
     if (!source) return;
-    const Surface target(*bitmap_, Drawable(), spanLog_);
+    const Surface target(*bitmap_, Drawable(), spanLog_, origin_);
     TBitmap& dst = target.bmp;
     const TBitmap& src = *source->bitmap_;
+    // The source picture's pixel (x, y) lies in its bitmap at (x - sx0, y - sy0).
+    const i64 sx0 = source->origin_.x, sy0 = source->origin_.y;
     const bool paint = CopyMode == SRCPAINT;
     const i64 dw = i64(dest.Right) - dest.Left, dh = i64(dest.Bottom) - dest.Top;
     const i64 sw = i64(sourceRect.Right) - sourceRect.Left, sh = i64(sourceRect.Bottom) - sourceRect.Top;
@@ -356,19 +377,26 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     if (dw == sw && dh == sh) {
         // 1:1: clip against both pictures, then whole rows.
         const i64 ox = i64(sourceRect.Left) - dest.Left, oy = i64(sourceRect.Top) - dest.Top;
-        const i64 x0 = std::max<i64>({dest.Left, target.left, -ox}), x1 = std::min<i64>({dest.Right, target.right, src.Width - ox});
-        const i64 y0 = std::max<i64>({dest.Top, target.top, -oy}), y1 = std::min<i64>({dest.Bottom, target.bottom, src.Height - oy});
+        const i64 x0 = std::max<i64>({dest.Left, target.left, sx0 - ox});
+        const i64 x1 = std::min<i64>({dest.Right, target.right, sx0 + src.Width - ox});
+        const i64 y0 = std::max<i64>({dest.Top, target.top, sy0 - oy});
+        const i64 y1 = std::min<i64>({dest.Bottom, target.bottom, sy0 + src.Height - oy});
         target.Logged(x0, y0, x1, y1);
-        if (!paint && x0 == 0 && ox == 0 && x1 == dst.Width && dst.Width == src.Width && y0 < y1) {
+        if (x0 >= x1 || y0 >= y1) {
+            Notify();
+            return;
+        }
+        const i64 sourceColumn = x0 + ox - sx0;
+        if (!paint && x0 == target.originX && sourceColumn == 0 && x1 - x0 == dst.Width && dst.Width == src.Width) {
             // Whole rows on both sides: one block copy.
-            std::memmove(dst.Row(int(y0)), src.Row(int(y0 + oy)),
+            std::memmove(target.At(x0, y0), src.Row(int(y0 + oy - sy0)),
                          std::size_t(y1 - y0) * std::size_t(dst.Width) * sizeof(std::uint32_t));
             Notify();
             return;
         }
-        for (i64 y = y0; y < y1 && x0 < x1; ++y) {
-            std::uint32_t* d = dst.Row(int(y)) + x0;
-            const std::uint32_t* s = src.Row(int(y + oy)) + (x0 + ox);
+        for (i64 y = y0; y < y1; ++y) {
+            std::uint32_t* d = target.At(x0, y);
+            const std::uint32_t* s = src.Row(int(y + oy - sy0)) + sourceColumn;
             if (paint)
                 for (i64 i = 0; i < x1 - x0; ++i) d[i] |= s[i];
             else
@@ -379,15 +407,15 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
         const i64 x0 = std::max<i64>(dest.Left, target.left), x1 = std::min<i64>(dest.Right, target.right);
         const i64 y0 = std::max<i64>(dest.Top, target.top), y1 = std::min<i64>(dest.Bottom, target.bottom);
         target.Logged(x0, y0, x1, y1);
-        for (i64 y = y0; y < y1; ++y) {
-            const i64 sy = sourceRect.Top + (y - dest.Top) * sh / dh;
+        for (i64 y = y0; y < y1 && x0 < x1; ++y) {
+            const i64 sy = sourceRect.Top + (y - dest.Top) * sh / dh - sy0;
             if (sy < 0 || sy >= src.Height) continue;
-            std::uint32_t* d = dst.Row(int(y));
+            std::uint32_t* d = target.At(x0, y);
             const std::uint32_t* s = src.Row(int(sy));
             for (i64 x = x0; x < x1; ++x) {
-                const i64 sx = sourceRect.Left + (x - dest.Left) * sw / dw;
+                const i64 sx = sourceRect.Left + (x - dest.Left) * sw / dw - sx0;
                 if (sx < 0 || sx >= src.Width) continue;
-                d[x] = paint ? (d[x] | s[sx]) : s[sx];
+                d[x - x0] = paint ? (d[x - x0] | s[sx]) : s[sx];
             }
         }
     }

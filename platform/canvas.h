@@ -3,6 +3,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/picture_damage.h"
+#include "platform/row_colours.h"
 #include "platform/types.h"
 #include "platform/winapi.h"
 
@@ -71,6 +72,12 @@ public:
     // Every pixel drawn is also recorded there, as row spans (nullptr: none).
     void SetSpanLog(lumaris::platform::SpanLog* log) { spanLog_ = log; }
     lumaris::platform::SpanLog* SpanLog() const { return spanLog_; }
+    // The bitmap holds the part of a bigger picture from `origin` on: drawing
+    // is in that picture's coordinates and lands where the bitmap reaches.
+    void SetOrigin(TPoint origin) { origin_ = origin; }
+    // Fills that span every row of `rows`'s width within the clip are also
+    // recorded there as those rows' colour (nullptr: none).
+    void SetRowColours(lumaris::platform::RowColours* rows) { rowColours_ = rows; }
 
     TBitmap* Bitmap() const { return bitmap_; }
     // The part of the bitmap drawing may touch: [left, right) x [top, bottom).
@@ -87,7 +94,7 @@ public:
 private:
     // The bitmap, within the clip.
     Bounds Drawable() const {
-        Bounds b{0, 0, bitmap_->Width, bitmap_->Height};
+        Bounds b{origin_.x, origin_.y, (long long)origin_.x + bitmap_->Width, (long long)origin_.y + bitmap_->Height};
         if (clipped_) {
             if (clip_.Left > b.left) b.left = clip_.Left;
             if (clip_.Top > b.top) b.top = clip_.Top;
@@ -103,9 +110,9 @@ private:
         const Bounds part = Drawable();
         const long long a = from > part.left ? from : part.left, b = to < part.right ? to : part.right;
         if (a >= b || y < part.top || y >= part.bottom) return;
-        std::uint32_t* row = bitmap_->Row(y);
+        std::uint32_t* row = bitmap_->Row(y - origin_.y);
         const std::uint32_t value = ToPixel(Pen.Color);
-        FillRun(row, std::ptrdiff_t(a), std::ptrdiff_t(b), value);
+        FillRun(row, std::ptrdiff_t(a - origin_.x), std::ptrdiff_t(b - origin_.x), value);
         if (spanLog_) spanLog_->Add(y, std::int32_t(a), std::int32_t(b));
     }
     void StrokeTo(int x, int y);
@@ -113,9 +120,11 @@ private:
         if (onChange_) onChange_(onChangeContext_);
     }
     TBitmap* bitmap_;
+    TPoint origin_{};
     TRect clip_{};
     bool clipped_ = false;
     lumaris::platform::SpanLog* spanLog_ = nullptr;
+    lumaris::platform::RowColours* rowColours_ = nullptr;
     void (*onChange_)(void*) = nullptr;
     void* onChangeContext_ = nullptr;
 };

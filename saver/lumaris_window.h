@@ -35,6 +35,7 @@ public:
     // frame (the reference it equals): the stages on Image2, then one copy to Image1.
     void RenderFrame();
     bool DrawOverKeptPicture = true;
+    const lumaris::saver::SceneKeeper& Keeper() const { return keeper_; }
 
 private:
     lumaris::saver::SceneKeeper keeper_;

@@ -2,31 +2,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/sysutils.h"
 #include "scene/lumaris_scene.h"
 #include "scene/scene_rows.h"
 #include "scene/stages.h"
+#include "scene/sun_and_moon.h"
 
 using lumaris::platform::PixelSpan;
 
 namespace lumaris::saver {
 
-bool SceneKeeper::KeptPartsCoverAll(const TLumarisScene& scene, const TBitmap& buffer, const TBitmap& shown) {
-    const std::int32_t W = scene.Image2->Width(), H = scene.Image2->Height();
-    // The sun-and-moon stage sizes the buffer; until it has, the stages
-    // before it see another size than those after it.
-    if (W != scene.ClientWidth() + 1 || H != scene.ClientHeight() + 1) return false;
-    if (buffer.PixelCount() == 0 || shown.Width != buffer.Width || shown.Height != buffer.Height) return false;
-    if (W < buffer.Width) return false;
+bool SceneKeeper::BandsPaintAll(const TLumarisScene& scene, const TBitmap& shown) {
+    if (shown.PixelCount() == 0) return false;
+    // The sky is painted at the size the buffer has when the frame starts,
+    // the sea at the size the sun-and-moon stage gives it.
+    const std::int64_t skyWidth = scene.Image2->Width(), skyHeight = scene.Image2->Height();
+    const std::int64_t seaWidth = std::int64_t(scene.ClientWidth()) + 1, seaHeight = std::int64_t(scene.ClientHeight()) + 1;
+    if (skyWidth < shown.Width || seaWidth < shown.Width || seaHeight > INT32_MAX) return false;
     // No rows between the sky and the sea, and the sea down to the bottom:
     // rows that no band paints keep what earlier frames drew there.
-    const auto rows = lumaris::scene::SceneRowsOf(H);
-    return rows.skyBand > 0 && rows.seaBand > 0 && rows.skyEnd >= rows.seaTop && rows.seaEnd >= buffer.Height;
+    const auto sky = lumaris::scene::SceneRowsOf(std::int32_t(skyHeight));
+    const auto sea = lumaris::scene::SceneRowsOf(std::int32_t(seaHeight));
+    return sky.skyBand > 0 && sea.seaBand > 0 && sky.skyEnd >= sea.seaTop && sea.seaEnd >= shown.Height;
 }
 
-SceneKeeper::Inputs SceneKeeper::InputsOf(const TLumarisScene& scene) const {
+bool SceneKeeper::KeptPartsCoverAll(const TLumarisScene& scene, const TBitmap& shown) {
+    // The sun-and-moon stage sizes the buffer; until it has, the stages
+    // before it see another size than those after it.
+    return scene.Image2->Width() == std::int64_t(scene.ClientWidth()) + 1 &&
+           scene.Image2->Height() == std::int64_t(scene.ClientHeight()) + 1 && BandsPaintAll(scene, shown);
+}
+
+SceneKeeper::Inputs SceneKeeper::InputsOf(const TLumarisScene& scene, const TBitmap& shown) const {
     Inputs in;
+    in.pictureWidth = shown.Width;
+    in.pictureHeight = shown.Height;
     in.width = scene.Image2->Width();
     in.height = scene.Image2->Height();
     in.bodyX = scene.BodyX;
@@ -40,7 +52,9 @@ SceneKeeper::Inputs SceneKeeper::InputsOf(const TLumarisScene& scene) const {
 }
 
 void SceneKeeper::Rebuild(TLumarisScene& scene, const Inputs& inputs) {
-    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::KeptAlone(*scene.Image2->Canvas()));
+    kept_.Reset(inputs.pictureWidth, inputs.pictureHeight,
+                lumaris::scene::BodySquare(inputs.width, inputs.bodyX, inputs.bodyY));
+    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::KeptAlone(kept_.Canvas()));
     inputs_ = inputs;
     valid_ = true;
     drawnSinceRebuild_ = 0;
@@ -51,39 +65,42 @@ void SceneKeeper::Forget() {
     drawnSinceRebuild_ = 0;
 }
 
-void SceneKeeper::Restore(const lumaris::platform::SpanLog& spans, const TBitmap& kept, TBitmap& shown,
-                          std::int32_t seaTop) {
+void SceneKeeper::HandBufferTheShownPicture(TLumarisScene& scene, const TBitmap& shown) {
+    if (bufferIsShown_ || !framesDrawn_) return;
+    // Made now if no whole frame has drawn on it yet.
+    *scene.Image2->Canvas()->Bitmap() = shown;
+}
+
+void SceneKeeper::Restore(const lumaris::platform::SpanLog& spans, TBitmap& shown) {
     for (const PixelSpan& s : spans.Spans()) {
-        std::uint32_t* to = shown.Row(s.y);
-        const std::uint32_t* from = kept.Row(s.y);
-        // A sea row is one colour in the kept picture: it is not read along
-        // the span. Spans above the sea (stars, the airplane, seagulls) are a
-        // pixel or two: a plain loop beats a call.
-        if (s.y >= seaTop) {
-            FillRun(to, s.x0, s.x1, from[0]);
-        } else {
-            for (std::int32_t x = s.x0; x < s.x1; ++x) to[x] = from[x];
-        }
+        kept_.CopySpan(shown.Row(s.y), s.y, s.x0, s.x1);
         damage_.Mark(s);
     }
 }
 
 bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
-    TBitmap& buffer = *scene.Image2->Canvas()->Bitmap();
-    if (!KeptPartsCoverAll(scene, buffer, shown)) {
-        // The whole frame draws on the buffer over the picture shown.
-        if (valid_ && buffer.Width == shown.Width && buffer.Height == shown.Height) buffer = shown;
-        Forget();
-        return false;
-    }
-    const Inputs inputs = InputsOf(scene);
-    const bool rebuilt = !valid_ || !(inputs == inputs_);
-    if (rebuilt) Rebuild(scene, inputs);
-    const TBitmap& kept = buffer;
+    lastOverKept_ = false;
     if (damage_.Width() != shown.Width || damage_.Height() != shown.Height) damage_.Resize(shown.Width, shown.Height);
     damage_.Clear();
-
-    const auto rows = lumaris::scene::SceneRowsOf(inputs.height);
+    if (!KeptPartsCoverAll(scene, shown)) {
+        Forget();
+        if (!BandsPaintAll(scene, shown)) {
+            // The whole frame draws on the buffer over the picture shown.
+            HandBufferTheShownPicture(scene, shown);
+            framesDrawn_ = bufferIsShown_ = true;
+            return false;
+        }
+        // Every pixel is painted anew: the whole frame needs no buffer.
+        TCanvas whole(&shown);
+        lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::Whole(whole));
+        damage_.MarkAll();
+        framesDrawn_ = true;
+        bufferIsShown_ = false;
+        return true;
+    }
+    const Inputs inputs = InputsOf(scene, shown);
+    const bool rebuilt = !valid_ || !(inputs == inputs_);
+    if (rebuilt) Rebuild(scene, inputs);
     lumaris::platform::SpanLog& last = spans_[newest_];
     lumaris::platform::SpanLog& before = spans_[1 - newest_];
     for (auto& spans : glintSpans_)
@@ -95,18 +112,18 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
     for (auto& tiles : glintTiles_)
         if (tiles.Width() != shown.Width || tiles.Height() != shown.Height) tiles.Resize(shown.Width, shown.Height);
     lumaris::scene::GlintsOverKept glints;
-    glints.kept = &kept;
+    glints.rowColours = kept_.RowColours();
     glints.tiles = &glintTilesBefore;
     glints.drawn = glintsBefore;  // this frame's take the place of the oldest
     if (rebuilt || bufferAge < 1 || bufferAge > drawnSinceRebuild_) {
-        std::copy(kept.Pixels(), kept.Pixels() + kept.PixelCount(), shown.Pixels());
+        kept_.CopyAll(shown);
         damage_.MarkAll();
     } else if (bufferAge == 1) {
-        Restore(last, kept, shown, rows.seaTop);
+        Restore(last, shown);
         glints.putBack = lastGlints;
         damage_.Add(lastGlintTiles);
     } else {
-        Restore(before, kept, shown, rows.seaTop);
+        Restore(before, shown);
         damage_.Mark(last);  // what is shown now, the last frame, differs there too
         glints.putBack = glintsBefore;
         damage_.Add(glintTilesBefore);
@@ -125,6 +142,8 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
     damage_.Add(glintTilesBefore);
     newest_ = 1 - newest_;
     if (drawnSinceRebuild_ < kHistory) ++drawnSinceRebuild_;
+    framesDrawn_ = lastOverKept_ = true;
+    bufferIsShown_ = false;
     return true;
 }
 

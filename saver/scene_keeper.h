@@ -1,10 +1,11 @@
 // Frames drawn over a kept picture. The parts of the scene that change only
 // with the clock's 5- and 12-minute steps, the size or a setting are drawn
-// once into the scene's hidden buffer (Image2), which then holds them alone.
-// Each frame puts that picture back under what the frame before drew over
-// it, draws the moving parts straight into the shown picture and records
-// which tiles changed, so that only those are shown. The result is the whole
-// frame's, pixel for pixel.
+// once into a description of them (kept_picture.h): a colour a row and the
+// body's box. Each frame puts that picture back under what the frame before
+// drew over it, draws the moving parts straight into the shown picture and
+// records which tiles changed, so that only those are shown. The result is
+// the whole frame's, pixel for pixel. The scene's hidden buffer (Image2) is
+// drawn on, and so given its memory, only where a whole frame needs it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/picture_damage.h"
+#include "saver/kept_picture.h"
 #include "scene/stage_pass.h"
 
 class TLumarisScene;
@@ -23,27 +25,38 @@ class SceneKeeper {
 public:
     // One frame of the scene, whose clock has been updated, into `shown`,
     // whose memory holds the frame drawn `bufferAge` frames ago (1 the last
-    // one, 2 the one before; 0 unknown). False when this picture cannot be
-    // drawn that way (the caller draws the whole frame); the scene's buffer
-    // then holds the picture shown.
+    // one, 2 the one before; 0 unknown). Where the bands paint every pixel
+    // but the kept picture cannot serve (the stages of this frame see two
+    // sizes), the whole frame is drawn straight into `shown`. False when
+    // some pixels keep what the last frame left there: the caller draws the
+    // whole frame on the scene's buffer, which then holds the picture shown.
     bool Render(TLumarisScene& scene, TBitmap& shown, int bufferAge);
     // What the last frame Render drew changed in the shown picture.
     lumaris::platform::TileDamage& Damage() { return damage_; }
+    // Whether the last frame Render drew was drawn over the kept picture.
+    bool LastFrameOverKept() const { return lastOverKept_; }
 
 private:
     // What the kept picture depends on.
     struct Inputs {
-        std::int32_t width = 0, height = 0, bodyX = 0, bodyY = 0;
+        std::int32_t pictureWidth = 0, pictureHeight = 0;  // of the picture shown
+        std::int32_t width = 0, height = 0, bodyX = 0, bodyY = 0;  // as the stages see the buffer
         std::uint8_t hour = 0, fifths = 0, twelfths = 0;  // the minute counts only in these steps
         bool moonPhase = false;
         std::int64_t day = 0;
         friend bool operator==(const Inputs&, const Inputs&) = default;
     };
-    // Whether every pixel of the picture is painted by a kept part each frame.
-    static bool KeptPartsCoverAll(const TLumarisScene& scene, const TBitmap& buffer, const TBitmap& shown);
-    Inputs InputsOf(const TLumarisScene& scene) const;
+    // Whether this frame's bands paint every pixel of the picture shown.
+    static bool BandsPaintAll(const TLumarisScene& scene, const TBitmap& shown);
+    // Whether, besides, every stage sees the buffer at one size, so that the
+    // kept parts may be drawn apart from the moving ones.
+    static bool KeptPartsCoverAll(const TLumarisScene& scene, const TBitmap& shown);
+    Inputs InputsOf(const TLumarisScene& scene, const TBitmap& shown) const;
     void Rebuild(TLumarisScene& scene, const Inputs& inputs);
     void Forget();
+    // Before the caller draws a whole frame on the scene's buffer: the
+    // buffer holds the picture shown.
+    void HandBufferTheShownPicture(TLumarisScene& scene, const TBitmap& shown);
     // What the moving parts of the last two frames drew over the kept
     // picture: spans_[newest_] the last frame's, the other the one before.
     // A memory of buffer age a holds the kept picture and the spans of the
@@ -58,11 +71,15 @@ private:
     lumaris::platform::TileDamage glintTiles_[kHistory];  // the tiles they lie in
     int drawnSinceRebuild_ = 0;  // frames drawn over the kept picture as it is, up to kHistory
     // Puts the kept picture back under the spans, marking each as changed.
-    void Restore(const lumaris::platform::SpanLog& spans, const TBitmap& kept, TBitmap& shown, std::int32_t seaTop);
+    void Restore(const lumaris::platform::SpanLog& spans, TBitmap& shown);
 
+    KeptPicture kept_;
     bool valid_ = false;  // the kept picture matches inputs_
     Inputs inputs_;
     lumaris::platform::TileDamage damage_;
+    bool framesDrawn_ = false;    // a frame has been shown
+    bool bufferIsShown_ = false;  // the scene's buffer holds the last frame shown
+    bool lastOverKept_ = false;
 };
 
 }  // namespace lumaris::saver

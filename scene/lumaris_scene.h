@@ -83,8 +83,8 @@ public:
 
 private:
     lumaris::scene::StagePass WholeFrame() { return lumaris::scene::StagePass::Whole(*Image2); }
-    void DrawMoon(TCanvas& target, int r, int m);
-    void ShineGlowThroughStars(TCanvas& moving, int r, int m);
+    void DrawMoon(TCanvas& target, int r, const TRect& body);
+    void ShineGlowThroughStars(TCanvas& moving, const TRect& body);
     void MoveGull(TGull& gull, int halfW, int halfH, int u);
     void DrawGull(TCanvas& canvas, const TGull& gull, int u);
 

@@ -66,12 +66,13 @@ void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& c
 class GlintsOverPicture {
 public:
     GlintsOverPicture(const GlintsOverKept& over, TBitmap& shown, std::int32_t seaTop)
-        : over_(over), tiles_(*over.tiles), pixels_(shown.Pixels()), kept_(over.kept->Pixels()),
+        : over_(over), tiles_(*over.tiles), pixels_(shown.Pixels()), rowColours_(over.rowColours),
           width_(shown.Width), height_(shown.Height), seaTop_(seaTop) {}
 
     // Before any glint of this frame is drawn: the kept sea rows back under
     // the `count` glints the memory holds (their tiles are the keeper's).
-    void PutBack(std::int32_t count) const {
+    // Apart from the frame's big loop, which leaves it no registers to spare.
+    [[gnu::noinline]] void PutBack(std::int32_t count) const {
         if (const GlintSpan* spans = over_.putBack)
             for (std::int32_t i = 0; i < count; ++i) FillRun(pixels_ + spans[i].offset, 0, spans[i].length, spans[i].keptColour);
     }
@@ -95,7 +96,7 @@ public:
         const std::uint32_t rowStart = std::uint32_t(y) * std::uint32_t(width_);
         FillRun(pixels_ + rowStart, a, b, pixel);
         record.offset = rowStart + std::uint32_t(a);
-        record.keptColour = kept_[rowStart];  // a sea row is one colour
+        record.keptColour = rowColours_[std::uint32_t(y)];  // a sea row is one colour
         record.length = std::uint8_t(b - a);
         tiles_.MarkShort(y, a, b);
         return true;
@@ -106,7 +107,7 @@ private:
     const GlintsOverKept& over_;
     lumaris::platform::TileDamage& tiles_;
     std::uint32_t* pixels_;
-    const std::uint32_t* kept_;
+    const std::uint32_t* rowColours_;
     std::int32_t width_, height_, seaTop_;
 };
 

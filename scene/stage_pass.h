@@ -31,7 +31,7 @@ struct GlintSpan {
 // array), in a picture of fewer than 2^32 pixels. Glints above the sea go
 // through the moving canvas's log.
 struct GlintsOverKept {
-    const TBitmap* kept = nullptr;
+    const std::uint32_t* rowColours = nullptr;  // the kept picture's, one a row of the picture
     lumaris::platform::TileDamage* tiles = nullptr;  // where this frame's glints lie
     GlintSpan* putBack = nullptr;  // what the memory holds over the kept picture (nullptr: none)
     GlintSpan* drawn = nullptr;    // this frame's, written after putBack is read (may be the same)
@@ -42,6 +42,12 @@ public:
     // Every part on the picture's canvas, taken only when a stage draws (the
     // picture's bitmap is made at its size of that moment).
     static StagePass Whole(TImage& picture) { return StagePass(&picture, nullptr, nullptr); }
+    // Every part on one canvas.
+    static StagePass Whole(TCanvas& canvas) {
+        StagePass pass(nullptr, nullptr, nullptr);
+        pass.wholeCanvas_ = &canvas;
+        return pass;
+    }
     static StagePass KeptAlone(TCanvas& canvas) { return StagePass(nullptr, &canvas, nullptr); }
     // The moving canvas's span log, if it has one, records what they draw.
     static StagePass MovingAlone(TCanvas& canvas, const GlintsOverKept* glints = nullptr) {
@@ -50,13 +56,13 @@ public:
         return pass;
     }
 
-    bool DrawsKept() const { return whole_ || kept_; }
-    bool DrawsMoving() const { return whole_ || moving_; }
+    bool DrawsKept() const { return Whole() || kept_; }
+    bool DrawsMoving() const { return Whole() || moving_; }
     bool MovingAloneOverKept() const { return moving_ != nullptr; }
     // Set when the glints are drawn straight over the kept picture.
     const GlintsOverKept* Glints() const { return glints_; }
-    TCanvas& Kept() const { return whole_ ? *whole_->Canvas() : *kept_; }
-    TCanvas& Moving() const { return whole_ ? *whole_->Canvas() : *moving_; }
+    TCanvas& Kept() const { return Whole() ? WholeCanvas() : *kept_; }
+    TCanvas& Moving() const { return Whole() ? WholeCanvas() : *moving_; }
     // The canvas whose pen, brush and copy mode a stage sets up: in a whole
     // frame its parts share one; drawn apart, each has its own.
     TCanvas& StageCanvas() const { return DrawsKept() ? Kept() : Moving(); }
@@ -67,7 +73,10 @@ public:
 
 private:
     StagePass(TImage* whole, TCanvas* kept, TCanvas* moving) : whole_(whole), kept_(kept), moving_(moving) {}
+    bool Whole() const { return whole_ || wholeCanvas_; }
+    TCanvas& WholeCanvas() const { return wholeCanvas_ ? *wholeCanvas_ : *whole_->Canvas(); }
     TImage* whole_;
+    TCanvas* wholeCanvas_ = nullptr;
     TCanvas* kept_;
     TCanvas* moving_;
     const GlintsOverKept* glints_ = nullptr;

@@ -37,8 +37,9 @@ void TLumarisScene::DrawSunAndMoon(const lumaris::scene::StagePass& pass) {
     const std::int32_t r = W / 25, m = W / 20;
     const std::uint8_t hour = SceneClock.ClockHour;
     const bool sun = hour >= 6 && hour <= 18;
+    const TRect body = lumaris::scene::BodySquare(W, BodyX, BodyY);
     if (!pass.DrawsKept()) {
-        if (!sun) ShineGlowThroughStars(pass.Moving(), r, m);
+        if (!sun) ShineGlowThroughStars(pass.Moving(), body);
     } else if (sun) {
         TCanvas& canvas = pass.Kept();
         const std::int32_t cx = BodyX + m, cy = BodyY + m;
@@ -54,7 +55,7 @@ void TLumarisScene::DrawSunAndMoon(const lumaris::scene::StagePass& pass) {
             lumaris::scene::Brighten(ColorR, ColorG, ColorB, 20);
         }
     } else {
-        DrawMoon(pass.Kept(), r, m);
+        DrawMoon(pass.Kept(), r, body);
     }
     if (pass.DrawsMoving()) DrawAirplane(pass);
     ColorR = sR - 10;
@@ -62,9 +63,8 @@ void TLumarisScene::DrawSunAndMoon(const lumaris::scene::StagePass& pass) {
     ColorB = sB - 10;
 }
 
-void TLumarisScene::DrawMoon(TCanvas& target, std::int32_t r, std::int32_t m) {
+void TLumarisScene::DrawMoon(TCanvas& target, std::int32_t r, const TRect& body) {
     const std::int32_t D = 2 * r;
-    const TRect body = Rect(BodyX + m - r, BodyY + m - r, BodyX + m + r, BodyY + m + r);
     const TRect whole = Rect(0, 0, D, D);
     // Made once per size; each night frame starts them from a fresh canvas state.
     for (TImage** picture : {&MoonSky, &MoonGlow}) {
@@ -109,12 +109,12 @@ void TLumarisScene::DrawMoon(TCanvas& target, std::int32_t r, std::int32_t m) {
 
 // The stars drawn alone over the kept moon: inside its box the whole frame
 // ORs the glow into whatever lies there, stars included.
-void TLumarisScene::ShineGlowThroughStars(TCanvas& moving, std::int32_t r, std::int32_t m) {
+void TLumarisScene::ShineGlowThroughStars(TCanvas& moving, const TRect& body) {
     const TBitmap* glow = MoonGlow ? MoonGlow->Picture() : nullptr;  // as the last kept moon drew it
     lumaris::platform::SpanLog* stars = moving.SpanLog();
     if (!glow || !stars) return;
     TBitmap& picture = *moving.Bitmap();
-    const std::int64_t left = std::int64_t(BodyX) + m - r, top = std::int64_t(BodyY) + m - r;
+    const std::int64_t left = body.Left, top = body.Top;
     for (const auto& span : stars->Spans()) {
         const std::int64_t gy = span.y - top;
         if (gy < 0 || gy >= glow->Height) continue;

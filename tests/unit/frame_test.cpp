@@ -9,6 +9,7 @@ using FrameTest = SceneTest;
 
 TEST_F(FrameTest, OneCopyShowsTheWholeBufferAndGullsStayUntouchedWhenOff) {
     TLumarisWindow& w = Create(320, 200, "\"time\"=dword:00000001\r\n\"hour\"=dword:0000000c\r\n");
+    w.DrawOverKeptPicture = false;  // the whole frame, the reference
     for (int i = 0; i < 3; ++i) w.RenderFrame();
     ASSERT_NE(w.Image1->Picture(), nullptr);
     EXPECT_TRUE(w.Image1->Picture()->SamePixels(*w.Image2->Picture()));

@@ -65,7 +65,8 @@ private:
 
 struct Played {
     std::vector<std::uint64_t> hashes;
-    int keptFrames = 0;  // frames after which the buffer holds only the kept parts
+    int keptFrames = 0;  // frames drawn over the kept picture
+    int unlikeBuffer = 0;  // frames whose picture is not the scene's buffer
     int partFrames = 0;  // frames shown in parts, not whole
     int unshownChanges = 0;  // changed pixels outside the parts shown
 };
@@ -121,7 +122,9 @@ protected:
             }
             const TBitmap& shown = *w.Image1->Picture();
             run.hashes.push_back(PictureHash(shown));
-            if (!shown.SamePixels(*w.Image2->Picture())) ++run.keptFrames;
+            if (w.Keeper().LastFrameOverKept()) ++run.keptFrames;
+            const TBitmap* buffer = w.Image2->Picture();
+            if (!buffer || !shown.SamePixels(*buffer)) ++run.unlikeBuffer;
             // Every pixel that changed lies in a part that is shown.
             const auto& parts = backend.shownParts;
             if (!parts.empty() && !(parts.size() == 1 && parts[0] == Rect(0, 0, shown.Width, shown.Height))) {
@@ -171,8 +174,8 @@ TEST_F(KeptFrameTest, EveryFrameEqualsTheWholeFrame) {
         ASSERT_EQ(whole.hashes.size(), over.hashes.size());
         for (std::size_t f = 0; f < whole.hashes.size(); ++f)
             ASSERT_EQ(over.hashes[f], whole.hashes[f]) << s.name << ": frame " << f;
-        EXPECT_EQ(whole.keptFrames, 0) << s.name;
-        EXPECT_EQ(over.unshownChanges, 0) << s.name;  // the reference shows its buffer
+        EXPECT_EQ(whole.unlikeBuffer, 0) << s.name;  // the reference shows its buffer
+        EXPECT_EQ(over.unshownChanges, 0) << s.name;
         if (s.unpaintedRows) {
             EXPECT_EQ(over.keptFrames, 0) << s.name;
             EXPECT_EQ(over.partFrames, 0) << s.name;
