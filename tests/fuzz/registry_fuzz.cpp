@@ -20,6 +20,7 @@
 
 using namespace lumaris::platform;
 using registry::RegDocument;
+using registry::RegLine;
 
 namespace {
 
