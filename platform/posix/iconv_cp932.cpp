@@ -14,6 +14,31 @@ iconv_t Opened(iconv_t& cd, bool& tried, const char* to, const char* from) {
     return cd;
 }
 
+// Converts `in` with `cd`. At a byte it cannot convert (EILSEQ, or EINVAL at
+// the end) `standIn` gives what the output holds for that byte, or nullopt
+// to fail the whole; the output never runs short, at 4 bytes a byte.
+template <class StandIn>
+std::optional<std::string> Convert(iconv_t cd, std::string_view in, StandIn standIn) {
+    std::string out(in.size() * 4 + 16, '\0');
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    while (srcLeft > 0) {
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != std::size_t(-1)) break;
+        const std::optional<std::string> kept = standIn(static_cast<unsigned char>(*src));
+        if (!kept) return std::nullopt;
+        std::memcpy(dst, kept->data(), kept->size());
+        dst += kept->size();
+        dstLeft -= kept->size();
+        ++src;
+        --srcLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
 }  // namespace
 
 IconvCp932::~IconvCp932() {
@@ -24,40 +49,19 @@ IconvCp932::~IconvCp932() {
 std::optional<std::string> IconvCp932::Decode(std::string_view bytes) const {
     iconv_t cd = Opened(decoder_, decoderTried_, "UTF-8", "CP932");
     if (cd == iconv_t(-1)) return std::nullopt;
-    std::string out(bytes.size() * 4 + 16, '\0');
-    char* src = const_cast<char*>(bytes.data());
-    std::size_t srcLeft = bytes.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    while (srcLeft > 0) {
-        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != std::size_t(-1)) break;
-        // EILSEQ or EINVAL (the output never runs short: 4 bytes a byte): the
-        // byte stands for itself.
+    // A byte CP932 does not map stands for itself.
+    return Convert(cd, bytes, [](unsigned char byte) -> std::optional<std::string> {
         std::string kept;
-        registry::AppendUtf8(kept, 0xF700u + static_cast<unsigned char>(*src));
-        std::memcpy(dst, kept.data(), kept.size());
-        dst += kept.size();
-        dstLeft -= kept.size();
-        ++src;
-        --srcLeft;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    out.resize(out.size() - dstLeft);
-    return out;
+        registry::AppendUtf8(kept, 0xF700u + byte);
+        return kept;
+    });
 }
 
 std::optional<std::string> IconvCp932::Encode(const std::string& utf8) const {
     if (utf8.empty()) return std::string();
     iconv_t cd = Opened(encoder_, encoderTried_, "CP932", "UTF-8");
     if (cd == iconv_t(-1)) return std::nullopt;
-    std::string out(utf8.size() * 4 + 16, '\0');
-    char* src = const_cast<char*>(utf8.data());
-    std::size_t srcLeft = utf8.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == std::size_t(-1) || srcLeft != 0) return std::nullopt;
-    out.resize(out.size() - dstLeft);
-    return out;
+    return Convert(cd, utf8, [](unsigned char) -> std::optional<std::string> { return std::nullopt; });
 }
 
 }  // namespace lumaris::platform::posix
