@@ -42,9 +42,8 @@ public:
     TTimer* RandTimer = nullptr;  // its Tag is the tick counter
 
     // The stages. A frame runs UpdateSceneClock, then the drawing stages in
-    // the order of scene/stages.h: DrawSky (which takes its first colour from
-    // SetTimeColor), DrawSunAndMoon (with DrawAirplane inside), DrawSea and,
-    // with seagulls on, DrawSeagulls.
+    // the order of scene/stages.h (DrawSky takes its first colour from
+    // SetTimeColor; DrawAirplane runs inside DrawSunAndMoon).
     void UpdateSceneClock();
     void SetTimeColor(bool ForSky);
     void DrawSky() { DrawSky(WholeFrame()); }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes what the settings table makes into the repository: the xscreensaver
-# options file and the README's table of the stored values, both from
+# options file, the README's table of the stored values and the values a
+# first run writes (which the end-to-end tests expect), all from
 # lumaris-options. --check only compares them (the test command runs that) and
 # says what differs.
 # Usage: scripts/settings-documents.sh [--check] [LUMARIS-OPTIONS]
@@ -15,6 +16,7 @@ if [ -z "$tool" ]; then
   tool=build/lumaris-options
 fi
 xml=platform/backends/x11/lumaris-xscreensaver.xml
+first_run=tests/e2e/first_run_values.txt
 begin='<!-- the stored values: scripts/settings-documents.sh writes this table -->'
 end='<!-- end of the table -->'
 grep -qxF "$begin" README.md && grep -qxF "$end" README.md || { echo "README.md: the table's markers are missing" >&2; exit 1; }
@@ -23,6 +25,7 @@ made=$(mktemp -d)
 trap 'rm -rf "$made"' EXIT
 "$tool" xml >"$made/xml"
 "$tool" readme >"$made/table"
+"$tool" first-run >"$made/first-run"
 awk -v begin="$begin" -v end="$end" -v table="$made/table" '
   $0 == end { skip = 0 }
   !skip { print }
@@ -32,8 +35,10 @@ if $check; then
   status=0
   diff -u "$xml" "$made/xml" || { echo "$xml is not what the settings table makes: run scripts/settings-documents.sh" >&2; status=1; }
   diff -u README.md "$made/readme" || { echo "README.md's settings table is not the table's: run scripts/settings-documents.sh" >&2; status=1; }
+  diff -u "$first_run" "$made/first-run" || { echo "$first_run is not what the settings table makes: run scripts/settings-documents.sh" >&2; status=1; }
   exit $status
 fi
 cp "$made/xml" "$xml"
 cp "$made/readme" README.md
-echo "$xml"; echo README.md
+cp "$made/first-run" "$first_run"
+echo "$xml"; echo README.md; echo "$first_run"

@@ -1,5 +1,6 @@
 #include "store/setting_documents.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "store/setting_options.h"
@@ -101,6 +102,16 @@ std::string ReadmeSettingsTable() {
                  std::to_string(v.defaultValue) + " |\n";
     }
     return table;
+}
+
+std::string FirstRunValues() {
+    std::string lines;
+    for (const StoredValue& v : kStoredValues) {
+        char data[16];
+        std::snprintf(data, sizeof data, "%08x", unsigned(v.defaultValue));
+        lines += std::string("\"") + v.name + "\"=dword:" + data + "\n";
+    }
+    return lines;
 }
 
 }  // namespace lumaris::store

@@ -1,6 +1,7 @@
 // Documents made from the settings table: the xscreensaver options file (the
-// hack's settings pane) and the README's table of the stored values. The
-// repository holds both as made here; a test compares them.
+// hack's settings pane), the README's table of the stored values and the
+// values a first run writes, which the end-to-end tests expect. The
+// repository holds them as made here; a test compares them.
 #pragma once
 
 #include <string>
@@ -12,5 +13,8 @@ namespace lumaris::store {
 std::string XScreenSaverOptionsFile();
 // The Markdown table of the stored values, their meaning and default.
 std::string ReadmeSettingsTable();
+// The value lines a first run writes: every default in table order, as the
+// settings file holds it ("speed"=dword:000001f4), one a line.
+std::string FirstRunValues();
 
 }  // namespace lumaris::store

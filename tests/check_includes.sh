@@ -4,7 +4,10 @@
 #       OS-neutral headers, the folders below it, the C++ standard library;
 #   platform/                the OS-neutral layer: itself and the standard
 #       library (<windows.h> in winapi.h only, which stands in for it);
-#   platform/posix/          Linux services: the layer and POSIX headers;
+#   platform/registry/       the registry export format, OS-neutral: the
+#       layer's Win32 names and the standard library;
+#   platform/posix/          Linux services: the layer, the registry format
+#       and POSIX headers;
 #   platform/xlib/           what the X11 programs share: the layer, POSIX, Xlib;
 #   platform/backends/NAME/  one widget set: the layer, its own folder, and
 #       what its platform needs (the headless one nothing but the layer);
@@ -36,7 +39,7 @@ xlib=" X11/* xcb/* "
 # the project folders ("dir/...") it may include from.
 declare -A headers=(
   [scene]="" [store]="" [saver]="" [settings]="" [app]=""
-  [platform]="" [platform/posix]="$posix" [platform/xlib]="$posix $xlib"
+  [platform]="" [platform/registry]="" [platform/posix]="$posix" [platform/xlib]="$posix $xlib"
   [platform/backends/headless]="" [platform/backends/x11]="$posix $xlib"
   [platform/backends/fltk]="$posix $xlib FL/*" [platform/backends/win32]="shellapi.h"
   [platform/backends/wayland]="$posix wayland-client.h systemd/sd-bus.h"
@@ -48,7 +51,8 @@ declare -A headers=(
 declare -A projects=(
   [scene]="platform scene" [store]="platform store" [saver]="platform saver scene store"
   [settings]="platform settings store" [app]="platform app saver settings store scene"
-  [platform]="platform" [platform/posix]="platform platform/posix"
+  [platform]="platform" [platform/registry]="platform platform/registry"
+  [platform/posix]="platform platform/posix platform/registry"
   [platform/xlib]="platform platform/xlib"
   [platform/backends/headless]="platform platform/backends/headless"
   [platform/backends/x11]="platform platform/posix platform/xlib platform/backends/x11 app store"
@@ -58,8 +62,8 @@ declare -A projects=(
   [tools/snapshot]="platform platform/backends/headless platform/posix app saver scene store tools/snapshot"
   [tools/options]="store" [tools/icon]="platform platform/backends/headless settings tools/icon tools/snapshot"
   [bench]="platform platform/backends/headless app saver scene store"
-  [tests/unit]="platform platform/backends/headless platform/posix app saver scene settings store"
-  [tests/fuzz]="platform platform/backends/headless platform/posix store"
+  [tests/unit]="platform platform/backends/headless platform/posix platform/registry app saver scene settings store"
+  [tests/fuzz]="platform platform/backends/headless platform/posix platform/registry store"
   [tests/e2e]="" [tests/e2e/wayland]="protocols" [tests/e2e/win32]="" [tests/tools]=""
 )
 

@@ -6,14 +6,17 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/posix/reg_document.h"
+#include "platform/posix/iconv_cp932.h"
+#include "platform/registry/reg_document.h"
 #include "platform/registry_storage.h"
 #include "platform/winapi.h"
 
 using namespace lumaris::platform;
+using namespace lumaris::platform::registry;
 
 struct HKEY__ {
     std::unique_ptr<RegistrySession> session;
+    posix::IconvCp932 ansi;  // for a regedit 4 file
     RegDocument document;
     std::string path;
     bool dirty = false;
@@ -37,7 +40,7 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD /*reserved*/, char* /*k
     if (LONG status = storage->Begin(open->session, text); status != ERROR_SUCCESS) return status;
     open->path = std::string("HKEY_CURRENT_USER\\") + subKey;
     // Only this key is read line by line; the rest of the file is kept as text.
-    auto document = RegDocument::Parse(text, &open->path);
+    auto document = RegDocument::Parse(text, open->ansi, &open->path);
     if (!document) return ERROR_BADDB;  // the file is left as it is
     open->document = std::move(*document);
     const bool exists = open->document.FindSection(open->path) != nullptr;
@@ -85,7 +88,7 @@ LONG RegCloseKey(HKEY key) {
     std::unique_ptr<HKEY__> open(key);
     // A failed save goes unnoticed; the file then keeps its old text.
     if (open->dirty) {
-        if (auto text = open->document.Serialize()) open->session->Save(*text);
+        if (auto text = open->document.Serialize(open->ansi)) open->session->Save(*text);
     }
     return ERROR_SUCCESS;
 }

@@ -21,7 +21,7 @@ saver_shown() { wait_for_window TLumarisWindow 10 >/dev/null; }
 check "the saver opens on the file" saver_shown
 xdotool key a
 check "a key ends it with 0" exited_with "$pid" 5 0
-check "the reading wrote the ten values it missed" test "$(grep -c '=dword:' "$file")" = 11
+check "the reading wrote the values it missed" test "$(grep -c '=dword:' "$file")" = "$(first_run_values | wc -l)"
 
 export WINEPREFIX=$E2E_TMP/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot -i >/dev/null 2>&1
@@ -29,8 +29,8 @@ wineserver -w
 wine regedit /S "$(winepath -w "$file")" 2>/dev/null
 query() { wine reg query "$1" 2>/dev/null | tr -d '\r' | awk 'NF == 3 {print $1 "=" $3}' | sort | tr '\n' ' '; }
 ours=$(query 'HKCU\Software\Corvanta\lumaris')
-check "regedit finds all eleven values under our key, speed as it was ($ours)" test "$ours" = \
-  "airplane=0x0 dontmovestar=0x0 hour=0x0 minute=0x0 moonphase=0x0 seagull=0x0 speed=0x64 stopclick=0x1 stopkey=0x1 stopmove=0x1 time=0x0 "
+expected=$(first_run_dwords | awk '$1 == "speed" { $2 = "0x64" } { print $1 "=" $2 }' | sort | tr '\n' ' ')
+check "regedit finds every value under our key, speed as it was ($ours)" test "$ours" = "$expected"
 imported() { wine reg query 'HKCU\Software\Other' >/dev/null 2>&1; }
 check "the key the last line opens was imported" imported
 other=$(query 'HKCU\Software\Other')

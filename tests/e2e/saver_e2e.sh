@@ -27,19 +27,8 @@ check "/s opens a window of class TLumarisWindow" test -n "$SAVER_WIN"
 geometry=$(xwininfo -id "${SAVER_WIN:-0}" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x","y","w","h}')
 check "the saver window covers the 1024x768 screen ($geometry)" test "$geometry" = "0,0,1024,768"
 check "WM_CLASS is TLumarisWindow" bash -c "xprop -id $SAVER_WIN WM_CLASS | grep -q '\"TLumarisWindow\"'"
-expected_values='"speed"=dword:000001f4
-"stopkey"=dword:00000001
-"stopmove"=dword:00000001
-"stopclick"=dword:00000001
-"time"=dword:00000000
-"hour"=dword:00000000
-"minute"=dword:00000000
-"dontmovestar"=dword:00000000
-"seagull"=dword:00000000
-"moonphase"=dword:00000000
-"airplane"=dword:00000000'
 stored=$(grep '^"' "$(settings_file)" 2>/dev/null | tr -d '\r' || true)
-check "the settings file holds the eleven defaults in order" test "$stored" = "$expected_values"
+check "the settings file holds every default in order" test "$stored" = "$(first_run_values)"
 
 "$LUMARIS" /s &
 second=$!

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real lumaris.scr under Wine on an Xvfb of its own, in a fresh prefix:
-# the module is a 32-bit GUI PE with system imports only; /s writes the eleven
-# defaults to the registry, opens one TLumarisWindow over the screen and paints
+# the module is a 32-bit GUI PE with system imports only; /s writes every
+# default to the registry, opens one TLumarisWindow over the screen and paints
 # what lumaris-snapshot renders; the single-instance rule and the modes that
 # open nothing; the stop rules, also after a registry error; the dialog and the version box: their window
 # states, places, stacking and focus as Win32 reports them (the probe).
@@ -35,18 +35,8 @@ geometry=$(xwininfo -id "${SAVER_WIN:-0}" 2>/dev/null | awk '/Absolute upper-lef
 check "it covers the 1024x768 screen ($geometry)" test "$geometry" = "0,0,1024,768"
 state=$(probe window TLumarisWindow)
 check "Win32: it is maximised, topmost and the whole screen ($state)" test "$state" = "zoomed=1 topmost=1 rect=0,0,1024,768"
-expected='airplane REG_DWORD 0x0
-dontmovestar REG_DWORD 0x0
-hour REG_DWORD 0x0
-minute REG_DWORD 0x0
-moonphase REG_DWORD 0x0
-seagull REG_DWORD 0x0
-speed REG_DWORD 0x1f4
-stopclick REG_DWORD 0x1
-stopkey REG_DWORD 0x1
-stopmove REG_DWORD 0x1
-time REG_DWORD 0x0'
-check "HKCU\\Software\\Corvanta\\lumaris holds the eleven defaults" test "$(values)" = "$expected"
+expected=$(first_run_dwords | awk '{ print $1, "REG_DWORD", $2 }' | sort)
+check "HKCU\\Software\\Corvanta\\lumaris holds every default" test "$(values)" = "$expected"
 wine "$SCR" /s 2>/dev/null &
 second=$!
 check "a second /s exits 0 at once" exited_with $second 10 0

@@ -4,6 +4,14 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../check_lib.sh"
 
 E2E_TMP=$(mktemp -d /tmp/lumaris-e2e-XXXXXX)
+
+# The value lines a first run writes ("speed"=dword:000001f4), every default in
+# table order: scripts/settings-documents.sh makes the file from the table.
+first_run_values() { cat "$(dirname "${BASH_SOURCE[0]}")/first_run_values.txt"; }
+# The same as `reg query` shows them: NAME 0xHEX.
+first_run_dwords() {
+  first_run_values | awk -F'"' '{ hex = substr($3, 8); sub(/^0+/, "", hex); print $2, "0x" (hex == "" ? "0" : hex) }'
+}
 XVFB_PID=""
 
 e2e_cleanup() {

@@ -12,14 +12,19 @@
 #include <vector>
 
 #include "platform/backends/headless/headless_backend.h"
-#include "platform/posix/reg_document.h"
 #include "platform/posix/file_registry_storage.h"
+#include "platform/posix/iconv_cp932.h"
+#include "platform/registry/reg_document.h"
 #include "platform/winapi.h"
 #include "store/settings_store.h"
 
 using namespace lumaris::platform;
+using registry::RegDocument;
+using registry::RegLine;
 
 namespace {
+
+const posix::IconvCp932 kAnsi;
 
 void Require(bool ok, const char* what) {
     if (ok) return;
@@ -56,13 +61,13 @@ bool LinesKept(const std::string& before, const std::string& after) {
 }
 
 void CheckDocument(const std::string& bytes) {
-    auto doc = RegDocument::Parse(bytes);
+    auto doc = RegDocument::Parse(bytes, kAnsi);
     if (!doc) return;
-    const auto once = doc->Serialize();
+    const auto once = doc->Serialize(kAnsi);
     Require(once.has_value(), "an untouched document serialises");
-    auto again = RegDocument::Parse(*once);
+    auto again = RegDocument::Parse(*once, kAnsi);
     Require(again.has_value(), "what was written parses");
-    Require(again->Serialize() == once, "parse and serialise is stable");
+    Require(again->Serialize(kAnsi) == once, "parse and serialise is stable");
     // A file without a header yet (empty or blank) comes back as a new document.
     const bool blank = doc->Preamble().empty() && doc->Sections().empty();
     if (!blank) Require(*once == bytes, "an untouched export is written back byte for byte");
@@ -189,7 +194,7 @@ void CheckKeyApi(const std::string& bytes, Store& store) {
 
     // Every line it did not write means what it meant: the same sections,
     // values and other lines, in order, besides the values and the key it added.
-    const auto before = RegDocument::Parse(bytes), saved = RegDocument::Parse(after);
+    const auto before = RegDocument::Parse(bytes, kAnsi), saved = RegDocument::Parse(after, kAnsi);
     Require(saved.has_value(), "the saved file parses");
     if (!before) return;
     const std::string ours = Lower(std::string("HKEY_CURRENT_USER\\") + lumaris::store::kSettingsKeyPath);

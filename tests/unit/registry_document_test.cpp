@@ -2,13 +2,15 @@
 
 #include "utf16_fixture.h"
 
-#include "platform/posix/reg_document.h"
+#include "platform/posix/iconv_cp932.h"
+#include "platform/registry/reg_document.h"
 
-using lumaris::platform::RegDocument;
+using lumaris::platform::registry::RegDocument;
 
 namespace {
 
 const std::string kPath = "HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris";
+const lumaris::platform::posix::IconvCp932 kAnsi;
 
 }  // namespace
 
@@ -27,15 +29,15 @@ TEST(RegDocument, UntouchedContentIsWrittenBackByteForByte) {
         "\"speed\"=dword:000001f4\r\n"
         "this line is garbage\r\n"
         "\"odd\"=dword:zz\r\n";
-    auto doc = RegDocument::Parse(text);
+    auto doc = RegDocument::Parse(text, kAnsi);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->Serialize(), text);
+    EXPECT_EQ(doc->Serialize(kAnsi), text);
 }
 
 TEST(RegDocument, ReadsValueTypesAndMarksBadDataMalformed) {
     auto doc = RegDocument::Parse(
         "REGEDIT4\n[" + kPath + "]\n\"A\"=dword:0000002a\n\"b\"=hex(4):01,00,00,00,00\n\"c\"=\"text\"\n"
-        "\"d\"=dword:123456789\n\"e\"=hex:0g\n\"f\"=-\n");
+        "\"d\"=dword:123456789\n\"e\"=hex:0g\n\"f\"=-\n", kAnsi);
     ASSERT_TRUE(doc);
     auto* s = doc->FindSection("hkey_current_user\\software\\corvanta\\LUMARIS");
     ASSERT_TRUE(s);
@@ -67,22 +69,22 @@ TEST(RegDocument, RefusesWhatIsNotARegistryExport) {
         "\x89PNG\r\n\x1a\n",
         "\xFF\xFEW\0\x00\xD8",  // broken UTF-16
     };
-    for (const auto& text : notExports) EXPECT_FALSE(RegDocument::Parse(text)) << text;
+    for (const auto& text : notExports) EXPECT_FALSE(RegDocument::Parse(text, kAnsi)) << text;
 }
 
 TEST(RegDocument, ReadsRegeditsUtf16ExportsAndEmptyFiles) {
     auto doc = RegDocument::Parse(Utf16Le("Windows Registry Editor Version 5.00\r\n\r\n[" + kPath +
-                                          "]\r\n\"speed\"=dword:00000064\r\n"));
+                                          "]\r\n\"speed\"=dword:00000064\r\n"), kAnsi);
     ASSERT_TRUE(doc);
     auto* v = doc->FindValue(*doc->FindSection(kPath), "speed");
     ASSERT_TRUE(v);
     EXPECT_EQ(v->data[0], 100);
-    EXPECT_TRUE(RegDocument::Parse(""));
-    EXPECT_TRUE(RegDocument::Parse("\n\n"));
+    EXPECT_TRUE(RegDocument::Parse("", kAnsi));
+    EXPECT_TRUE(RegDocument::Parse("\n\n", kAnsi));
 }
 
 TEST(RegDocument, WritesNewAndChangedValuesInRegeditForm) {
-    auto doc = RegDocument::Parse("Windows Registry Editor Version 5.00\n\n[" + kPath + "]\n\"speed\"=dword:zz\n\n[X]\n");
+    auto doc = RegDocument::Parse("Windows Registry Editor Version 5.00\n\n[" + kPath + "]\n\"speed\"=dword:zz\n\n[X]\n", kAnsi);
     ASSERT_TRUE(doc);
     auto& s = *doc->FindSection(kPath);
     const std::uint8_t speed[] = {0xf4, 0x01, 0, 0};
@@ -92,12 +94,12 @@ TEST(RegDocument, WritesNewAndChangedValuesInRegeditForm) {
     doc->SetValue(s, "raw", 3, bin, 2);
     doc->SetValue(s, "name", 1, latin1, 3);
     doc->SetValue(doc->AddSection("HKEY_CURRENT_USER\\New"), "q", 4, speed, 4);
-    EXPECT_EQ(doc->Serialize(),
+    EXPECT_EQ(doc->Serialize(kAnsi),
               "Windows Registry Editor Version 5.00\n\n[" + kPath +
                   "]\n\"speed\"=dword:000001f4\n\"raw\"=hex:de,ad\n\"name\"=hex(1):61,e9,00\n\n[X]\n\n"
                   "[HKEY_CURRENT_USER\\New]\n\"q\"=dword:000001f4\n");
     // What was written reads back the same.
-    auto again = RegDocument::Parse(doc->Serialize().value());
+    auto again = RegDocument::Parse(doc->Serialize(kAnsi).value(), kAnsi);
     ASSERT_TRUE(again);
     auto* raw = again->FindValue(*again->FindSection(kPath), "raw");
     ASSERT_TRUE(raw);
@@ -111,7 +113,7 @@ TEST(RegDocument, AValueAmongLinesKeptAsTextIsFoundAndRewrittenInPlace) {
                              "\"speed\"=dword:00000002\r\n\"speed\"=dword:00000003\n\n  \n";
     for (const bool utf16 : {false, true}) {
         const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n[" + kPath + "]\r\n" + body;
-        auto doc = RegDocument::Parse(utf16 ? Utf16Le(text) : text, &kPath);
+        auto doc = RegDocument::Parse(utf16 ? Utf16Le(text) : text, kAnsi, &kPath);
         ASSERT_TRUE(doc);
         auto& s = *doc->FindSection(kPath);
         auto* blob = doc->FindValue(s, "BLOB");
@@ -124,6 +126,6 @@ TEST(RegDocument, AValueAmongLinesKeptAsTextIsFoundAndRewrittenInPlace) {
         const std::string expected = "Windows Registry Editor Version 5.00\r\n\r\n[" + kPath + "]\r\n" +
                                      "; note\r\n\r\n\"a\"=dword:00000001\n\"blob\"=hex:01,\\\r\n  02\n; \"speed\"=dword:1\n"
                                      "\"speed\"=dword:00000002\r\n\"speed\"=dword:00000005\n\"new\"=dword:00000005\r\n\n  \n";
-        EXPECT_EQ(doc->Serialize(), utf16 ? Utf16Le(expected) : expected) << (utf16 ? "UTF-16" : "UTF-8");
+        EXPECT_EQ(doc->Serialize(kAnsi), utf16 ? Utf16Le(expected) : expected) << (utf16 ? "UTF-16" : "UTF-8");
     }
 }

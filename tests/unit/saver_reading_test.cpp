@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "headless_fixture.h"
 #include "saver/lumaris_window.h"
 #include "platform/winapi.h"
@@ -17,14 +20,17 @@ protected:
     TLumarisWindow* window = nullptr;
 };
 
-TEST_F(SaverReadingTest, FirstRunWritesTheElevenDefaultsInTableOrder) {
+TEST_F(SaverReadingTest, FirstRunWritesEveryDefaultInTableOrder) {
     TLumarisWindow& w = Read("", false);
+    // The value lines spelt out as the end-to-end tests expect them (a test
+    // holds the file to the settings table), here with the file's CRLF.
+    std::ifstream file(LUMARIS_SOURCE_DIR "/tests/e2e/first_run_values.txt");
+    std::string values;
+    for (std::string line; std::getline(file, line);) values += line + "\r\n";
+    ASSERT_FALSE(values.empty());
     EXPECT_EQ(RegistryText(),
-              "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"
-              "\"speed\"=dword:000001f4\r\n\"stopkey\"=dword:00000001\r\n\"stopmove\"=dword:00000001\r\n"
-              "\"stopclick\"=dword:00000001\r\n\"time\"=dword:00000000\r\n\"hour\"=dword:00000000\r\n"
-              "\"minute\"=dword:00000000\r\n\"dontmovestar\"=dword:00000000\r\n\"seagull\"=dword:00000000\r\n"
-              "\"moonphase\"=dword:00000000\r\n\"airplane\"=dword:00000000\r\n");
+              "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n" +
+                  values);
     EXPECT_EQ(w.Timer1->Interval(), 500u);
     EXPECT_TRUE(w.StopOnKey && w.StopOnMove && w.StopOnClick);
     EXPECT_FALSE(w.UseFixedTime || w.StarsStill || w.GullsOn || w.MoonPhaseOn);

@@ -3,6 +3,7 @@
 //                       them (--stop-rules: a program that owns its input)
 //   xml                 the xscreensaver options file
 //   readme              the README's table of the stored values
+//   first-run           the value lines a first run writes
 #include <cstdio>
 #include <cstring>
 
@@ -19,8 +20,10 @@ int main(int argc, char** argv) {
         text = lumaris::store::XScreenSaverOptionsFile();
     else if (std::strcmp(what, "readme") == 0 && argc == 2)
         text = lumaris::store::ReadmeSettingsTable();
+    else if (std::strcmp(what, "first-run") == 0 && argc == 2)
+        text = lumaris::store::FirstRunValues();
     else {
-        std::fputs("usage: lumaris-options man [--stop-rules] | xml | readme\n", stderr);
+        std::fputs("usage: lumaris-options man [--stop-rules] | xml | readme | first-run\n", stderr);
         return 2;
     }
     std::fputs(text.c_str(), stdout);

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/text_encoding.h"
+#include "platform/registry/code_page.h"
+#include "platform/registry/text_encoding.h"
 #include "platform/winapi.h"
 
-namespace lumaris::platform {
+namespace lumaris::platform::registry {
 
 // One line of the file, or several: a value continued over lines, or a run
 // of lines the program never reads one by one (blank lines, comments, other
@@ -60,10 +61,13 @@ class RegDocument {
 public:
     // nullopt for bytes that are not a registry export: not text, or without
     // the header line. With `only`, the keys of any other path (and later
-    // keys of that path) are kept as text, never read line by line.
-    static std::optional<RegDocument> Parse(const std::string& bytes, const std::string* only = nullptr);
-    // nullopt when a changed line has no form in the file's encoding.
-    std::optional<std::string> Serialize() const;
+    // keys of that path) are kept as text, never read line by line. `ansi`
+    // reads bytes that are not UTF-8 (a regedit 4 export).
+    static std::optional<RegDocument> Parse(const std::string& bytes, const CodePage& ansi,
+                                            const std::string* only = nullptr);
+    // nullopt when a changed line has no form in the file's encoding; `ansi`
+    // writes a document that was read through it.
+    std::optional<std::string> Serialize(const CodePage& ansi) const;
 
     const std::vector<RegLine>& Preamble() const { return preamble_; }
     const std::vector<RegSection>& Sections() const { return sections_; }
@@ -106,4 +110,4 @@ private:
 // Case-insensitive comparison of ASCII letters, as registry names compare.
 bool RegNamesEqual(const std::string& a, const std::string& b);
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::registry

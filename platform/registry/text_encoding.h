@@ -1,17 +1,18 @@
 // The encodings a registry export comes in: UTF-8 (with or without a BOM),
 // UTF-16LE with a BOM (regedit 5), and the ANSI code page of this program's
-// users, CP932 (regedit 4). A file is split into physical lines that keep
-// their own bytes, so what the program does not change is written back as it
-// was read.
+// users, CP932 (regedit 4), through a CodePage. A file is split into
+// physical lines that keep their own bytes, so what the program does not
+// change is written back as it was read.
 #pragma once
 
-#include <iconv.h>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace lumaris::platform {
+#include "platform/registry/code_page.h"
+
+namespace lumaris::platform::registry {
 
 enum class TextEncoding { Utf8, Utf16Le, Cp932 };
 
@@ -24,15 +25,17 @@ struct PhysicalLine {
 };
 
 bool IsValidUtf8WithoutNul(const std::string& s, std::size_t from = 0);
+// Appends the code point's UTF-8 form.
+void AppendUtf8(std::string& out, std::uint32_t codePoint);
 
 // Reads a file's physical lines one at a time, decoded; memory stays in
-// proportion to one line. CP932 is tried only for bytes that are not UTF-8.
-// Ok() is false when the bytes are not text in any of the encodings (found
-// at the start, or at the line where decoding fails).
+// proportion to one line. The ANSI code page is tried only for bytes that
+// are not UTF-8. Ok() is false when the bytes are not text in any of the
+// encodings (found at the start, or at the line where decoding fails).
 class LineReader {
 public:
-    explicit LineReader(const std::string& bytes);  // `bytes` outlives the reader
-    ~LineReader();
+    // `bytes` and `ansi` outlive the reader.
+    LineReader(const std::string& bytes, const CodePage& ansi);
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -51,14 +54,15 @@ private:
     bool NextUtf16(PhysicalLine& line);
 
     const std::string& bytes_;
+    const CodePage& ansi_;
     TextEncoding encoding_ = TextEncoding::Utf8;
     std::string bom_;
     std::size_t pos_ = 0;
     bool ok_ = true;
-    iconv_t cd_ = iconv_t(-1);
 };
 
-// UTF-8 text in the given encoding; nullopt when it has no form there.
-std::optional<std::string> EncodeText(const std::string& utf8, TextEncoding encoding);
+// UTF-8 text in the given encoding (`ansi` for Cp932); nullopt when it has
+// no form there.
+std::optional<std::string> EncodeText(const std::string& utf8, TextEncoding encoding, const CodePage& ansi);
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::registry

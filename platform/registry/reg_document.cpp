@@ -1,4 +1,4 @@
-#include "platform/posix/reg_document.h"
+#include "platform/registry/reg_document.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 
 #include "platform/winapi.h"
 
-namespace lumaris::platform {
+namespace lumaris::platform::registry {
 namespace {
 
 std::string_view TrimView(std::string_view s) {
@@ -141,7 +141,7 @@ bool ParseValue(const std::string& text, RegLine& line) {
     return true;
 }
 
-std::string FormatValue(const RegLine& line, TextEncoding encoding) {
+std::string FormatValue(const RegLine& line, TextEncoding encoding, const CodePage& ansi) {
     std::string name = line.name.empty() ? "@" : Quote(line.name);
     char buf[16];
     if (line.type == REG_DWORD && line.data.size() == 4) {
@@ -151,7 +151,7 @@ std::string FormatValue(const RegLine& line, TextEncoding encoding) {
     }
     if (line.type == REG_SZ && !line.data.empty() && line.data.back() == 0) {
         std::string value(line.data.begin(), line.data.end() - 1);
-        if (IsValidUtf8WithoutNul(value) && EncodeText(value, encoding)) return name + "=" + Quote(value);
+        if (IsValidUtf8WithoutNul(value) && EncodeText(value, encoding, ansi)) return name + "=" + Quote(value);
     }
     std::string out = name + "=hex";
     if (line.type != REG_BINARY) {
@@ -218,8 +218,8 @@ bool RegNamesEqual(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::optional<RegDocument> RegDocument::Parse(const std::string& bytes, const std::string* only) {
-    LineReader reader(bytes);
+std::optional<RegDocument> RegDocument::Parse(const std::string& bytes, const CodePage& ansi, const std::string* only) {
+    LineReader reader(bytes, ansi);
     if (!reader.Ok()) return std::nullopt;
     RegDocument doc;
     doc.encoding_ = reader.Encoding();
@@ -353,22 +353,22 @@ void RegDocument::AppendText(std::vector<RegLine>& lines, const PhysicalLine& li
     if (run->eol != line.eol) run->eol = line.eol;
 }
 
-std::optional<std::string> RegDocument::Serialize() const {
+std::optional<std::string> RegDocument::Serialize(const CodePage& ansi) const {
     std::string out = bom_;
     bool ok = true;
     bool needsLineEnd = false;  // the previous line ended the file without a line end
     bool openCr = false;        // the previous line is one of ours and ended in a lone CR
-    const std::string lf = *EncodeText("\n", encoding_);
+    const std::string lf = *EncodeText("\n", encoding_, ansi);
     auto put = [&](const RegLine& line) {
-        if (needsLineEnd) out += *EncodeText(newline_, encoding_);
+        if (needsLineEnd) out += *EncodeText(newline_, encoding_, ansi);
         std::optional<std::string> body =
-            line.modified ? EncodeText(FormatValue(line, encoding_), encoding_)
-                          : line.raw ? line.raw : EncodeText(line.text, encoding_);
+            line.modified ? EncodeText(FormatValue(line, encoding_, ansi), encoding_, ansi)
+                          : line.raw ? line.raw : EncodeText(line.text, encoding_, ansi);
         if (!body) {
             ok = false;
             return;
         }
-        *body += *EncodeText(line.eol, encoding_);
+        *body += *EncodeText(line.eol, encoding_, ansi);
         // A lone CR of ours before an LF would make one CRLF of both and
         // swallow the line the LF ends: ours then ends in CRLF.
         if (openCr && body->compare(0, lf.size(), lf) == 0) out += lf;
@@ -605,4 +605,4 @@ void RegDocument::SetValue(RegSection& section, const std::string& name, DWORD t
     line->data.assign(data, data + size);
 }
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::registry

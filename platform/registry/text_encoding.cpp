@@ -1,13 +1,9 @@
-#include "platform/posix/text_encoding.h"
+#include "platform/registry/text_encoding.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
+#include <utility>
 
-namespace lumaris::platform {
-namespace {
+namespace lumaris::platform::registry {
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
@@ -27,6 +23,8 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
+namespace {
+
 // Reads one code point of valid UTF-8 at s[i], moving i past it.
 std::uint32_t NextCodePoint(const std::string& s, std::size_t& i) {
     const auto c = static_cast<unsigned char>(s[i++]);
@@ -35,50 +33,6 @@ std::uint32_t NextCodePoint(const std::string& s, std::size_t& i) {
     std::uint32_t cp = c & (0x3F >> extra);
     for (int k = 0; k < extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
     return cp;
-}
-
-// Converts with iconv; nullopt when a byte sequence has no form in `to`.
-std::optional<std::string> Convert(const std::string& in, const char* to, const char* from) {
-    if (in.empty()) return std::string();
-    iconv_t cd = iconv_open(to, from);
-    if (cd == iconv_t(-1)) return std::nullopt;
-    std::string out(in.size() * 4 + 16, '\0');
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    const bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != std::size_t(-1) && srcLeft == 0;
-    iconv_close(cd);
-    if (!ok) return std::nullopt;
-    out.resize(out.size() - dstLeft);
-    return out;
-}
-
-// CP932 to UTF-8. A byte CP932 does not map (0x80, 0xA0, 0xFD..0xFF, a lead
-// byte without its trail) stands for itself as U+F700 + byte, a private code
-// point that has no form in CP932: the line it is in is read, and written
-// back from its own bytes.
-std::string DecodeCp932Keeping(iconv_t cd, const std::string& raw) {
-    std::string out(raw.size() * 4 + 16, '\0');
-    char* src = const_cast<char*>(raw.data());
-    std::size_t srcLeft = raw.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    while (srcLeft > 0) {
-        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != std::size_t(-1)) break;
-        // EILSEQ or EINVAL (the output never runs short: 4 bytes a byte).
-        std::string kept;
-        AppendUtf8(kept, 0xF700u + static_cast<unsigned char>(*src));
-        std::memcpy(dst, kept.data(), kept.size());
-        dst += kept.size();
-        dstLeft -= kept.size();
-        ++src;
-        --srcLeft;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    out.resize(out.size() - dstLeft);
-    return out;
 }
 
 }  // namespace
@@ -119,7 +73,7 @@ bool IsValidUtf8WithoutNul(const std::string& s, std::size_t from) {
     return true;
 }
 
-LineReader::LineReader(const std::string& bytes) : bytes_(bytes) {
+LineReader::LineReader(const std::string& bytes, const CodePage& ansi) : bytes_(bytes), ansi_(ansi) {
     if (bytes.size() >= 2 && std::uint8_t(bytes[0]) == 0xFF && std::uint8_t(bytes[1]) == 0xFE) {
         encoding_ = TextEncoding::Utf16Le;
         bom_ = bytes.substr(0, 2);
@@ -129,16 +83,8 @@ LineReader::LineReader(const std::string& bytes) : bytes_(bytes) {
         const bool utf8 = IsValidUtf8WithoutNul(bytes, bom_.size());
         ok_ = utf8 || bom_.empty();
         encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
-        if (!utf8) {
-            cd_ = iconv_open("UTF-8", "CP932");
-            ok_ = ok_ && cd_ != iconv_t(-1);
-        }
     }
     pos_ = bom_.size();
-}
-
-LineReader::~LineReader() {
-    if (cd_ != iconv_t(-1)) iconv_close(cd_);
 }
 
 bool LineReader::Next(PhysicalLine& line) {
@@ -162,7 +108,9 @@ bool LineReader::Next(PhysicalLine& line) {
         return true;
     }
     if (line.raw.find('\0') != std::string::npos) return ok_ = false;
-    line.decoded = DecodeCp932Keeping(cd_, std::string(line.raw));
+    auto decoded = ansi_.Decode(line.raw);
+    if (!decoded) return ok_ = false;
+    line.decoded = std::move(*decoded);
     line.text = line.decoded;
     return true;
 }
@@ -225,12 +173,12 @@ bool LineReader::NextUtf16(PhysicalLine& line) {
     return true;
 }
 
-std::optional<std::string> EncodeText(const std::string& utf8, TextEncoding encoding) {
+std::optional<std::string> EncodeText(const std::string& utf8, TextEncoding encoding, const CodePage& ansi) {
     switch (encoding) {
         case TextEncoding::Utf8:
             return utf8;
         case TextEncoding::Cp932:
-            return Convert(utf8, "CP932", "UTF-8");
+            return ansi.Encode(utf8);
         case TextEncoding::Utf16Le: {
             if (!IsValidUtf8WithoutNul(utf8)) return std::nullopt;
             std::string out;
@@ -253,4 +201,4 @@ std::optional<std::string> EncodeText(const std::string& utf8, TextEncoding enco
     return std::nullopt;
 }
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::registry
