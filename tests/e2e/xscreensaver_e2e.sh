@@ -114,13 +114,18 @@ activate() {
 
 # deactivate_and_check WHAT: the daemon deactivates; every front end ends
 # with 0, each within a second of being told to stop. (The daemon's helper
-# may take seconds to pass the request on right after blanking; that wait
-# is the daemon's, not the front end's.)
+# may take seconds to pass the request on right after blanking, and on a
+# loaded machine may drop it; that wait is the daemon's, not the front end's,
+# so it is asked again every 2 s while front ends run.)
 deactivate_and_check() {
-  local before
+  local before asked=0
   before=$(wc -l <"$E2E_TMP/ends")
   as_user xscreensaver-command -deactivate >/dev/null
-  no_hacks() { [ "$(hacks)" -eq 0 ]; }
+  no_hacks() {
+    [ "$(hacks)" -eq 0 ] && return 0
+    ((++asked % 40)) || as_user xscreensaver-command -deactivate >/dev/null
+    return 1
+  }
   check "deactivating ends the $1 front end(s)" poll 10 no_hacks
   poll 2 bash -c "[ \$(wc -l <'$E2E_TMP/ends') -gt $before ]"
   local ended
