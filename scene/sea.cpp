@@ -37,74 +37,149 @@ struct GlintBand {
     std::uint8_t hour;
 };
 
-// One slot's random draws: shorten it or spawn it anew, then its colour.
-[[gnu::always_inline]] inline TColor GlintDraws(TGlint& g, const GlintClass& c, const GlintBand& band) {
-    if (RandomInt(3) < g.life) {
+// The integer source as RandomInt draws it.
+struct SharedIntegerSource {
+    std::int32_t RandomInt(std::int32_t n) const { return lumaris::scene::RandomInt(n); }
+};
+
+// One slot's random draws: shorten it or spawn it anew, then its colour
+// (true for the class's first).
+template <typename IntegerSource>
+[[gnu::always_inline]] inline bool GlintDraws(TGlint& g, const GlintClass& c, const GlintBand& band,
+                                              IntegerSource& random) {
+    if (random.RandomInt(3) < g.life) {
         --g.life;
     } else {
         // Coordinates wrap to 16 bits, as the table stores them.
         g.x = std::int16_t(TruncatedGauss(band.mean, c.spread));
         if (c.slant && band.hour != 12) {
-            const std::int32_t shift = RandomInt(band.slantRange) * band.index;
+            const std::int32_t shift = random.RandomInt(band.slantRange) * band.index;
             g.x = std::int16_t(band.hour < 12 ? g.x + shift : g.x - shift);
         }
-        g.y = std::int16_t(band.top + RandomInt(band.height));
-        g.dir = RandomInt(2) == 0 ? -1 : 1;
-        g.life = std::uint8_t(5 + RandomInt(6));
+        g.y = std::int16_t(band.top + random.RandomInt(band.height));
+        g.dir = random.RandomInt(2) == 0 ? -1 : 1;
+        g.life = std::uint8_t(5 + random.RandomInt(6));
     }
-    return RandomInt(2) == 0 ? c.first : c.second;
+    return random.RandomInt(2) == 0;
 }
 
 // One slot: its draws, then its line from (x, y), end point excluded.
 void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& canvas) {
-    canvas.Pen.Color = GlintDraws(g, c, band);
+    SharedIntegerSource random;
+    canvas.Pen.Color = GlintDraws(g, c, band, random) ? c.first : c.second;
     canvas.MoveTo(g.x, g.y);
     canvas.LineTo(g.x + g.dir * g.life, g.y);
 }
+
+// Glints are at most 10 pixels long (their life): one tile or two, one short run.
+static_assert(10 <= lumaris::platform::TileDamage::kTile);
 
 // The glints drawn straight over the kept picture in the shown one.
 class GlintsOverPicture {
 public:
     GlintsOverPicture(const GlintsOverKept& over, TBitmap& shown, std::int32_t seaTop)
-        : over_(over), tiles_(*over.tiles), pixels_(shown.Pixels()), kept_(over.kept->Pixels()),
-          width_(shown.Width), height_(shown.Height), seaTop_(seaTop) {}
+        : over_(over), marker_(over.tiles->MarkerOfShortSpans()), pixels_(shown.Pixels()),
+          kept_(over.kept->Pixels()), width_(shown.Width), height_(shown.Height), seaTop_(seaTop) {}
 
     // Before any glint of this frame is drawn: the kept sea rows back under
     // the `count` glints the memory holds (their tiles are the keeper's).
-    void PutBack(std::int32_t count) const {
-        if (const GlintSpan* spans = over_.putBack)
-            for (std::int32_t i = 0; i < count; ++i) FillRun(pixels_ + spans[i].offset, 0, spans[i].length, spans[i].keptColour);
+    [[gnu::noinline]] void PutBack(std::int32_t count) const {
+        const GlintSpan* spans = over_.putBack;
+        if (!spans) return;
+        std::uint32_t* const pixels = pixels_;
+        for (std::int32_t i = 0; i < count; ++i) {
+            const GlintSpan span = spans[i];
+            if (const std::uint32_t n = span.Length()) FillShortRun(pixels + span.offset, n, span.KeptColour());
+        }
     }
-    // Glints are at most 10 pixels long (their life): one tile or two.
-    static_assert(10 <= lumaris::platform::TileDamage::kTile);
-    // Slot `slot`'s glint from (x, y), end point excluded, on a sea row above
-    // `rowsEnd` (at most the picture's height): one run, its tiles marked, its
-    // record kept. False for one above the sea, which the caller draws with
-    // the canvas.
-    [[gnu::always_inline]] bool Draw(std::int32_t slot, const TGlint& g, std::uint32_t pixel, std::int32_t rowsEnd) const {
-        GlintSpan& record = over_.drawn[slot];
-        record.offset = 0;
-        record.length = 0;
-        const std::int32_t y = g.y;
-        if (y < seaTop_) return false;
-        const std::int32_t end = g.x + g.dir * g.life;
-        std::int32_t a = end >= g.x ? g.x : end + 1, b = end >= g.x ? end : g.x + 1;
-        if (a < 0) a = 0;
-        if (b > width_) b = width_;
-        if (y >= rowsEnd || a >= b) return true;
-        const std::uint32_t rowStart = std::uint32_t(y) * std::uint32_t(width_);
-        FillRun(pixels_ + rowStart, a, b, pixel);
-        record.offset = rowStart + std::uint32_t(a);
-        record.keptColour = kept_[rowStart];  // a sea row is one colour
-        record.length = std::uint8_t(b - a);
-        tiles_.MarkShort(y, a, b);
-        return true;
+
+    // The glint steps of slots [first, end) of `band`, each drawn as one run
+    // on a sea row above `rowsEnd`, its tiles marked and its record kept;
+    // those above the sea go on `waves` (and its log). A chunk of slots
+    // takes its draws in one loop, then is drawn in another: each loop keeps
+    // what it needs in registers, and the chunk's slots stay in the cache.
+    void DrawBand(TGlint* table, std::int32_t first, std::int32_t end, const GlintClass& c, const GlintBand& band,
+                  std::int32_t rowsEnd, TCanvas& waves) const {
+        constexpr std::int32_t kChunk = 512;
+        bool firstColour[kChunk];
+        rowsEnd = std::min(rowsEnd, height_);
+        for (std::int32_t from = first; from < end; from += kChunk) {
+            const std::int32_t to = std::min(end, from + kChunk);
+            DrawsOfChunk(table, from, to, firstColour, c, band);
+            DrawChunk(table, from, to, firstColour, c, band.top, rowsEnd, waves);
+        }
     }
-    std::int32_t Height() const { return height_; }
 
 private:
+    // The draws of slots [from, to), firstColour[slot - from] the colour of each.
+    [[gnu::noinline]] static void DrawsOfChunk(TGlint* table, std::int32_t from, std::int32_t to, bool* firstColour,
+                                               const GlintClass& c, const GlintBand& band) {
+        LocalIntegerSource random;
+        for (std::int32_t slot = from; slot < to; ++slot) firstColour[slot - from] = GlintDraws(table[slot], c, band, random);
+    }
+
+    // Slots [from, to) after their draws, firstColour[slot - from] saying
+    // each one's colour.
+    [[gnu::noinline]] void DrawChunk(const TGlint* table, std::int32_t from, std::int32_t to, const bool* firstColour,
+                   const GlintClass& c, std::int32_t top, std::int32_t rowsEnd, TCanvas& waves) const {
+        // Everything the loop reads in values of its own, which its stores
+        // to pixels, marks and records cannot change.
+        GlintSpan* const drawn = over_.drawn;
+        std::uint32_t* const pixels = pixels_;
+        const lumaris::platform::TileDamage::ShortSpans marker = marker_;
+        const std::uint32_t firstPixel = ToPixel(c.first), secondPixel = ToPixel(c.second);
+        const std::int32_t width = width_;
+        const std::uint32_t bandRows = std::uint32_t(std::max(rowsEnd - top, 0));
+        // The band's rows are one colour in the kept picture.
+        const std::uint32_t bandColour = bandRows ? kept_[std::size_t(top) * std::size_t(width)] : 0;
+        for (std::int32_t slot = from; slot < to; ++slot) {
+            const TGlint g = table[slot];
+            const bool first = firstColour[slot - from];
+            const std::uint32_t pixel = first ? firstPixel : secondPixel;
+            const std::int32_t y = g.y, life = g.life;
+            // The run [a, a + life): from x rightwards, or leftwards to x.
+            const std::int32_t a = g.dir < 0 ? g.x + 1 - life : g.x;
+            GlintSpan& record = drawn[slot];
+            // One test for the usual glint: drawn, on a row of its band in
+            // the picture, whole inside its width.
+            if ((std::uint32_t(y - top) < bandRows) & (life != 0) & (std::uint32_t(a) <= std::uint32_t(width - life))) {
+                const std::uint32_t offset = std::uint32_t(y) * std::uint32_t(width) + std::uint32_t(a);
+                FillShortRun(pixels + offset, life, pixel);
+                record.offset = offset;
+                record.keptColourAndLength = GlintSpan::Pack(bandColour, std::uint32_t(life));
+                marker.Mark(y, a, a + life);
+                continue;
+            }
+            DrawUnusual(g, record, first ? c.first : c.second, pixel, rowsEnd, waves);
+        }
+    }
+
+    // A glint the band's loop does not draw itself: none (life 0, below
+    // `rowsEnd` or beside the picture), clipped at the picture's sides, on a
+    // row of an earlier band (kept from an hour of another density), or
+    // above the sea, on `waves`.
+    [[gnu::noinline]] void DrawUnusual(const TGlint& g, GlintSpan& record, TColor colour, std::uint32_t pixel,
+                                       std::int32_t rowsEnd, TCanvas& waves) const {
+        record = GlintSpan{};
+        const std::int32_t y = g.y;
+        if (y < seaTop_) {
+            waves.Pen.Color = colour;
+            waves.MoveTo(g.x, g.y);
+            waves.LineTo(g.x + g.dir * g.life, g.y);
+            return;
+        }
+        const std::int32_t a = g.dir < 0 ? g.x + 1 - g.life : g.x;
+        const std::int32_t a0 = std::max(a, 0), b0 = std::min(a + g.life, width_);
+        if (y >= rowsEnd || a0 >= b0) return;
+        const std::uint32_t rowStart = std::uint32_t(y) * std::uint32_t(width_);
+        FillShortRun(pixels_ + rowStart + a0, b0 - a0, pixel);
+        record.offset = rowStart + std::uint32_t(a0);
+        record.keptColourAndLength = GlintSpan::Pack(kept_[rowStart], std::uint32_t(b0 - a0));  // a sea row is one colour
+        marker_.Mark(y, a0, b0);
+    }
+
     const GlintsOverKept& over_;
-    lumaris::platform::TileDamage& tiles_;
+    lumaris::platform::TileDamage::ShortSpans marker_;
     std::uint32_t* pixels_;
     const std::uint32_t* kept_;
     std::int32_t width_, height_, seaTop_;
@@ -158,16 +233,8 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
             for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot) GlintStep(Glints[slot], glints, band, waves);
             continue;
         }
-        const std::uint32_t firstPixel = ToPixel(glints.first), secondPixel = ToPixel(glints.second);
-        const std::int32_t rowsEnd = std::min(band.top + h, over->Height());
         const std::int32_t bandEnd = std::int32_t(std::clamp<std::int64_t>(slot + n, slot, kGlintSlots));
-        for (; slot < bandEnd; ++slot) {
-            TGlint& g = Glints[slot];
-            const TColor colour = GlintDraws(g, glints, band);
-            if (over->Draw(slot, g, colour == glints.first ? firstPixel : secondPixel, rowsEnd)) continue;
-            waves.Pen.Color = colour;
-            waves.MoveTo(g.x, g.y);
-            waves.LineTo(g.x + g.dir * g.life, g.y);
-        }
+        over->DrawBand(Glints, slot, bandEnd, glints, band, band.top + h, waves);
+        slot = bandEnd;
     }
 }
