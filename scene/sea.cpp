@@ -81,16 +81,32 @@ public:
         : over_(over), marker_(over.tiles->MarkerOfShortSpans()), pixels_(shown.Pixels()),
           kept_(over.kept->Pixels()), width_(shown.Width), height_(shown.Height), seaTop_(seaTop) {}
 
-    // Before any glint of this frame is drawn: the kept sea rows back under
-    // the `count` glints the memory holds (their tiles are the keeper's).
-    [[gnu::noinline]] void PutBack(std::int32_t count) const {
+    // The kept sea rows back under the glints that slots [from, to) left in
+    // the memory (their tiles are the keeper's).
+    [[gnu::noinline]] void PutBack(std::int32_t from, std::int32_t to) const {
         const GlintSpan* spans = over_.putBack;
         if (!spans) return;
         std::uint32_t* const pixels = pixels_;
-        for (std::int32_t i = 0; i < count; ++i) {
+        for (std::int32_t i = from; i < to; ++i) {
+            // The runs lie scattered over the sea: their memory is asked
+            // for some records ahead, so that many come in at once.
+            if (i + kAhead < to) __builtin_prefetch(pixels + spans[i + kAhead].offset, 1);
             const GlintSpan span = spans[i];
             if (const std::uint32_t n = span.Length()) FillShortRun(pixels + span.offset, n, span.KeptColour());
         }
+    }
+    // Whether what slots [from, to) left in the memory lies on rows from
+    // `top` down. When it does for every band, each band's glints can be put
+    // back just before its new ones are drawn, while their memory is at
+    // hand: no band draws below its own rows, so none puts back over what an
+    // earlier one drew.
+    bool LeftFrom(std::int32_t from, std::int32_t to, std::int32_t top) const {
+        const GlintSpan* spans = over_.putBack;
+        if (!spans) return true;
+        const std::uint32_t start = std::uint32_t(top) * std::uint32_t(width_);
+        bool below = true;
+        for (std::int32_t i = from; i < to; ++i) below &= spans[i].Length() == 0 || spans[i].offset >= start;
+        return below;
     }
 
     // The glint steps of slots [first, end) of `band`, each drawn as one run
@@ -111,6 +127,9 @@ public:
     }
 
 private:
+    // How far ahead the loops ask for the memory of the runs they will fill.
+    static constexpr std::int32_t kAhead = 16;
+
     // The draws of slots [from, to), firstColour[slot - from] the colour of each.
     [[gnu::noinline]] static void DrawsOfChunk(TGlint* table, std::int32_t from, std::int32_t to, bool* firstColour,
                                                const GlintClass& c, const GlintBand& band) {
@@ -132,7 +151,12 @@ private:
         const std::uint32_t bandRows = std::uint32_t(std::max(rowsEnd - top, 0));
         // The band's rows are one colour in the kept picture.
         const std::uint32_t bandColour = bandRows ? kept_[std::size_t(top) * std::size_t(width)] : 0;
+        const std::uint32_t lastPixel = std::uint32_t(width_) * std::uint32_t(height_) - 1;
         for (std::int32_t slot = from; slot < to; ++slot) {
+            if (slot + kAhead < to) {
+                const TGlint& next = table[slot + kAhead];
+                __builtin_prefetch(pixels + std::min(std::uint32_t(next.y) * std::uint32_t(width) + std::uint32_t(next.x), lastPixel), 1);
+            }
             const TGlint g = table[slot];
             const bool first = firstColour[slot - from];
             const std::uint32_t pixel = first ? firstPixel : secondPixel;
@@ -207,13 +231,22 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
     // Pictures of 4800 pixels and more would need more slots than the table
     // has; the glints beyond its end are left out.
     std::int32_t slot = 0;
-    // Over the kept picture, the glints of the memory's frame go first.
+    // Over the kept picture, the glints of the memory's frame are put back
+    // before any new one is drawn: band by band when they lie in their own
+    // band's rows (the same slots, the same bands, as long as the kept
+    // picture stays), else all at once first.
     std::optional<GlintsOverPicture> over;
+    bool putBackByBand = false;
     if (pass.DrawsMoving() && !pass.DrawsKept() && pass.Glints()) {
         over.emplace(*pass.Glints(), *pass.Moving().Bitmap(), rows.seaTop);
-        std::int64_t count = 0;
-        for (std::int32_t j = 0; j < 15; ++j) count += std::max<std::int64_t>(GlintsInBand(j, W, WaveDensity), 0);
-        over->PutBack(std::int32_t(std::min<std::int64_t>(count, kGlintSlots)));
+        std::int32_t end = 0;
+        putBackByBand = rows.seaTop >= 0;
+        for (std::int32_t j = 0; j < 15; ++j) {
+            const std::int32_t from = end;
+            end = std::int32_t(std::clamp<std::int64_t>(end + GlintsInBand(j, W, WaveDensity), end, kGlintSlots));
+            putBackByBand = putBackByBand && over->LeftFrom(from, end, rows.seaTop + j * h);
+        }
+        if (!putBackByBand) over->PutBack(0, end);
     }
     for (std::int32_t j = 0; j < 15; ++j) {
         const GlintBand band{j, rows.seaTop + j * h, h, (W / 11) / 2 + BodyX, (W / 11) / 5, SceneClock.ClockHour};
@@ -234,6 +267,7 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
             continue;
         }
         const std::int32_t bandEnd = std::int32_t(std::clamp<std::int64_t>(slot + n, slot, kGlintSlots));
+        if (putBackByBand) over->PutBack(slot, bandEnd);
         over->DrawBand(Glints, slot, bandEnd, glints, band, band.top + h, waves);
         slot = bandEnd;
     }
