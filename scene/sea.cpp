@@ -78,8 +78,13 @@ static_assert(10 <= lumaris::platform::TileDamage::kTile);
 class GlintsOverPicture {
 public:
     GlintsOverPicture(const GlintsOverKept& over, TBitmap& shown, std::int32_t seaTop)
-        : over_(over), marker_(over.tiles->MarkerOfShortSpans()), pixels_(shown.Pixels()),
-          kept_(over.kept->Pixels()), width_(shown.Width), height_(shown.Height), seaTop_(seaTop) {}
+        : over_(over),
+          marker_(over.tiles->MarkerOfShortSpans()),
+          pixels_(shown.Pixels()),
+          kept_(over.kept->Pixels()),
+          width_(shown.Width),
+          height_(shown.Height),
+          seaTop_(seaTop) {}
 
     // The kept sea rows back under the glints that slots [from, to) left in
     // the memory (their tiles are the keeper's).
@@ -116,7 +121,6 @@ public:
     // what it needs in registers, and the chunk's slots stay in the cache.
     void DrawBand(TGlint* table, std::int32_t first, std::int32_t end, const GlintClass& c, const GlintBand& band,
                   std::int32_t rowsEnd, TCanvas& waves) const {
-        constexpr std::int32_t kChunk = 512;
         bool firstColour[kChunk];
         rowsEnd = std::min(rowsEnd, height_);
         for (std::int32_t from = first; from < end; from += kChunk) {
@@ -127,20 +131,28 @@ public:
     }
 
 private:
-    // How far ahead the loops ask for the memory of the runs they will fill.
+    // Slots whose draws are taken in one go.
+    static constexpr std::int32_t kChunk = 512;
+    // How far ahead the put-back asks for the memory of the runs it will fill.
     static constexpr std::int32_t kAhead = 16;
 
     // The draws of slots [from, to), firstColour[slot - from] the colour of each.
     [[gnu::noinline]] static void DrawsOfChunk(TGlint* table, std::int32_t from, std::int32_t to, bool* firstColour,
                                                const GlintClass& c, const GlintBand& band) {
         LocalIntegerSource random;
-        for (std::int32_t slot = from; slot < to; ++slot) firstColour[slot - from] = GlintDraws(table[slot], c, band, random);
+        for (std::int32_t slot = from; slot < to; ++slot)
+            firstColour[slot - from] = GlintDraws(table[slot], c, band, random);
     }
 
     // Slots [from, to) after their draws, firstColour[slot - from] saying
-    // each one's colour.
+    // each one's colour. The loop draws those on rows of their band itself,
+    // and leaves the others to the end: they lie on other rows, so the order
+    // between the two kinds does not matter.
     [[gnu::noinline]] void DrawChunk(const TGlint* table, std::int32_t from, std::int32_t to, const bool* firstColour,
-                   const GlintClass& c, std::int32_t top, std::int32_t rowsEnd, TCanvas& waves) const {
+                                     const GlintClass& c, std::int32_t top, std::int32_t rowsEnd,
+                                     TCanvas& waves) const {
+        std::int32_t others[kChunk];
+        std::int32_t otherCount = 0;
         // Everything the loop reads in values of its own, which its stores
         // to pixels, marks and records cannot change.
         GlintSpan* const drawn = over_.drawn;
@@ -151,39 +163,41 @@ private:
         const std::uint32_t bandRows = std::uint32_t(std::max(rowsEnd - top, 0));
         // The band's rows are one colour in the kept picture.
         const std::uint32_t bandColour = bandRows ? kept_[std::size_t(top) * std::size_t(width)] : 0;
-        const std::uint32_t lastPixel = std::uint32_t(width_) * std::uint32_t(height_) - 1;
         for (std::int32_t slot = from; slot < to; ++slot) {
-            if (slot + kAhead < to) {
-                const TGlint& next = table[slot + kAhead];
-                __builtin_prefetch(pixels + std::min(std::uint32_t(next.y) * std::uint32_t(width) + std::uint32_t(next.x), lastPixel), 1);
-            }
             const TGlint g = table[slot];
-            const bool first = firstColour[slot - from];
-            const std::uint32_t pixel = first ? firstPixel : secondPixel;
-            const std::int32_t y = g.y, life = g.life;
-            // The run [a, a + life): from x rightwards, or leftwards to x.
-            const std::int32_t a = g.dir < 0 ? g.x + 1 - life : g.x;
-            GlintSpan& record = drawn[slot];
-            // One test for the usual glint: drawn, on a row of its band in
-            // the picture, whole inside its width.
-            if ((std::uint32_t(y - top) < bandRows) & (life != 0) & (std::uint32_t(a) <= std::uint32_t(width - life))) {
-                const std::uint32_t offset = std::uint32_t(y) * std::uint32_t(width) + std::uint32_t(a);
-                FillShortRun(pixels + offset, life, pixel);
-                record.offset = offset;
-                record.keptColourAndLength = GlintSpan::Pack(bandColour, std::uint32_t(life));
-                marker.Mark(y, a, a + life);
+            const std::int32_t y = g.y;
+            if (std::uint32_t(y - top) >= bandRows) {
+                others[otherCount++] = slot;
                 continue;
             }
-            DrawUnusual(g, record, first ? c.first : c.second, pixel, rowsEnd, waves);
+            const std::uint32_t pixel = firstColour[slot - from] ? firstPixel : secondPixel;
+            // The run [a, a + life): from x rightwards, or leftwards to x;
+            // clipped to the picture's width.
+            const std::int32_t a = g.dir < 0 ? g.x + 1 - g.life : g.x;
+            const std::int32_t a0 = std::max(a, 0), b0 = std::min(a + g.life, width);
+            GlintSpan& record = drawn[slot];
+            if (a0 >= b0) {
+                record = GlintSpan{};
+                continue;
+            }
+            const std::uint32_t offset = std::uint32_t(y) * std::uint32_t(width) + std::uint32_t(a0);
+            FillShortRun(pixels + offset, b0 - a0, pixel);
+            record.offset = offset;
+            record.keptColourAndLength = GlintSpan::Pack(bandColour, std::uint32_t(b0 - a0));
+            marker.Mark(y, a0, b0);
+        }
+        for (std::int32_t i = 0; i < otherCount; ++i) {
+            const std::int32_t slot = others[i];
+            DrawOffItsBand(table[slot], drawn[slot], firstColour[slot - from] ? c.first : c.second, rowsEnd, waves);
         }
     }
 
-    // A glint the band's loop does not draw itself: none (life 0, below
-    // `rowsEnd` or beside the picture), clipped at the picture's sides, on a
-    // row of an earlier band (kept from an hour of another density), or
-    // above the sea, on `waves`.
-    [[gnu::noinline]] void DrawUnusual(const TGlint& g, GlintSpan& record, TColor colour, std::uint32_t pixel,
-                                       std::int32_t rowsEnd, TCanvas& waves) const {
+    // A glint off its band's rows: on a row of an earlier band (kept from
+    // an hour of another density), above the sea (kept from a smaller
+    // picture) on the moving canvas and its log, or on rows that later
+    // bands cover, not at all.
+    void DrawOffItsBand(const TGlint& g, GlintSpan& record, TColor colour, std::int32_t rowsEnd,
+                        TCanvas& waves) const {
         record = GlintSpan{};
         const std::int32_t y = g.y;
         if (y < seaTop_) {
@@ -196,9 +210,10 @@ private:
         const std::int32_t a0 = std::max(a, 0), b0 = std::min(a + g.life, width_);
         if (y >= rowsEnd || a0 >= b0) return;
         const std::uint32_t rowStart = std::uint32_t(y) * std::uint32_t(width_);
-        FillShortRun(pixels_ + rowStart + a0, b0 - a0, pixel);
+        FillShortRun(pixels_ + rowStart + a0, b0 - a0, ToPixel(colour));
         record.offset = rowStart + std::uint32_t(a0);
-        record.keptColourAndLength = GlintSpan::Pack(kept_[rowStart], std::uint32_t(b0 - a0));  // a sea row is one colour
+        // A sea row is one colour.
+        record.keptColourAndLength = GlintSpan::Pack(kept_[rowStart], std::uint32_t(b0 - a0));
         marker_.Mark(y, a0, b0);
     }
 
