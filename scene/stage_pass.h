@@ -20,9 +20,10 @@ namespace lumaris::scene {
 
 // A glint drawn straight over the kept picture, as it must be put back: its
 // length (0 to 255) pixels from `offset` in the picture's memory, in the
-// kept colour of its row (a pixel, 24 bits), packed in 8 bytes.
+// kept colour of its row (a pixel, 24 bits), packed in 8 bytes. Left
+// uninitialised in an array: only the slots drawn touch its memory.
 struct GlintSpan {
-    std::uint32_t offset = 0, keptColourAndLength = 0;
+    std::uint32_t offset, keptColourAndLength;
     std::uint32_t Length() const { return keptColourAndLength >> 24; }
     std::uint32_t KeptColour() const { return keptColourAndLength & 0xFFFFFFu; }
     static std::uint32_t Pack(std::uint32_t keptColour, std::uint32_t length) {
