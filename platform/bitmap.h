@@ -33,26 +33,31 @@ public:
     virtual int NextFrameBuffer() { return 1; }
 };
 
-// Sets row[a, b) to one value. The runs most drawn are a few pixels long
-// (the glints, at most 16): those take two to four overlapping 16-byte
-// stores instead of a loop whose length changes every time.
-inline void FillRun(std::uint32_t* row, std::ptrdiff_t a, std::ptrdiff_t b, std::uint32_t value) {
-    const std::ptrdiff_t n = b - a;
-    if (n >= 4 && n <= 16) {
+// Sets p[0, n) to one value for 1 <= n <= 16, the runs most drawn (the
+// glints): two to four overlapping 16-byte stores, or for 1 to 3 pixels the
+// first, the middle and the last, instead of a loop whose length changes
+// every time.
+inline void FillShortRun(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t value) {
+    if (n >= 4) {
         const std::uint32_t four[4] = {value, value, value, value};
-        std::memcpy(row + a, four, sizeof four);
-        std::memcpy(row + b - 4, four, sizeof four);
+        std::memcpy(p, four, sizeof four);
+        std::memcpy(p + n - 4, four, sizeof four);
         if (n > 8) {
-            std::memcpy(row + a + 4, four, sizeof four);
-            std::memcpy(row + b - 8, four, sizeof four);
+            std::memcpy(p + 4, four, sizeof four);
+            std::memcpy(p + n - 8, four, sizeof four);
         }
         return;
     }
-    if (n >= 1 && n <= 3) {
-        // The first, the middle and the last pixel: one, two or three of them.
-        row[a] = value;
-        row[a + n / 2] = value;
-        row[b - 1] = value;
+    p[0] = value;
+    p[n / 2] = value;
+    p[n - 1] = value;
+}
+
+// Sets row[a, b) to one value.
+inline void FillRun(std::uint32_t* row, std::ptrdiff_t a, std::ptrdiff_t b, std::uint32_t value) {
+    const std::ptrdiff_t n = b - a;
+    if (n >= 1 && n <= 16) {
+        FillShortRun(row + a, n, value);
         return;
     }
     for (std::ptrdiff_t i = a; i < b; ++i) row[i] = value;

@@ -64,12 +64,24 @@ public:
         row[last] = 1;
         for (int c = first + 1; c < last; ++c) row[c] = 1;
     }
-    // A span of at most kTile pixels, inside the picture: one tile or two.
-    void MarkShort(std::int32_t y, std::int32_t x0, std::int32_t x1) {
-        std::uint8_t* row = marks_.data() + std::size_t(y >> kTileShift) * std::size_t(columns_);
-        row[x0 >> kTileShift] = 1;
-        row[(x1 - 1) >> kTileShift] = 1;
-    }
+    // Marks spans of 1 to kTile pixels inside the picture (one tile or two)
+    // from a loop that marks many: the marks' memory in a value of its own,
+    // which the loop's other stores cannot change. Valid until Resize.
+    class ShortSpans {
+    public:
+        void Mark(std::int32_t y, std::int32_t x0, std::int32_t x1) const {
+            std::uint8_t* row = marks_ + std::size_t(y >> kTileShift) * columns_;
+            row[x0 >> kTileShift] = 1;
+            row[(x1 - 1) >> kTileShift] = 1;
+        }
+
+    private:
+        friend class TileDamage;
+        ShortSpans(std::uint8_t* marks, std::size_t columns) : marks_(marks), columns_(columns) {}
+        std::uint8_t* marks_;
+        std::size_t columns_;
+    };
+    ShortSpans MarkerOfShortSpans() { return ShortSpans(marks_.data(), std::size_t(columns_)); }
     // Marks the tiles marked in `other`, of the same size.
     void Add(const TileDamage& other);
     void Mark(const SpanLog& log) {

@@ -90,7 +90,9 @@ std::int32_t TruncatedGauss(long double mean, long double sd) {
     // Both results lie within 1e-15 of the exact value relative to the
     // magnitudes summed; 1e-9 of them keeps far from any integer boundary.
     const double margin = 1e-9 * (1.0 + std::fabs(double(mean)) + std::fabs(term));
-    if (std::fabs(v) < 2e9 && std::fabs(v - std::round(v)) > margin) return std::int32_t(v);
+    // Truncation jumps only at integers other than 0: where it gives the same
+    // at both ends of the margin, none lies within it.
+    if (std::fabs(v) < 2e9 && std::int32_t(v - margin) == std::int32_t(v + margin)) return std::int32_t(v);
     return TruncToInt(Deviate(mean, sd, p.Extended()));
 }
 

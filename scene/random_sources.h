@@ -16,15 +16,26 @@ constexpr std::uint64_t kStart = 0x853c49e6748fea9bULL;
 constexpr std::uint64_t kIncrement = 0xda3e39cb94b95bdbULL;
 inline std::uint64_t state = kStart;
 
-inline std::uint32_t Next32() {
-    const std::uint64_t old = state;
-    state = old * 6364136223846793005ULL + kIncrement;
+// One step of the generator whose state is `s`.
+inline std::uint32_t Step(std::uint64_t& s) {
+    const std::uint64_t old = s;
+    s = old * 6364136223846793005ULL + kIncrement;
     const auto xorshifted = std::uint32_t(((old >> 18u) ^ old) >> 27u);
     const auto rot = std::uint32_t(old >> 59u);
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
+inline std::uint32_t Next32() { return Step(state); }
+
 inline std::int32_t Next31() { return std::int32_t(Next32() >> 1); }
+
+// r mod n for a 31-bit draw r and n != 0, truncating, so in [0, |n|). As
+// r >= 0 this is the unsigned remainder by |n| (2^31 for INT32_MIN), which
+// needs no sign fix-up.
+inline std::int32_t Below(std::uint32_t r31, std::int32_t n) {
+    const std::uint32_t m = n < 0 ? 0u - std::uint32_t(n) : std::uint32_t(n);
+    return std::int32_t(r31 % m);
+}
 
 }  // namespace integer_source
 
@@ -32,9 +43,27 @@ inline std::int32_t Next31() { return std::int32_t(Next32() >> 1); }
 // so in [0, |n|).
 inline std::int32_t RandomInt(std::int32_t n) {
     if (n == 0) return 0;
-    // r >= 0, so r % n never overflows, even for n = INT32_MIN.
-    return integer_source::Next31() % n;
+    return integer_source::Below(integer_source::Next32() >> 1, n);
 }
+
+// The integer source held in a register through a loop that draws many
+// numbers and calls nothing that draws from it: the same numbers as
+// RandomInt, the state handed back when it goes out of scope.
+class LocalIntegerSource {
+public:
+    LocalIntegerSource() : state_(integer_source::state) {}
+    ~LocalIntegerSource() { integer_source::state = state_; }
+    LocalIntegerSource(const LocalIntegerSource&) = delete;
+    LocalIntegerSource& operator=(const LocalIntegerSource&) = delete;
+
+    std::int32_t RandomInt(std::int32_t n) {
+        if (n == 0) return 0;
+        return integer_source::Below(integer_source::Step(state_) >> 1, n);
+    }
+
+private:
+    std::uint64_t state_;
+};
 // A 15-bit value (0..32767) from the integer source.
 inline std::int32_t Random15() { return integer_source::Next31() >> 16; }
 // A normal deviate by the polar method from the real source.

@@ -19,11 +19,16 @@
 namespace lumaris::scene {
 
 // A glint drawn straight over the kept picture, as it must be put back: its
-// `length` pixels from `offset` in the picture's memory, in the kept colour
-// of its row.
+// length (0 to 255) pixels from `offset` in the picture's memory, in the
+// kept colour of its row (a pixel, 24 bits), packed in 8 bytes. A record
+// never drawn is empty, so putting it back writes nothing.
 struct GlintSpan {
-    std::uint32_t offset, keptColour;
-    std::uint8_t length;
+    std::uint32_t offset = 0, keptColourAndLength = 0;
+    std::uint32_t Length() const { return keptColourAndLength >> 24; }
+    std::uint32_t KeptColour() const { return keptColourAndLength & 0xFFFFFFu; }
+    static std::uint32_t Pack(std::uint32_t keptColour, std::uint32_t length) {
+        return (keptColour & 0xFFFFFFu) | length << 24;
+    }
 };
 
 // What the sea stage needs to draw its glints straight over the kept picture

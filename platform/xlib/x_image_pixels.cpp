@@ -59,8 +59,10 @@ XImagePixels::XImagePixels(const TImage& picture, XDestination& destination, Dis
 }
 
 std::unique_ptr<XImagePixels> XImagePixels::Make(const TImage& picture, XDestination& destination, Display* display,
-                                                 Visual* visual, int depth, int width, int height) {
+                                                 Visual* visual, int depth, int width, int height,
+                                                 bool connectionOfItsOwn) {
     std::unique_ptr<XImagePixels> pixels(new XImagePixels(picture, destination, display));
+    pixels->connectionOfItsOwn_ = connectionOfItsOwn;
     if (XShmQueryExtension(display) && pixels->AttachSegment(visual, depth, width, height)) return pixels;
     // No segment: the same layout on the heap, sent by XPutImage.
     pixels->heap_.assign(std::size_t(width) * std::size_t(height), 0u);
@@ -157,6 +159,7 @@ XImagePixels::~XImagePixels() {
         else
             shmdt(segment_.shmaddr);
     }
+    if (ownGc_) XFreeGC(display_, ownGc_);
     if (!image_) return;
     image_->data = nullptr;  // the memory is the segment's or heap_'s
     XDestroyImage(image_);
@@ -176,6 +179,16 @@ void XImagePixels::Present(const std::vector<TRect>* parts) {
 void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h, const std::vector<TRect>* parts) {
     w = std::min(w, image_->width);
     h = std::min(h, image_->height);
+    if (connectionOfItsOwn_) {
+        // The caller's GC belongs to another connection, whose requests
+        // (a clip, say) this one's may overtake.
+        if (!ownGc_) {
+            XGCValues values{};
+            values.graphics_exposures = False;
+            ownGc_ = XCreateGC(display_, drawable, GCGraphicsExposures, &values);
+        }
+        gc = ownGc_;
+    }
     ForEachPart(w, h, parts, [&](const TRect& r, bool last) {
         const unsigned rw = unsigned(r.Width()), rh = unsigned(r.Height());
         if (!shared_) {
@@ -187,6 +200,8 @@ void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h,
         XShmPutImage(display_, drawable, gc, image_, r.Left, r.Top, x + r.Left, y + r.Top, rw, rh, last ? True : False);
         if (last) ++beingRead_;
     });
+    // Nobody else sends what a connection of its own holds.
+    if (connectionOfItsOwn_) XFlush(display_);
 }
 
 void XImagePixels::WaitUntilRead() {
@@ -237,9 +252,9 @@ void XImagePixels::OnEvent(const XEvent& event) {
 }
 
 std::unique_ptr<PresentTarget> TargetFor(const TImage& image, XDestination& destination, Display* display,
-                                         Visual* visual, int depth, int width, int height) {
+                                         Visual* visual, int depth, int width, int height, bool connectionOfItsOwn) {
     if (!image.Visible() || !image.OnForm() || width <= 0 || height <= 0) return nullptr;
-    return XImagePixels::Make(image, destination, display, visual, depth, width, height);
+    return XImagePixels::Make(image, destination, display, visual, depth, width, height, connectionOfItsOwn);
 }
 
 }  // namespace lumaris::platform::xlib

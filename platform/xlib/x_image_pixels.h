@@ -38,9 +38,15 @@ public:
 // program makes is one of these.
 class XImagePixels : public PresentTarget {
 public:
-    // A segment the server reads when it can, else plain memory.
+    // A segment the server reads when it can, else plain memory. With
+    // `connectionOfItsOwn`, `display` is a connection that shows pictures and
+    // nothing else: the server's word that it has read a frame's puts then
+    // waits there, unseen by the event loop, which would wake a second time
+    // a frame for it; the picture is shown with a GC of that connection, and
+    // each frame's puts are sent at once.
     static std::unique_ptr<XImagePixels> Make(const TImage& picture, XDestination& destination, Display* display,
-                                              Visual* visual, int depth, int width, int height);
+                                              Visual* visual, int depth, int width, int height,
+                                              bool connectionOfItsOwn = false);
     ~XImagePixels() override;
 
     std::uint32_t* Data() override { return reinterpret_cast<std::uint32_t*>(image_->data); }
@@ -48,7 +54,7 @@ public:
     void Present(const std::vector<TRect>* parts) override;
 
     // Shows the top-left w x h of the pixels at (x, y) of the drawable, or
-    // only these rectangles of it.
+    // only these rectangles of it (with `gc`, unless on a connection of its own).
     void Present(Drawable drawable, GC gc, int x, int y, int w, int h, const std::vector<TRect>* parts = nullptr);
     // Before the pixels are written again: waits until the server has read
     // the last ones shown (its completion event).
@@ -73,11 +79,14 @@ private:
     std::size_t mapped_ = 0;  // the size of a memory file's mapping; 0 for a System V segment
     std::vector<std::uint32_t> heap_;  // without a segment
     int beingRead_ = 0;  // puts the server has not finished reading
+    bool connectionOfItsOwn_ = false;
+    GC ownGc_ = nullptr;  // on a connection of its own: made for the first drawable shown on
 };
 
 // The present target of a picture shown from its own pixels: a visible
 // picture on a form; nullptr (the heap) for any other.
 std::unique_ptr<PresentTarget> TargetFor(const TImage& image, XDestination& destination, Display* display,
-                                         Visual* visual, int depth, int width, int height);
+                                         Visual* visual, int depth, int width, int height,
+                                         bool connectionOfItsOwn = false);
 
 }  // namespace lumaris::platform::xlib

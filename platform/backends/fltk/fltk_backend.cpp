@@ -232,7 +232,10 @@ void ForgetPeers(TControl& control) {
 }  // namespace
 
 FltkBackend::FltkBackend() = default;
-FltkBackend::~FltkBackend() = default;
+FltkBackend::~FltkBackend() {
+    // The pictures, and with them their segments on it, are gone by now.
+    if (pictures_) XCloseDisplay(pictures_);
+}
 
 void FltkBackend::EnsureDisplay() {
     if (fl_display) return;
@@ -352,6 +355,7 @@ void FltkBackend::FormHidden(TForm& form) {
         ReleaseInput();
         grabbing_ = nullptr;
     }
+    PutsReadBeforeWindowGoes();
     if (win->shown()) xlib::UnwatchWindow(fl_xid(win));
     win->hide();
 }
@@ -379,6 +383,7 @@ void FltkBackend::ControlDestroyed(TControl& control) {
         grabbing_ = nullptr;
     }
     ForgetPeers(control);
+    PutsReadBeforeWindowGoes();
     if (win->shown()) xlib::UnwatchWindow(fl_xid(win));
     win->hide();
     delete win;
@@ -413,8 +418,23 @@ public:
 std::unique_ptr<PresentTarget> FltkBackend::MakePresentTarget(TImage& image, int width, int height) {
     if (!image.Visible() || !image.OnForm()) return nullptr;
     EnsureDisplay();
-    if (!partsGoTo_) partsGoTo_ = std::make_unique<FormWindowParts>();
+    if (!partsGoTo_) {
+        partsGoTo_ = std::make_unique<FormWindowParts>();
+        // FLTK's connection wakes its loop for every event: on it, the
+        // server's word that a frame's puts are read would come a moment
+        // after them and wake the saver a second time a frame.
+        pictures_ = XOpenDisplay(DisplayString(fl_display));
+    }
+    if (pictures_)
+        return xlib::TargetFor(image, *partsGoTo_, pictures_, fl_visual->visual, fl_visual->depth, width, height, true);
     return xlib::TargetFor(image, *partsGoTo_, fl_display, fl_visual->visual, fl_visual->depth, width, height);
+}
+
+void FltkBackend::PutsReadBeforeWindowGoes() {
+    // Requests of two connections may be taken in either order: a put on
+    // the pictures' connection still unread would find the window gone,
+    // which is how another client destroying it shows.
+    if (pictures_) xlib::XImagePixels::WaitUntilAllRead();
 }
 
 void FltkBackend::ImageChanged(TImage& image) { RedrawWindowOf(image); }

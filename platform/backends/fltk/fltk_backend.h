@@ -4,6 +4,8 @@
 #include "platform/backend.h"
 #include "platform/posix/posix_services.h"
 
+struct _XDisplay;  // Xlib's Display
+
 namespace lumaris::platform::xlib {
 class XDestination;
 }
@@ -41,8 +43,15 @@ private:
     // Opens the X display; without one, throws an error that start-up shows.
     void EnsureDisplay();
 
+    // Before a window of a picture shown by `pictures_` goes: the puts sent
+    // there are read.
+    void PutsReadBeforeWindowGoes();
+
     posix::PosixServices services_;
     std::unique_ptr<xlib::XDestination> partsGoTo_;  // the form windows, for pictures' present targets
+    // A second connection to the display that only shows the form windows'
+    // pictures (nullptr: none could be opened; they are shown on FLTK's).
+    _XDisplay* pictures_ = nullptr;
     bool cursorVisible_ = true;
     bool displayFailed_ = false;
     const void* grabbing_ = nullptr;  // the window holding the keyboard and pointer
