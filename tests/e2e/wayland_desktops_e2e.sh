@@ -141,8 +141,17 @@ shots_refused() {
 NO_SHOTS=
 [ "$DESKTOP" = kwin ] && NO_SHOTS=$(shots_refused)
 
+# mutter_input: what mutter's idle monitor takes as the user's input.
+mutter_input() {
+  as_user dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor /org/gnome/Mutter/IdleMonitor/Core \
+    org.gnome.Mutter.IdleMonitor.ResetIdletime >>"$TMP/other.log" 2>&1 || true
+}
+
 # The watch alone, then with the saver a supervisor and a copy per output.
+# mutter counts idle time from its start and fires a watch at once whose
+# time has passed, so on a slow start the session is made active first.
 WATCH_ONLY=1 WITH_SAVER=4
+[ "$DESKTOP" = mutter ] && mutter_input
 start --idle 2 --no-stop-on-key --no-stop-on-move --no-stop-on-click
 WATCH=$PID
 # Polled: until setpriv has run it, the watch is not yet ours to count.
@@ -160,8 +169,7 @@ else
   sleep 1
   check "... each in a window that stays (no copy failed)" copies_are -eq $WITH_SAVER
   echo "SKIP: the scene on each monitor against the snapshot: a bare mutter offers no screenshot interface (gnome-shell's is not part of it, and there is no PipeWire screencast here)"
-  as_user dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor /org/gnome/Mutter/IdleMonitor/Core \
-    org.gnome.Mutter.IdleMonitor.ResetIdletime >>"$TMP/other.log" 2>&1 || true
+  mutter_input
   check "with every stop rule off the monitor's user-active watch (resumed) ends it" poll 5 copies_are -eq $WATCH_ONLY
 fi
 check "... and it starts again after the next 2 s" poll 10 copies_are -eq $WITH_SAVER
@@ -170,8 +178,7 @@ if [ "$DESKTOP" = mutter ]; then
   background other.log "$CLIENT" inhibiting-session
   INHIBITOR=$LAST
   poll 5 grep -q inhibiting "$TMP/other.log" || true
-  as_user dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor /org/gnome/Mutter/IdleMonitor/Core \
-    org.gnome.Mutter.IdleMonitor.ResetIdletime >>"$TMP/other.log" 2>&1 || true
+  mutter_input
   check "... which the next input ends again" poll 5 copies_are -eq $WATCH_ONLY
   sleep 5
   check "while org.gnome.SessionManager inhibits idling, no saver (5 s)" copies_are -eq $WATCH_ONLY
