@@ -24,10 +24,9 @@ std::string ReadCopy(const char* program, const platform::RegistryStorage& store
 }  // namespace
 
 SaverEntry::SaverEntry(const char* program, const platform::Target& target, const platform::RegistryStorage& stored)
-    : program_(program),
-      copy_(ReadCopy(program, stored)),
-      installed_(platform::Target{target.loop, target.presenter, target.widgets, target.desktop, target.services,
-                                  &copy_}) {}
+    : program_(program), copy_(ReadCopy(program, stored)),
+      installed_(
+          platform::Target{target.loop, target.presenter, target.widgets, target.desktop, target.services, &copy_}) {}
 
 SaverEntry::~SaverEntry() { Application.FreeForms(); }
 

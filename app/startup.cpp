@@ -35,9 +35,7 @@ int RunGuarded(const platform::Target& target, Create create) {
 int RunLumaris(const std::vector<std::string>& args, const platform::Target& target) {
     return RunGuarded(target, [&args] {
         switch (ChooseStartMode(args)) {
-            case StartMode::Settings:
-                Application.CreateForm(LumarisSet);
-                break;
+            case StartMode::Settings: Application.CreateForm(LumarisSet); break;
             case StartMode::Saver:
                 // The check and the claim in one step: of savers started at
                 // once exactly one goes on (the mutex is held until it ends).
@@ -45,8 +43,7 @@ int RunLumaris(const std::vector<std::string>& args, const platform::Target& tar
                 if (GetLastError() == ERROR_ALREADY_EXISTS || FindWindowA(kSaverWindowClass, nullptr)) return false;
                 Application.CreateForm(LumarisWindow);
                 break;
-            case StartMode::None:
-                break;
+            case StartMode::None: break;
         }
         return true;
     });

@@ -59,7 +59,8 @@ void RunFrames(benchmark::State& state, const std::string& settings) {
         const double t0 = ThreadCpuNs();
         // The fastest plain fill: one row, then copies of it (as the canvas fills).
         std::fill(a.begin(), a.begin() + w, value++);
-        for (int y = 1; y < h; ++y) std::memcpy(a.data() + std::size_t(y) * w, a.data(), std::size_t(w) * sizeof(std::uint32_t));
+        for (int y = 1; y < h; ++y)
+            std::memcpy(a.data() + std::size_t(y) * w, a.data(), std::size_t(w) * sizeof(std::uint32_t));
         std::memcpy(b.data(), a.data(), a.size() * sizeof(std::uint32_t));
         benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();

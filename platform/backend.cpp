@@ -61,13 +61,8 @@ void EventLoop::RunLoop(const std::function<bool()>& done) {
 }
 
 TargetScope::TargetScope(const Target& target)
-    : previousLoop_(g_loop),
-      previousPresenter_(g_presenter),
-      previousWidgets_(g_widgets),
-      previousDesktop_(g_desktop),
-      previousServices_(g_services),
-      previousRegistry_(g_registry),
-      previousCursorCount_(g_cursorCount) {
+    : previousLoop_(g_loop), previousPresenter_(g_presenter), previousWidgets_(g_widgets), previousDesktop_(g_desktop),
+      previousServices_(g_services), previousRegistry_(g_registry), previousCursorCount_(g_cursorCount) {
     g_loop = &target.loop;
     g_presenter = &target.presenter;
     g_widgets = &target.widgets;

@@ -15,7 +15,8 @@ TBitmap::TBitmap(int width, int height, std::unique_ptr<PixelMemory> memory)
     }
 }
 
-TBitmap::TBitmap(const TBitmap& other) : Width(other.Width), Height(other.Height), heap_(other.Pixels(), other.Pixels() + other.PixelCount()) {
+TBitmap::TBitmap(const TBitmap& other)
+    : Width(other.Width), Height(other.Height), heap_(other.Pixels(), other.Pixels() + other.PixelCount()) {
     data_ = heap_.data();
 }
 

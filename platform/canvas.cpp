@@ -108,7 +108,8 @@ void TCanvas::ResetState() {
 void TCanvas::FillRect(const TRect& rect) {
     if (Brush.Style != bsClear) {
         const std::uint32_t value = Pixel(Brush.Color);
-        FillSpans(Surface(*bitmap_, Drawable(), spanLog_, origin_), rect.Left, rect.Top, rect.Right, rect.Bottom, value);
+        FillSpans(Surface(*bitmap_, Drawable(), spanLog_, origin_), rect.Left, rect.Top, rect.Right, rect.Bottom,
+                  value);
         if (rowColours_) {
             i64 left = rect.Left, top = rect.Top, right = rect.Right, bottom = rect.Bottom;
             if (clipped_) {
@@ -128,8 +129,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Normalise(y1, y2);
     const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
     const Surface target(*bitmap_, Drawable(), spanLog_, origin_);
-    if (Brush.Style != bsClear)
-        FillSpans(target, x1 + w, y1 + w, i64(x2) - w, i64(y2) - w, Pixel(Brush.Color));
+    if (Brush.Style != bsClear) FillSpans(target, x1 + w, y1 + w, i64(x2) - w, i64(y2) - w, Pixel(Brush.Color));
     if (w > 0) {
         const std::uint32_t pen = Pixel(Pen.Color);
         const i64 inner = std::max<i64>(y1 + w, i64(y2) - w);
@@ -147,7 +147,8 @@ namespace {
 // width above and below a row are looked up again for its interior.
 class EllipseRows {
 public:
-    EllipseRows(i64 x1, i64 y1, i64 x2, i64 y2, i64 w) : x1_(x1), y1_(y1), x2_(x2), y2_(y2), cached_(w <= kMaxCachedPen) {}
+    EllipseRows(i64 x1, i64 y1, i64 x2, i64 y2, i64 w)
+        : x1_(x1), y1_(y1), x2_(x2), y2_(y2), cached_(w <= kMaxCachedPen) {}
     bool Span(i64 y, i64& left, i64& right) {
         if (!cached_) return EllipseSpan(x1_, y1_, x2_, y2_, y, left, right);
         Entry& e = entries_[std::size_t(((y % kSlots) + kSlots) % kSlots)];
@@ -305,9 +306,10 @@ void StrokeLine(const Surface& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::
     const bool small = hi < (i64(1) << 30) && minor < (i64(1) << 31);
     for (i64 i = lo; i <= hi; ++i) {
         const i64 m = start + sMajor * i;
-        const i64 step = small ? (2 * i * minor + major) / (2 * major)
-                               : i64(Divide(Add(Multiply(std::uint64_t(2 * i), std::uint64_t(minor)), std::uint64_t(major)),
-                                            std::uint64_t(2 * major)));
+        const i64 step =
+            small ? (2 * i * minor + major) / (2 * major)
+                  : i64(Divide(Add(Multiply(std::uint64_t(2 * i), std::uint64_t(minor)), std::uint64_t(major)),
+                               std::uint64_t(2 * major)));
         const i64 n = startMinor + sMinor * step;
         const i64 px = xMajor ? m : n, py = xMajor ? n : m;
         if (w == 1) {
@@ -322,7 +324,8 @@ void StrokeLine(const Surface& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::
 
 void TCanvas::StrokeTo(int x, int y) {
     if (Pen.Style != psClear)
-        StrokeLine(Surface(*bitmap_, Drawable(), spanLog_, origin_), PenPos.x, PenPos.y, x, y, std::max(Pen.Width, 1), Pixel(Pen.Color));
+        StrokeLine(Surface(*bitmap_, Drawable(), spanLog_, origin_), PenPos.x, PenPos.y, x, y, std::max(Pen.Width, 1),
+                   Pixel(Pen.Color));
     PenPos = TPoint{x, y};
     Notify();
 }

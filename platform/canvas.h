@@ -105,7 +105,8 @@ private:
     }
     void RowRunTo(int x) {
         const int y = PenPos.y;
-        const long long from = x >= PenPos.x ? PenPos.x : (long long)x + 1, to = x >= PenPos.x ? x : (long long)PenPos.x + 1;
+        const long long from = x >= PenPos.x ? PenPos.x : (long long)x + 1,
+                        to = x >= PenPos.x ? x : (long long)PenPos.x + 1;
         PenPos.x = x;
         const Bounds part = Drawable();
         const long long a = from > part.left ? from : part.left, b = to < part.right ? to : part.right;

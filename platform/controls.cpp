@@ -52,7 +52,8 @@ bool TRadioButton::StepKey(TForm& form, bool back, bool) {
     std::vector<TRadioButton*> group;
     for (TControl* c : Parent()->Controls())
         if (TRadioButton* r = c->AsRadioButton(); r && r->Enabled() && r->Visible()) group.push_back(r);
-    std::stable_sort(group.begin(), group.end(), [](TRadioButton* a, TRadioButton* b) { return a->TabOrder < b->TabOrder; });
+    std::stable_sort(group.begin(), group.end(),
+                     [](TRadioButton* a, TRadioButton* b) { return a->TabOrder < b->TabOrder; });
     const auto it = std::find(group.begin(), group.end(), this);
     if (it == group.end()) return false;
     const std::size_t i = std::size_t(it - group.begin());

@@ -55,8 +55,7 @@ int TForm::ShowModal() {
 }
 
 void TForm::Dispatch(TMessage& message) {
-    bool closes = message.Msg == WM_CLOSE ||
-                  (message.Msg == WM_SYSCOMMAND && (message.WParam & 0xFFF0) == SC_CLOSE);
+    bool closes = message.Msg == WM_CLOSE || (message.Msg == WM_SYSCOMMAND && (message.WParam & 0xFFF0) == SC_CLOSE);
     if (closes) {
         Close();
         message.Result = 0;

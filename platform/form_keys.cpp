@@ -67,9 +67,7 @@ void TForm::SelectNext(bool forward) {
 bool TForm::DialogKey(WORD key, TShiftState shift) {
     TControl* focus = activeControl_;
     switch (key) {
-        case VK_TAB:
-            SelectNext(!(shift & ssShift));
-            return true;
+        case VK_TAB: SelectNext(!(shift & ssShift)); return true;
         case VK_RETURN: {
             if (focus && focus->TakesEnter()) return focus->Press();
             TControl* def = FirstOwned(*this, [](TControl& c) { return c.IsDefaultButton(); });
@@ -79,8 +77,7 @@ bool TForm::DialogKey(WORD key, TShiftState shift) {
             TControl* cancel = FirstOwned(*this, [](TControl& c) { return c.IsCancelButton(); });
             return cancel && cancel->Press();
         }
-        case VK_SPACE:
-            return focus && focus->Press();
+        case VK_SPACE: return focus && focus->Press();
         case VK_LEFT:
         case VK_RIGHT:
         case VK_UP:
@@ -89,11 +86,11 @@ bool TForm::DialogKey(WORD key, TShiftState shift) {
         case VK_NEXT:
             return focus && focus->StepKey(*this, key == VK_LEFT || key == VK_UP || key == VK_PRIOR,
                                            key == VK_PRIOR || key == VK_NEXT);
-        default:
-            break;
+        default: break;
     }
     if ((shift & ssAlt) && key >= 'A' && key <= 'Z') {
-        if (TControl* target = FirstOwned(*this, [key](TControl& c) { return Accelerator(c.Caption()) == char(key); })) {
+        if (TControl* target =
+                FirstOwned(*this, [key](TControl& c) { return Accelerator(c.Caption()) == char(key); })) {
             target->Accelerate(*this);
             return true;
         }

@@ -32,7 +32,6 @@ bool StillExists(TTimer* timer) {
     return std::find(all.begin(), all.end(), timer) != all.end();
 }
 
-
 }  // namespace
 
 void TimerSchedule::CatchUp(std::uint64_t now) {
@@ -86,7 +85,6 @@ bool TimerSchedule::FireOneDue(std::uint64_t now) {
 }
 
 }  // namespace lumaris::platform
-
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
     lumaris::platform::Timers().push_back(this);

@@ -98,12 +98,10 @@ struct SYSTEMTIME {
     WORD wMilliseconds;
 };
 
-LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
-                     REGSAM desired, const void* security, HKEY* result, DWORD* disposition);
-LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
-                      DWORD* dataSize);
-LONG RegSetValueExA(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data,
-                    DWORD dataSize);
+LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options, REGSAM desired,
+                     const void* security, HKEY* result, DWORD* disposition);
+LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* dataSize);
+LONG RegSetValueExA(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
 LONG RegCloseKey(HKEY key);
 
 HWND FindWindowA(const char* className, const char* windowName);

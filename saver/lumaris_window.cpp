@@ -47,7 +47,9 @@ TImage* TLumarisWindow::MakePicture(const char* name, bool visible) {
     image->Name = name;
     image->SetVisible(visible);
     image->SetParent(this);
-    image->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    image->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        FormMouseDown(s, b, sh, x, y);
+    };
     image->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
     return image;
 }

@@ -19,7 +19,8 @@ bool SceneKeeper::BandsPaintAll(const TLumarisScene& scene, const TBitmap& shown
     // The sky is painted at the size the buffer has when the frame starts,
     // the sea at the size the sun-and-moon stage gives it.
     const std::int64_t skyWidth = scene.Image2->Width(), skyHeight = scene.Image2->Height();
-    const std::int64_t seaWidth = std::int64_t(scene.ClientWidth()) + 1, seaHeight = std::int64_t(scene.ClientHeight()) + 1;
+    const std::int64_t seaWidth = std::int64_t(scene.ClientWidth()) + 1,
+                       seaHeight = std::int64_t(scene.ClientHeight()) + 1;
     if (skyWidth < shown.Width || seaWidth < shown.Width || seaHeight > INT32_MAX) return false;
     // No rows between the sky and the sea, and the sea down to the bottom:
     // rows that no band paints keep what earlier frames drew there.

@@ -39,9 +39,9 @@ public:
 private:
     // What the kept picture depends on.
     struct Inputs {
-        std::int32_t pictureWidth = 0, pictureHeight = 0;  // of the picture shown
+        std::int32_t pictureWidth = 0, pictureHeight = 0;          // of the picture shown
         std::int32_t width = 0, height = 0, bodyX = 0, bodyY = 0;  // as the stages see the buffer
-        std::uint8_t hour = 0, fifths = 0, twelfths = 0;  // the minute counts only in these steps
+        std::uint8_t hour = 0, fifths = 0, twelfths = 0;           // the minute counts only in these steps
         bool moonPhase = false;
         std::int64_t day = 0;
         friend bool operator==(const Inputs&, const Inputs&) = default;
@@ -69,7 +69,7 @@ private:
     // the slots drawn touch their memory).
     std::unique_ptr<lumaris::scene::GlintSpan[]> glintSpans_[kHistory];
     lumaris::platform::TileDamage glintTiles_[kHistory];  // the tiles they lie in
-    int drawnSinceRebuild_ = 0;  // frames drawn over the kept picture as it is, up to kHistory
+    int drawnSinceRebuild_ = 0;                           // frames drawn over the kept picture as it is, up to kHistory
     // Puts the kept picture back under the spans, marking each as changed.
     void Restore(const lumaris::platform::SpanLog& spans, TBitmap& shown);
 

@@ -37,8 +37,8 @@ public:
     explicit TLumarisScene(TComponent* owner) : TForm(owner) {}
 
     // The pictures and the tick timer the stages use; the window makes them.
-    TImage* Image1 = nullptr;  // the visible picture
-    TImage* Image2 = nullptr;  // the hidden drawing buffer
+    TImage* Image1 = nullptr;     // the visible picture
+    TImage* Image2 = nullptr;     // the hidden drawing buffer
     TTimer* RandTimer = nullptr;  // its Tag is the tick counter
 
     // The stages. A frame runs UpdateSceneClock, then the drawing stages in

@@ -78,13 +78,8 @@ static_assert(10 <= lumaris::platform::TileDamage::kTile);
 class GlintsOverPicture {
 public:
     GlintsOverPicture(const GlintsOverKept& over, TBitmap& shown, std::int32_t seaTop)
-        : over_(over),
-          marker_(over.tiles->MarkerOfShortSpans()),
-          pixels_(shown.Pixels()),
-          rowColours_(over.rowColours),
-          width_(shown.Width),
-          height_(shown.Height),
-          seaTop_(seaTop) {}
+        : over_(over), marker_(over.tiles->MarkerOfShortSpans()), pixels_(shown.Pixels()), rowColours_(over.rowColours),
+          width_(shown.Width), height_(shown.Height), seaTop_(seaTop) {}
 
     // The kept sea rows back under the glints that slots [from, to) left in
     // the memory (their tiles are the keeper's).
@@ -196,8 +191,7 @@ private:
     // an hour of another density), above the sea (kept from a smaller
     // picture) on the moving canvas and its log, or on rows that later
     // bands cover, not at all.
-    void DrawOffItsBand(const TGlint& g, GlintSpan& record, TColor colour, std::int32_t rowsEnd,
-                        TCanvas& waves) const {
+    void DrawOffItsBand(const TGlint& g, GlintSpan& record, TColor colour, std::int32_t rowsEnd, TCanvas& waves) const {
         record = GlintSpan{};
         const std::int32_t y = g.y;
         if (y < seaTop_) {
@@ -278,7 +272,8 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
         pass.MovingRowsEndAt(band.top + h);
         TCanvas& waves = pass.Moving();
         if (!over) {
-            for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot) GlintStep(Glints[slot], glints, band, waves);
+            for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot)
+                GlintStep(Glints[slot], glints, band, waves);
             continue;
         }
         const std::int32_t bandEnd = std::int32_t(std::clamp<std::int64_t>(slot + n, slot, kGlintSlots));

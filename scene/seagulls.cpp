@@ -24,8 +24,8 @@ std::int32_t TurnedHeading(std::int32_t pos, std::int32_t half, std::int32_t thr
     if (half == 0) return heading;
     const std::int32_t q = pos / half, r = pos % half;
     const std::int64_t dist = std::llabs(std::int64_t(q) * half - r);
-    const std::int32_t bound = dist > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                                                 : std::int32_t(dist);
+    const std::int32_t bound =
+        dist > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max() : std::int32_t(dist);
     if (RandomInt(bound) < threshold) return Wrap32(1 - 2 * std::int64_t(q));
     return heading;
 }

@@ -36,10 +36,10 @@ struct GlintSpan {
 // array), in a picture of fewer than 2^32 pixels. Glints above the sea go
 // through the moving canvas's log.
 struct GlintsOverKept {
-    const std::uint32_t* rowColours = nullptr;  // the kept picture's, one a row of the picture
+    const std::uint32_t* rowColours = nullptr;       // the kept picture's, one a row of the picture
     lumaris::platform::TileDamage* tiles = nullptr;  // where this frame's glints lie
-    GlintSpan* putBack = nullptr;  // what the memory holds over the kept picture (nullptr: none)
-    GlintSpan* drawn = nullptr;    // this frame's, written after putBack is read (may be the same)
+    GlintSpan* putBack = nullptr;                    // what the memory holds over the kept picture (nullptr: none)
+    GlintSpan* drawn = nullptr;                      // this frame's, written after putBack is read (may be the same)
 };
 
 class StagePass {

@@ -46,7 +46,8 @@ void LoadBound(const SettingBinding<Target> (&rows)[N], Target& target, ValueInd
 // written with their defaults first. False when the key could not be opened.
 template <class Target, std::size_t N>
 bool LoadAllBound(const SettingBinding<Target> (&rows)[N], Target& target) {
-    return ReadSettings([&](ValueIndex value, std::optional<std::int32_t> read) { LoadBound(rows, target, value, read); });
+    return ReadSettings(
+        [&](ValueIndex value, std::optional<std::int32_t> read) { LoadBound(rows, target, value, read); });
 }
 
 // Writes what each row's save gives, in the rows' order, and closes the key.

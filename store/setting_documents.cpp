@@ -17,7 +17,7 @@ struct PaneControl {
     ValueIndex value;
     PaneRow row;
     const char* id;                    // nullptr: the value's name
-    const char* lowLabel, *highLabel;  // a slider's ends
+    const char *lowLabel, *highLabel;  // a slider's ends
     std::int32_t low, high;            // a number's range as the option takes it
     bool inverted;                     // a slider whose right end is the option's low end
 };
@@ -72,8 +72,8 @@ std::string XScreenSaverOptionsFile() {
     for (int i = 0; i < kValueCount; ++i) {
         const StoredValue& v = kStoredValues[i];
         if (v.stopRule || !v.flag || PaneControlOf(i)) continue;
-        const PaneControl plain{ValueIndex(i), PaneRow::switchBox, nullptr, nullptr, nullptr, v.lo, v.hi * v.divisor,
-                                false};
+        const PaneControl plain{ValueIndex(i), PaneRow::switchBox, nullptr, nullptr, nullptr,
+                                v.lo,          v.hi * v.divisor,   false};
         switches += ControlLine(plain, "  ");
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n"

@@ -58,10 +58,10 @@ OptionResult ParseSettingOption(const std::vector<std::string>& args, std::size_
     return OptionResult::NotASetting;
 }
 
-bool ParseFrontEndOptions(const std::vector<std::string>& args, bool stopRules,
-                          const std::function<OptionResult(const std::vector<std::string>&, std::size_t&,
-                                                           std::string&)>& own,
-                          bool& help, std::vector<SettingOverride>& out, std::string& error) {
+bool ParseFrontEndOptions(
+    const std::vector<std::string>& args, bool stopRules,
+    const std::function<OptionResult(const std::vector<std::string>&, std::size_t&, std::string&)>& own, bool& help,
+    std::vector<SettingOverride>& out, std::string& error) {
     help = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {

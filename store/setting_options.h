@@ -29,10 +29,10 @@ OptionResult ParseSettingOption(const std::vector<std::string>& args, std::size_
 // A front end's command line: --help (or -h), the program's own options
 // (`own` answers for args[i] as ParseSettingOption does), and the settings'
 // options. False with `error` on an unknown or bad option.
-bool ParseFrontEndOptions(const std::vector<std::string>& args, bool stopRules,
-                          const std::function<OptionResult(const std::vector<std::string>&, std::size_t&,
-                                                           std::string&)>& own,
-                          bool& help, std::vector<SettingOverride>& out, std::string& error);
+bool ParseFrontEndOptions(
+    const std::vector<std::string>& args, bool stopRules,
+    const std::function<OptionResult(const std::vector<std::string>&, std::size_t&, std::string&)>& own, bool& help,
+    std::vector<SettingOverride>& out, std::string& error);
 
 // What a front end does with its parsed command line before it starts: a bad
 // one prints the error and the usage on stderr (status 2), --help the usage

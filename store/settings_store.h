@@ -19,7 +19,9 @@ constexpr const char* kRegistryErrorCaption = "Error";
 HKEY OpenSettingsKey();
 std::optional<std::int32_t> QuerySetting(HKEY key, const char* name);
 void WriteSetting(HKEY key, const char* name, std::int32_t value);
-inline void WriteSetting(HKEY key, ValueIndex value, std::int32_t data) { WriteSetting(key, kStoredValues[value].name, data); }
+inline void WriteSetting(HKEY key, ValueIndex value, std::int32_t data) {
+    WriteSetting(key, kStoredValues[value].name, data);
+}
 
 // The loop shared by both readings: every value in table order is queried;
 // a missing one first gets its default written back. `apply` receives the

@@ -17,31 +17,31 @@ enum ValueIndex : int {};
 enum class OptionKind { Switch, Number };
 
 struct StoredValue {
-    const char* name;            // the registry value's name
-    std::int32_t defaultValue;   // written back where the value is missing
+    const char* name;           // the registry value's name
+    std::int32_t defaultValue;  // written back where the value is missing
     OptionKind kind;
-    const char* flag;            // a number's option, or a switch's "on"
-    const char* offFlag;         // a switch's "off"
-    const char* metavar;         // a number's argument as the usage names it
-    std::int32_t lo, hi;         // the numbers the option takes
-    std::int32_t divisor;        // the stored value is the option's value / divisor
-    bool stopRule;               // for programs that own their input only
-    const char* label;           // as settings tools label it
-    const char* help;            // what the option does; a number's "%r" is its range, lo .. hi
+    const char* flag;      // a number's option, or a switch's "on"
+    const char* offFlag;   // a switch's "off"
+    const char* metavar;   // a number's argument as the usage names it
+    std::int32_t lo, hi;   // the numbers the option takes
+    std::int32_t divisor;  // the stored value is the option's value / divisor
+    bool stopRule;         // for programs that own their input only
+    const char* label;     // as settings tools label it
+    const char* help;      // what the option does; a number's "%r" is its range, lo .. hi
 };
 
 // In the order both readings visit them.
 constexpr StoredValue kStoredValues[] = {
     {"speed", 500, OptionKind::Number, "--speed", nullptr, "MS", 1, 100000, 1, false, "Frame interval",
      "ms between frames, %r (the dialog's: 100 .. 1000)"},
-    {"stopkey", 1, OptionKind::Switch, "--stop-on-key", "--no-stop-on-key", nullptr, 0, 1, 1, true,
-     "A key ends it", "a key press ends it"},
+    {"stopkey", 1, OptionKind::Switch, "--stop-on-key", "--no-stop-on-key", nullptr, 0, 1, 1, true, "A key ends it",
+     "a key press ends it"},
     {"stopmove", 1, OptionKind::Switch, "--stop-on-move", "--no-stop-on-move", nullptr, 0, 1, 1, true,
      "Moving the mouse ends it", "a pointer jump of more than 50 pixels ends it"},
     {"stopclick", 1, OptionKind::Switch, "--stop-on-click", "--no-stop-on-click", nullptr, 0, 1, 1, true,
      "A click ends it", "a button, a scroll or a touch ends it"},
-    {"time", 0, OptionKind::Switch, "--fixed-time", "--local-time", nullptr, 0, 1, 1, false,
-     "Show a fixed time of day", "show a fixed time of day (or follow the clock)"},
+    {"time", 0, OptionKind::Switch, "--fixed-time", "--local-time", nullptr, 0, 1, 1, false, "Show a fixed time of day",
+     "show a fixed time of day (or follow the clock)"},
     {"hour", 0, OptionKind::Number, "--hour", nullptr, "H", 0, 23, 1, false, "Hour", "the fixed time's hour, %r"},
     {"minute", 0, OptionKind::Number, "--minute", nullptr, "M", 0, 59, 5, false, "Minute",
      "the fixed time's minute, %r (rounded down to five)"},

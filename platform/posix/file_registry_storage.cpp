@@ -129,8 +129,7 @@ int OpenDirectoryOfFile(int dirFd, int fileFd, const struct stat& fileSt, std::s
 
 class FileSession : public RegistrySession {
 public:
-    FileSession(int dirFd, std::optional<FileIdentity> identity)
-        : dirFd_(dirFd), identity_(std::move(identity)) {}
+    FileSession(int dirFd, std::optional<FileIdentity> identity) : dirFd_(dirFd), identity_(std::move(identity)) {}
     ~FileSession() override {  // closing the directory drops the lock
         if (fileFd_ >= 0) close(fileFd_);
         close(dirFd_);

@@ -145,7 +145,8 @@ std::string FormatValue(const RegLine& line, TextEncoding encoding, const CodePa
     std::string name = line.name.empty() ? "@" : Quote(line.name);
     char buf[16];
     if (line.type == REG_DWORD && line.data.size() == 4) {
-        std::uint32_t v = line.data[0] | (line.data[1] << 8) | (line.data[2] << 16) | (std::uint32_t(line.data[3]) << 24);
+        std::uint32_t v =
+            line.data[0] | (line.data[1] << 8) | (line.data[2] << 16) | (std::uint32_t(line.data[3]) << 24);
         std::snprintf(buf, sizeof buf, "%08x", v);
         return name + "=dword:" + buf;
     }
@@ -249,7 +250,8 @@ std::optional<RegDocument> RegDocument::Parse(const std::string& bytes, const Co
         return doc;
     }
     const std::string header(TrimView(physical.text));
-    if (header != "REGEDIT4" && (header != "Windows Registry Editor Version 5.00" || doc.encoding_ == TextEncoding::Cp932))
+    if (header != "REGEDIT4" &&
+        (header != "Windows Registry Editor Version 5.00" || doc.encoding_ == TextEncoding::Cp932))
         return std::nullopt;
     doc.header_ = take();
     if (!doc.header_.eol.empty()) {
@@ -305,7 +307,8 @@ std::optional<RegDocument> RegDocument::Parse(const std::string& bytes, const Co
         }
         PhysicalLine whole{line.text, *line.raw, line.eol, {}};
         doc.AppendText(section->lines, whole);
-        if (std::string name; !section->opaque && NameOf(joined, name)) AddName(section->lines.back().names, Lower(name));
+        if (std::string name; !section->opaque && NameOf(joined, name))
+            AddName(section->lines.back().names, Lower(name));
     }
     if (!reader.Ok()) return std::nullopt;
     return doc;
@@ -361,9 +364,10 @@ std::optional<std::string> RegDocument::Serialize(const CodePage& ansi) const {
     const std::string lf = *EncodeText("\n", encoding_, ansi);
     auto put = [&](const RegLine& line) {
         if (needsLineEnd) out += *EncodeText(newline_, encoding_, ansi);
-        std::optional<std::string> body =
-            line.modified ? EncodeText(FormatValue(line, encoding_, ansi), encoding_, ansi)
-                          : line.raw ? line.raw : EncodeText(line.text, encoding_, ansi);
+        std::optional<std::string> body = line.modified
+                                              ? EncodeText(FormatValue(line, encoding_, ansi), encoding_, ansi)
+                                          : line.raw ? line.raw
+                                                     : EncodeText(line.text, encoding_, ansi);
         if (!body) {
             ok = false;
             return;
@@ -455,13 +459,15 @@ void RegDocument::ScanRun(const RegLine& run,
     while (have) {
         RegSpan logical = physical;
         logical.eolBefore = eolBefore;
-        const std::string_view trimmed = TrimView(std::string_view(text).substr(physical.textBegin, physical.textEnd - physical.textBegin));
+        const std::string_view trimmed =
+            TrimView(std::string_view(text).substr(physical.textBegin, physical.textEnd - physical.textBegin));
         joined.assign(trimmed);
         have = next(physical);
         if (StartsValue(trimmed)) {
             while (have && ContinuesOnNextLine(joined)) {
                 joined += '\n';
-                joined += TrimView(std::string_view(text).substr(physical.textBegin, physical.textEnd - physical.textBegin));
+                joined +=
+                    TrimView(std::string_view(text).substr(physical.textBegin, physical.textEnd - physical.textBegin));
                 logical.rawEnd = physical.rawEnd;
                 logical.textEnd = physical.textEnd;
                 logical.eol = physical.eol;
@@ -497,8 +503,8 @@ std::size_t RegDocument::SplitRun(std::vector<RegLine>& lines, std::size_t index
     const RegLine run = std::move(lines[index]);
     std::vector<RegLine> pieces;
     if (span.rawBegin > 0)
-        pieces.push_back(Piece(run, 0, span.rawBegin - EncodedEol(span.eolBefore).size(), 0, span.textBegin - 1,
-                               span.eolBefore));
+        pieces.push_back(
+            Piece(run, 0, span.rawBegin - EncodedEol(span.eolBefore).size(), 0, span.textBegin - 1, span.eolBefore));
     const std::size_t at = index + pieces.size();
     RegLine line = Piece(run, span.rawBegin, span.rawEnd, span.textBegin, span.textEnd, span.eol);
     line.blankTailRaw = line.blankTailText = std::string::npos;

@@ -22,9 +22,9 @@ namespace lumaris::platform::registry {
 // keys), kept as one, so that a file's size and not its number of lines
 // bounds the memory it takes.
 struct RegLine {
-    std::string text;  // decoded; the lines it holds joined by '\n'
+    std::string text;                // decoded; the lines it holds joined by '\n'
     std::optional<std::string> raw;  // the bytes as read (inner line ends included); none for a new line
-    std::string eol;   // the line end after it: "\r\n", "\n", a lone "\r", or "" at the end of a file without one
+    std::string eol;  // the line end after it: "\r\n", "\n", a lone "\r", or "" at the end of a file without one
     // Where its trailing run of blank lines starts in `raw` and `text`: 0 when
     // it is all blank, npos when its last line is not blank (or it is a value).
     std::size_t blankTailRaw = std::string::npos, blankTailText = std::string::npos;
@@ -45,7 +45,7 @@ struct RegLine {
 // A span of one line (or a continued value) inside a run of lines.
 struct RegSpan {
     std::size_t rawBegin = 0, rawEnd = 0, textBegin = 0, textEnd = 0;  // without its line end
-    std::string eolBefore, eol;  // the line ends before and after it
+    std::string eolBefore, eol;                                        // the line ends before and after it
 };
 
 struct RegSection {
@@ -53,7 +53,7 @@ struct RegSection {
     RegLine header;
     // Values are read from the runs of text when they are asked for.
     std::vector<RegLine> lines;
-    bool opaque = false;  // keys other than the one asked for, kept as text
+    bool opaque = false;              // keys other than the one asked for, kept as text
     std::vector<std::string> absent;  // names the runs were searched for in vain (lower case)
 };
 
@@ -79,8 +79,7 @@ public:
     // Each line of the section as read: values with their data, other lines
     // one by one (a value continued over lines is one).
     void ForEachLine(const RegSection& section, const std::function<void(const RegLine&)>& visit) const;
-    void SetValue(RegSection& section, const std::string& name, DWORD type, const std::uint8_t* data,
-                  std::size_t size);
+    void SetValue(RegSection& section, const std::string& name, DWORD type, const std::uint8_t* data, std::size_t size);
 
 private:
     RegLine NewLine(std::string text) const;
@@ -99,7 +98,7 @@ private:
     const std::string& EncodedEol(const std::string& eol) const;
 
     TextEncoding encoding_ = TextEncoding::Utf8;
-    std::string bom_;             // as read
+    std::string bom_;            // as read
     std::vector<RegLine> lead_;  // blank lines before the header
     RegLine header_;
     std::string newline_ = "\r\n";

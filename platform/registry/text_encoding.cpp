@@ -124,8 +124,10 @@ std::size_t LineReader::TakeBlankLines(std::string_view& raw, std::string& text,
         std::size_t j = i;
         while (j < bytes_.size() && (bytes_[j] == ' ' || bytes_[j] == '\t')) ++j;
         std::string_view eol;
-        if (j < bytes_.size() && bytes_[j] == '\n') eol = "\n";
-        else if (j < bytes_.size() && bytes_[j] == '\r') eol = j + 1 < bytes_.size() && bytes_[j + 1] == '\n' ? "\r\n" : "\r";
+        if (j < bytes_.size() && bytes_[j] == '\n')
+            eol = "\n";
+        else if (j < bytes_.size() && bytes_[j] == '\r')
+            eol = j + 1 < bytes_.size() && bytes_[j + 1] == '\n' ? "\r\n" : "\r";
         if (eol.empty()) break;
         if (count) text += '\n';
         text.append(bytes_, i, j - i);
@@ -175,10 +177,8 @@ bool LineReader::NextUtf16(PhysicalLine& line) {
 
 std::optional<std::string> EncodeText(const std::string& utf8, TextEncoding encoding, const CodePage& ansi) {
     switch (encoding) {
-        case TextEncoding::Utf8:
-            return utf8;
-        case TextEncoding::Cp932:
-            return ansi.Encode(utf8);
+        case TextEncoding::Utf8: return utf8;
+        case TextEncoding::Cp932: return ansi.Encode(utf8);
         case TextEncoding::Utf16Le: {
             if (!IsValidUtf8WithoutNul(utf8)) return std::nullopt;
             std::string out;

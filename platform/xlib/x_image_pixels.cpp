@@ -66,9 +66,9 @@ std::unique_ptr<XImagePixels> XImagePixels::Make(const TImage& picture, XDestina
     if (XShmQueryExtension(display) && pixels->AttachSegment(visual, depth, width, height)) return pixels;
     // No segment: the same layout on the heap, sent by XPutImage.
     pixels->heap_.assign(std::size_t(width) * std::size_t(height), 0u);
-    pixels->image_ = XCreateImage(display, visual, unsigned(depth), ZPixmap, 0,
-                                  reinterpret_cast<char*>(pixels->heap_.data()), unsigned(width), unsigned(height),
-                                  32, width * 4);
+    pixels->image_ =
+        XCreateImage(display, visual, unsigned(depth), ZPixmap, 0, reinterpret_cast<char*>(pixels->heap_.data()),
+                     unsigned(width), unsigned(height), 32, width * 4);
     return pixels->image_ ? std::move(pixels) : nullptr;
 }
 
@@ -103,8 +103,8 @@ bool XImagePixels::AttachMemoryFile(std::size_t bytes) {
     if (!passesFds) return false;
     const int fd = memfd_create("lumaris-picture", MFD_CLOEXEC);
     if (fd < 0) return false;
-    void* memory = ftruncate(fd, off_t(bytes)) == 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                                                    : MAP_FAILED;
+    void* memory =
+        ftruncate(fd, off_t(bytes)) == 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
     if (memory == MAP_FAILED) {
         close(fd);
         return false;
@@ -222,7 +222,8 @@ void XImagePixels::WaitUntilRead() {
             --beingRead_;
             continue;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (WindowGone() || left.count() <= 0) {
             beingRead_ = 0;
             return;

@@ -76,9 +76,9 @@ private:
     XImage* image_ = nullptr;
     bool shared_ = false;
     XShmSegmentInfo segment_{};
-    std::size_t mapped_ = 0;  // the size of a memory file's mapping; 0 for a System V segment
+    std::size_t mapped_ = 0;           // the size of a memory file's mapping; 0 for a System V segment
     std::vector<std::uint32_t> heap_;  // without a segment
-    int beingRead_ = 0;  // puts the server has not finished reading
+    int beingRead_ = 0;                // puts the server has not finished reading
     bool connectionOfItsOwn_ = false;
     GC ownGc_ = nullptr;  // on a connection of its own: made for the first drawable shown on
 };

@@ -75,9 +75,8 @@ void CheckDocument(const std::string& bytes) {
 
 LONG Open(HKEY& key) {
     char keyClass[] = "";
-    return RegCreateKeyExA(HKEY_CURRENT_USER, lumaris::store::kSettingsKeyPath, 0, keyClass,
-                           REG_OPTION_NON_VOLATILE, KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, nullptr, &key,
-                           nullptr);
+    return RegCreateKeyExA(HKEY_CURRENT_USER, lumaris::store::kSettingsKeyPath, 0, keyClass, REG_OPTION_NON_VOLATILE,
+                           KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, nullptr, &key, nullptr);
 }
 
 std::string Lower(std::string s) {

@@ -85,10 +85,10 @@ TEST_F(AirplaneTest, DrawsBodyMarkAndContrailsInTheirColours) {
     w.PlaneY = 100;
     w.PlaneDX = 2;
     w.PlaneDY = 0.2;
-    w.DrawAirplane();  // moves to (502, 100.2) first
+    w.DrawAirplane();                                                        // moves to (502, 100.2) first
     EXPECT_EQ(PixelAt(w.Image2, 505, 100), std::make_tuple(190, 190, 190));  // body runs forward 4 px
     EXPECT_EQ(PixelAt(w.Image2, 506, 100), std::make_tuple(0, 0, 0));
-    EXPECT_EQ(PixelAt(w.Image2, 502, 98), std::make_tuple(190, 190, 190));   // mark: rows Y-2 .. Y+1
+    EXPECT_EQ(PixelAt(w.Image2, 502, 98), std::make_tuple(190, 190, 190));  // mark: rows Y-2 .. Y+1
     EXPECT_EQ(PixelAt(w.Image2, 502, 102), std::make_tuple(0, 0, 0));
     EXPECT_EQ(PixelAt(w.Image2, 400, 89), std::make_tuple(220, 220, 230));  // short contrail on top
     EXPECT_EQ(PixelAt(w.Image2, 150, 64), std::make_tuple(200, 200, 200));  // long contrail beyond it

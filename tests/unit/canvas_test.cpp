@@ -254,7 +254,8 @@ TEST(CanvasTest, RingsOfNestedDiscsGiveThePixelsOfWholeDiscs) {
         int cx, cy, radius, penWidth;
     };
     // Centred, clipped at each edge, odd and even sizes, wide pens.
-    for (Case c : {Case{30, 25, 20, 1}, Case{2, 3, 17, 1}, Case{58, 47, 13, 3}, Case{31, 24, 9, 12}, Case{30, 25, 1, 1}}) {
+    for (Case c :
+         {Case{30, 25, 20, 1}, Case{2, 3, 17, 1}, Case{58, 47, 13, 3}, Case{31, 24, 9, 12}, Case{30, 25, 1, 1}}) {
         Picture whole(60, 50), rings(60, 50);
         for (Picture* p : {&whole, &rings}) p->canvas.Pen.Width = c.penWidth;
         for (int j = 0, rho = c.radius; j < rho; ++j, --rho) {

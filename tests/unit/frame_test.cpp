@@ -21,10 +21,11 @@ TEST_F(FrameTest, OneCopyShowsTheWholeBufferAndGullsStayUntouchedWhenOff) {
 
 TEST_F(FrameTest, ASteadyFrameAllocatesNothingByDayOrByNight) {
     for (const char* hour : {"0000000c", "00000000"}) {
-        TLumarisWindow& w = Create(1024, 768,
-                                   std::string("\"speed\"=dword:00000064\r\n\"time\"=dword:00000001\r\n\"hour\"=dword:") +
-                                       hour + "\r\n\"minute\"=dword:00000005\r\n\"airplane\"=dword:000003e8\r\n"
-                                       "\"seagull\"=dword:00000001\r\n\"moonphase\"=dword:00000001\r\n");
+        TLumarisWindow& w =
+            Create(1024, 768,
+                   std::string("\"speed\"=dword:00000064\r\n\"time\"=dword:00000001\r\n\"hour\"=dword:") + hour +
+                       "\r\n\"minute\"=dword:00000005\r\n\"airplane\"=dword:000003e8\r\n"
+                       "\"seagull\"=dword:00000001\r\n\"moonphase\"=dword:00000001\r\n");
         w.Timer1->SetEnabled(true);
         w.RandTimer->SetEnabled(true);
         backend.Advance(1000);  // warm up: pictures made, first flight started
@@ -44,8 +45,8 @@ TEST_F(FrameTest, OddScreensAndHandEditedValuesRunThroughTheDay) {
     };
     const Size sizes[] = {{1, 1, 5}, {24, 24, 5}, {200, 44, 5}, {7000, 300, 45}};
     const char* values[] = {
-        "\"hour\"=dword:00000018\r\n", "\"hour\"=dword:000000ff\r\n", "\"hour\"=dword:0000010c\r\n",
-        "\"minute\"=dword:ffffffff\r\n", "\"minute\"=dword:0000000c\r\n", "\"airplane\"=dword:ffffffff\r\n",
+        "\"hour\"=dword:00000018\r\n",     "\"hour\"=dword:000000ff\r\n",     "\"hour\"=dword:0000010c\r\n",
+        "\"minute\"=dword:ffffffff\r\n",   "\"minute\"=dword:0000000c\r\n",   "\"airplane\"=dword:ffffffff\r\n",
         "\"airplane\"=dword:000003e9\r\n", "\"airplane\"=dword:000003ea\r\n", "\"time\"=dword:00000000\r\n",
     };
     for (const auto& size : sizes) {

@@ -35,17 +35,28 @@ private:
 };
 
 int Claims(const fs::path& dir) {
-    return dir.empty() || !fs::exists(dir) ? 0 : int(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    return dir.empty() || !fs::exists(dir) ? 0
+                                           : int(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
 }  // namespace
 
 TEST(InstanceClaimTest, EverySpellingOfOneDisplayIsOneName) {
     const std::pair<const char*, const char*> cases[] = {
-        {":0", ":0.0"},          {":0.0", ":0.0"},           {"unix:0", ":0.0"},        {"unix:0.0", ":0.0"},
-        {"unix/:7", ":7.0"},     {":007.00", ":7.0"},        {":0.1", ":0.1"},          {"host:3", "host:3.0"},
-        {"host:3.1", "host:3.1"}, {"localhost:10", "localhost:10.0"}, {"tcp/host:2", "tcp/host:2.0"},
-        {"", ""},                {"wayland-0", "wayland-0"}, {":x", ":x"},
+        {":0", ":0.0"},
+        {":0.0", ":0.0"},
+        {"unix:0", ":0.0"},
+        {"unix:0.0", ":0.0"},
+        {"unix/:7", ":7.0"},
+        {":007.00", ":7.0"},
+        {":0.1", ":0.1"},
+        {"host:3", "host:3.0"},
+        {"host:3.1", "host:3.1"},
+        {"localhost:10", "localhost:10.0"},
+        {"tcp/host:2", "tcp/host:2.0"},
+        {"", ""},
+        {"wayland-0", "wayland-0"},
+        {":x", ":x"},
     };
     for (const auto& [spelling, canonical] : cases) EXPECT_EQ(CanonicalXDisplay(spelling), canonical) << spelling;
 }

@@ -22,7 +22,7 @@ struct Scenario {
     const char* name;
     int width, height;
     std::string values;
-    int startMinute;     // of the local clock; the clock runs on from there
+    int startMinute;      // of the local clock; the clock runs on from there
     int minutesPerFrame;  // 0: the clock stands still
     int frames;
     // From this frame the screen, and so the maximised window's client area,
@@ -65,9 +65,9 @@ private:
 
 struct Played {
     std::vector<std::uint64_t> hashes;
-    int keptFrames = 0;  // frames drawn over the kept picture
-    int unlikeBuffer = 0;  // frames whose picture is not the scene's buffer
-    int partFrames = 0;  // frames shown in parts, not whole
+    int keptFrames = 0;      // frames drawn over the kept picture
+    int unlikeBuffer = 0;    // frames whose picture is not the scene's buffer
+    int partFrames = 0;      // frames shown in parts, not whole
     int unshownChanges = 0;  // changed pixels outside the parts shown
 };
 
@@ -111,8 +111,9 @@ protected:
             backend.shownParts.clear();
             if (memory) {
                 const char move = moves[std::size_t(f) % moves.size()];
-                memory->next = move == 'o' ? SwappingMemory::other : move == 'l' ? SwappingMemory::lost
-                                                                                 : SwappingMemory::stay;
+                memory->next = move == 'o'   ? SwappingMemory::other
+                               : move == 'l' ? SwappingMemory::lost
+                                             : SwappingMemory::stay;
             }
             w.RenderFrame();
             if (memory) {
@@ -183,7 +184,8 @@ TEST_F(KeptFrameTest, EveryFrameEqualsTheWholeFrame) {
             const int layered = s.newWidth > 0 && s.newWidth < s.width ? s.resizeAt : s.frames;
             EXPECT_GT(over.keptFrames, layered / 2) << s.name << ": drawn over the kept picture";
             // Each palette step draws the kept picture again and shows it whole.
-            EXPECT_GT(over.partFrames, s.minutesPerFrame == 0 ? layered - 5 : layered / 5) << s.name << ": shown in parts";
+            EXPECT_GT(over.partFrames, s.minutesPerFrame == 0 ? layered - 5 : layered / 5)
+                << s.name << ": shown in parts";
         }
         frames += s.frames;
         kept += over.keptFrames;

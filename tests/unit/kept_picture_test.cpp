@@ -78,8 +78,9 @@ TEST(KeptPictureTest, EqualsThePlainPictureDrawnTheSameWay) {
         EXPECT_TRUE(described.SamePixels(plain)) << c.where;
 
         // Spans from either side of each box edge and of the picture's.
-        const int columns[] = {0, 1, c.box.Left - 3, c.box.Left, c.box.Left + 2, c.box.Right - 2, c.box.Right,
-                               c.box.Right + 1, kWidth - 1};
+        const int columns[] = {
+            0,         1, c.box.Left - 3, c.box.Left, c.box.Left + 2, c.box.Right - 2, c.box.Right, c.box.Right + 1,
+            kWidth - 1};
         const int lengths[] = {1, 3, 7, 40, kWidth};
         constexpr std::uint32_t kUntouched = 0xABCDEFu;
         std::vector<std::uint32_t> row(kWidth);

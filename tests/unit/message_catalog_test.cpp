@@ -30,8 +30,10 @@ std::string MoFile(const std::vector<std::pair<std::string, std::string>>& entri
     std::uint32_t at = 28 + 16 * n;
     std::string strings;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> originals, translations;
-    for (const auto& [o, t] : entries) originals.push_back({std::uint32_t(o.size()), at + std::uint32_t(strings.size())}), strings += o + '\0';
-    for (const auto& [o, t] : entries) translations.push_back({std::uint32_t(t.size()), at + std::uint32_t(strings.size())}), strings += t + '\0';
+    for (const auto& [o, t] : entries)
+        originals.push_back({std::uint32_t(o.size()), at + std::uint32_t(strings.size())}), strings += o + '\0';
+    for (const auto& [o, t] : entries)
+        translations.push_back({std::uint32_t(t.size()), at + std::uint32_t(strings.size())}), strings += t + '\0';
     for (std::uint32_t w : {0x950412deu, 0u, n, 28u, 28 + 8 * n, 0u, 0u}) word(w);
     for (auto [len, off] : originals) word(len), word(off);
     for (auto [len, off] : translations) word(len), word(off);
@@ -67,7 +69,8 @@ TEST(MessageCatalogTest, ReadsMsgfmtLayoutInBothByteOrders) {
 
 TEST(MessageCatalogTest, ABrokenFileGivesNoEntriesAtAll) {
     const std::string good = MoFile(kEntries);
-    std::vector<std::pair<std::string, std::string>> broken = {{"empty", ""}, {"bad magic", "\x12\x34" + good.substr(2)}};
+    std::vector<std::pair<std::string, std::string>> broken = {{"empty", ""},
+                                                               {"bad magic", "\x12\x34" + good.substr(2)}};
     // Every cut short: within the header, the tables or the last string's NUL.
     for (std::size_t n : {std::size_t(3), std::size_t(20), std::size_t(40), good.size() - 1})
         broken.push_back({"cut at " + std::to_string(n), good.substr(0, n)});
@@ -112,8 +115,8 @@ TEST(MessageCatalogTest, JapaneseShowsTheOriginalsAndEveryOtherLanguageACatalog)
     }
     const std::vector<std::string> dirs = {"/nonexistent", dir.string()};
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"ja_JP"}, "時"}, {{"ja"}, "時"},  {{"de_AT"}, "Uhr"}, {{"fr", "de"}, "Uhr"},   {{"fr", "ja"}, "時"},
-        {{"C"}, "h"},      {{"POSIX"}, "h"}, {{}, "h"},          {{"en_US"}, "h"},        {{"jam"}, "h"},
+        {{"ja_JP"}, "時"}, {{"ja"}, "時"},   {{"de_AT"}, "Uhr"}, {{"fr", "de"}, "Uhr"}, {{"fr", "ja"}, "時"},
+        {{"C"}, "h"},      {{"POSIX"}, "h"}, {{}, "h"},          {{"en_US"}, "h"},      {{"jam"}, "h"},
     };
     for (const auto& [languages, shown] : cases)
         EXPECT_EQ(CatalogFor(languages, dirs, "lumaris").Translate("時"), shown) << ::testing::PrintToString(languages);

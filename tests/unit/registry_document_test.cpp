@@ -35,9 +35,10 @@ TEST(RegDocument, UntouchedContentIsWrittenBackByteForByte) {
 }
 
 TEST(RegDocument, ReadsValueTypesAndMarksBadDataMalformed) {
-    auto doc = RegDocument::Parse(
-        "REGEDIT4\n[" + kPath + "]\n\"A\"=dword:0000002a\n\"b\"=hex(4):01,00,00,00,00\n\"c\"=\"text\"\n"
-        "\"d\"=dword:123456789\n\"e\"=hex:0g\n\"f\"=-\n", kAnsi);
+    auto doc = RegDocument::Parse("REGEDIT4\n[" + kPath +
+                                      "]\n\"A\"=dword:0000002a\n\"b\"=hex(4):01,00,00,00,00\n\"c\"=\"text\"\n"
+                                      "\"d\"=dword:123456789\n\"e\"=hex:0g\n\"f\"=-\n",
+                                  kAnsi);
     ASSERT_TRUE(doc);
     auto* s = doc->FindSection("hkey_current_user\\software\\corvanta\\LUMARIS");
     ASSERT_TRUE(s);
@@ -65,7 +66,7 @@ TEST(RegDocument, RefusesWhatIsNotARegistryExport) {
     const std::string notExports[] = {
         std::string("Windows Registry Editor Version 5.00\r\n\0\0\0", 41),
         "Windows Registry Editor Version 5.00\r\n\"x\"=\"\xFF\xFE\"\r\n",  // invalid UTF-8
-        "[HKEY_CURRENT_USER\\Software]\r\n",                             // no header
+        "[HKEY_CURRENT_USER\\Software]\r\n",                               // no header
         "\x89PNG\r\n\x1a\n",
         "\xFF\xFEW\0\x00\xD8",  // broken UTF-16
     };
@@ -73,8 +74,8 @@ TEST(RegDocument, RefusesWhatIsNotARegistryExport) {
 }
 
 TEST(RegDocument, ReadsRegeditsUtf16ExportsAndEmptyFiles) {
-    auto doc = RegDocument::Parse(Utf16Le("Windows Registry Editor Version 5.00\r\n\r\n[" + kPath +
-                                          "]\r\n\"speed\"=dword:00000064\r\n"), kAnsi);
+    auto doc = RegDocument::Parse(
+        Utf16Le("Windows Registry Editor Version 5.00\r\n\r\n[" + kPath + "]\r\n\"speed\"=dword:00000064\r\n"), kAnsi);
     ASSERT_TRUE(doc);
     auto* v = doc->FindValue(*doc->FindSection(kPath), "speed");
     ASSERT_TRUE(v);
@@ -84,7 +85,8 @@ TEST(RegDocument, ReadsRegeditsUtf16ExportsAndEmptyFiles) {
 }
 
 TEST(RegDocument, WritesNewAndChangedValuesInRegeditForm) {
-    auto doc = RegDocument::Parse("Windows Registry Editor Version 5.00\n\n[" + kPath + "]\n\"speed\"=dword:zz\n\n[X]\n", kAnsi);
+    auto doc = RegDocument::Parse(
+        "Windows Registry Editor Version 5.00\n\n[" + kPath + "]\n\"speed\"=dword:zz\n\n[X]\n", kAnsi);
     ASSERT_TRUE(doc);
     auto& s = *doc->FindSection(kPath);
     const std::uint8_t speed[] = {0xf4, 0x01, 0, 0};
@@ -109,8 +111,9 @@ TEST(RegDocument, WritesNewAndChangedValuesInRegeditForm) {
 TEST(RegDocument, AValueAmongLinesKeptAsTextIsFoundAndRewrittenInPlace) {
     // Comments, blank lines and values in one stretch of text, a value continued
     // over lines, a name given twice (the last one counts), mixed line ends.
-    const std::string body = "; note\r\n\r\n\"a\"=dword:00000001\n\"blob\"=hex:01,\\\r\n  02\n; \"speed\"=dword:1\n"
-                             "\"speed\"=dword:00000002\r\n\"speed\"=dword:00000003\n\n  \n";
+    const std::string body =
+        "; note\r\n\r\n\"a\"=dword:00000001\n\"blob\"=hex:01,\\\r\n  02\n; \"speed\"=dword:1\n"
+        "\"speed\"=dword:00000002\r\n\"speed\"=dword:00000003\n\n  \n";
     for (const bool utf16 : {false, true}) {
         const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n[" + kPath + "]\r\n" + body;
         auto doc = RegDocument::Parse(utf16 ? Utf16Le(text) : text, kAnsi, &kPath);
@@ -123,9 +126,10 @@ TEST(RegDocument, AValueAmongLinesKeptAsTextIsFoundAndRewrittenInPlace) {
         const std::uint8_t five[] = {5, 0, 0, 0};
         doc->SetValue(s, "speed", REG_DWORD, five, 4);
         doc->SetValue(s, "new", REG_DWORD, five, 4);
-        const std::string expected = "Windows Registry Editor Version 5.00\r\n\r\n[" + kPath + "]\r\n" +
-                                     "; note\r\n\r\n\"a\"=dword:00000001\n\"blob\"=hex:01,\\\r\n  02\n; \"speed\"=dword:1\n"
-                                     "\"speed\"=dword:00000002\r\n\"speed\"=dword:00000005\n\"new\"=dword:00000005\r\n\n  \n";
+        const std::string expected =
+            "Windows Registry Editor Version 5.00\r\n\r\n[" + kPath + "]\r\n" +
+            "; note\r\n\r\n\"a\"=dword:00000001\n\"blob\"=hex:01,\\\r\n  02\n; \"speed\"=dword:1\n"
+            "\"speed\"=dword:00000002\r\n\"speed\"=dword:00000005\n\"new\"=dword:00000005\r\n\n  \n";
         EXPECT_EQ(doc->Serialize(kAnsi), utf16 ? Utf16Le(expected) : expected) << (utf16 ? "UTF-16" : "UTF-8");
     }
 }

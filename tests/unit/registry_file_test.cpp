@@ -72,7 +72,8 @@ TEST_F(RegistryFileTest, FirstUseCreatesTheDirectoryAndAnExportFile) {
 
 TEST_F(RegistryFileTest, ForeignTypesAndGarbageReadAsMissingAndEverythingElseIsKept) {
     fs::create_directories(dir);
-    const std::string other = "[HKEY_CURRENT_USER\\Software\\Someone]\r\n\"keep\"=hex(b):01,02,03,04,05,06,07,08\r\n\r\n";
+    const std::string other =
+        "[HKEY_CURRENT_USER\\Software\\Someone]\r\n\"keep\"=hex(b):01,02,03,04,05,06,07,08\r\n\r\n";
     WriteFile(File(), "Windows Registry Editor Version 5.00\r\n\r\n" + other +
                           "[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"
                           "\"speed\"=\"fast\"\r\n"
@@ -82,10 +83,10 @@ TEST_F(RegistryFileTest, ForeignTypesAndGarbageReadAsMissingAndEverythingElseIsK
                           "\"hour\"=hex:07,00\r\n");
     std::vector<std::optional<std::int32_t>> seen;
     ASSERT_TRUE(lumaris::store::ReadSettings([&](auto, auto v) { seen.push_back(v); }));
-    EXPECT_EQ(seen[0], std::nullopt);        // REG_SZ of 5 bytes
-    EXPECT_EQ(seen[1], std::nullopt);        // 8 bytes
-    EXPECT_EQ(seen[2], std::optional(0));    // a real DWORD
-    EXPECT_EQ(seen[5], std::optional(7));    // 2 bytes fit the buffer: taken as they are
+    EXPECT_EQ(seen[0], std::nullopt);      // REG_SZ of 5 bytes
+    EXPECT_EQ(seen[1], std::nullopt);      // 8 bytes
+    EXPECT_EQ(seen[2], std::optional(0));  // a real DWORD
+    EXPECT_EQ(seen[5], std::optional(7));  // 2 bytes fit the buffer: taken as they are
     const std::string after = ReadFile(File());
     EXPECT_NE(after.find(other), std::string::npos);
     EXPECT_NE(after.find("# not a registry line\r\n"), std::string::npos);
@@ -116,8 +117,9 @@ TEST_F(RegistryFileTest, AnUncreatableDirectoryFailsTheOpen) {
 
 TEST_F(RegistryFileTest, InAReadOnlyDirectoryValuesAreReadAndWritesFailQuietly) {
     fs::create_directories(dir);
-    const std::string content = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\"
-                                "lumaris]\r\n\"speed\"=dword:00000064\r\n";
+    const std::string content =
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\"
+        "lumaris]\r\n\"speed\"=dword:00000064\r\n";
     WriteFile(File(), content);
     chmod(File().c_str(), 0644);
     int rc = RunUnprivileged(temp.path, [&] {
@@ -146,7 +148,7 @@ TEST_F(RegistryFileTest, ProcessesSavingAtOnceLoseNoUpdate) {
                 lumaris::store::WriteSetting(key, "total", total + 1);
                 const std::string own = "p" + std::to_string(p);
                 lumaris::store::WriteSetting(key, own.c_str(),
-                                                lumaris::store::QuerySetting(key, own.c_str()).value_or(0) + 1);
+                                             lumaris::store::QuerySetting(key, own.c_str()).value_or(0) + 1);
                 RegCloseKey(key);
             }
             _exit(0);

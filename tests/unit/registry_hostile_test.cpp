@@ -37,7 +37,8 @@ struct HostileFile {
 std::vector<HostileFile> HostileFiles() {
     const std::string v5 = "Windows Registry Editor Version 5.00";
     const std::string dangling = "\"notes\"=hex:41,42,\\";
-    const std::string other4 = "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"" + kNamae + "\"=\"" + kNihongo + "\"\r\n\r\n";
+    const std::string other4 =
+        "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"" + kNamae + "\"=\"" + kNihongo + "\"\r\n\r\n";
     return {
         {"a continuation left open on the last line", v5 + "\r\n\r\n" + kKey + "\r\n" + dangling,
          v5 + "\r\n\r\n" + kKey + "\r\n" + DefaultLines("\r\n") + dangling},
@@ -47,8 +48,8 @@ std::vector<HostileFile> HostileFiles() {
              DefaultLines("\r\n", 1)},
         {"a BOM, blank lines before the header, mixed and trailing line ends",
          "\xEF\xBB\xBF\r\n\n" + v5 + "\n\r\n" + kKey + "\r\n\"speed\"=dword:000001f4\n; note\r\n\r\n\n",
-         "\xEF\xBB\xBF\r\n\n" + v5 + "\n\r\n" + kKey + "\r\n\"speed\"=dword:000001f4\n; note\r\n" + DefaultLines("\n", 1) +
-             "\r\n\n"},
+         "\xEF\xBB\xBF\r\n\n" + v5 + "\n\r\n" + kKey + "\r\n\"speed\"=dword:000001f4\n; note\r\n" +
+             DefaultLines("\n", 1) + "\r\n\n"},
         {"no line end after the last line", v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4",
          v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4\n" + DefaultLines("\n", 1)},
         {"regedit's own UTF-16LE", Utf16Le(v5 + "\r\n\r\n" + kKey + "\r\n"),
@@ -59,12 +60,15 @@ std::vector<HostileFile> HostileFiles() {
          v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4\n[HKEY_CURRENT_USER\\Software\\Other]\r",
          v5 + "\n\n" + kKey + "\n\"speed\"=dword:000001f4\n" + DefaultLines("\n", 1) +
              "[HKEY_CURRENT_USER\\Software\\Other]\r"},
-        {"lone CRs between the lines of other keys", v5 + "\r\r[HKEY_CURRENT_USER\\Software\\Other]\r\"a\"=dword:1\r\r" + kKey + "\r",
+        {"lone CRs between the lines of other keys",
+         v5 + "\r\r[HKEY_CURRENT_USER\\Software\\Other]\r\"a\"=dword:1\r\r" + kKey + "\r",
          v5 + "\r\r[HKEY_CURRENT_USER\\Software\\Other]\r\"a\"=dword:1\r\r" + kKey + "\r" + DefaultLines("\r")},
         {"new lines ending in the header's lone CR, before a blank line ending in LF",
          v5 + "\r" + kKey + "\n\"speed\"=dword:000001f4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n",
-         v5 + "\r" + kKey + "\n\"speed\"=dword:000001f4\n" + DefaultLines("\r", 1) + "\n\n[HKEY_CURRENT_USER\\Software\\Other]\n"},
-        {"a lone CR in regedit's own UTF-16LE", Utf16Le(v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r" + kKey + "\r\n"),
+         v5 + "\r" + kKey + "\n\"speed\"=dword:000001f4\n" + DefaultLines("\r", 1) +
+             "\n\n[HKEY_CURRENT_USER\\Software\\Other]\n"},
+        {"a lone CR in regedit's own UTF-16LE",
+         Utf16Le(v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r" + kKey + "\r\n"),
          Utf16Le(v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r" + kKey + "\r\n" + DefaultLines("\r\n"))},
         {"a lone CR after a last line's backslash, which continues nothing",
          v5 + "\n\n" + kKey + "\n\"blob\"=hex:01,02,\\\r",
@@ -94,7 +98,8 @@ TEST_F(HostileFileTest, TheFirstReadingAddsOnlyItsValuesAndTheSecondReadsThemAll
 
 TEST_F(HostileFileTest, AChangedValueReplacesItsOwnLineInItsOwnLineEnd) {
     const std::string head = "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n\n" + kKey + "\n";
-    registry = MemoryRegistryStorage(head + "\"speed\"=dword:000001f4\r\n\"stopkey\"=hex(4):01,\\\n  00,00,00\n; end\n");
+    registry =
+        MemoryRegistryStorage(head + "\"speed\"=dword:000001f4\r\n\"stopkey\"=hex(4):01,\\\n  00,00,00\n; end\n");
     HKEY key = lumaris::store::OpenSettingsKey();
     ASSERT_TRUE(key);
     lumaris::store::WriteSetting(key, "speed", 100);

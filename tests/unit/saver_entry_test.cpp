@@ -46,9 +46,9 @@ TEST_F(SaverEntryTest, OverridesActAsStoredValuesAndNothingIsWritten) {
     EXPECT_EQ(LumarisWindow, nullptr) << "the entry frees its window";
     EXPECT_EQ(file.Text(), stored) << "not even the missing defaults are written back";
 
-    lumaris::platform::MemoryRegistryStorage asStored(SettingsFile(
-        "\"speed\"=dword:000000c8\r\n\"time\"=dword:00000001\r\n\"hour\"=dword:00000006\r\n"
-        "\"minute\"=dword:00000003\r\n\"seagull\"=dword:00000000\r\n"));
+    lumaris::platform::MemoryRegistryStorage asStored(
+        SettingsFile("\"speed\"=dword:000000c8\r\n\"time\"=dword:00000001\r\n\"hour\"=dword:00000006\r\n"
+                     "\"minute\"=dword:00000003\r\n\"seagull\"=dword:00000000\r\n"));
     SaverEntry entry("test", backend.AsTarget(), asStored);
     EXPECT_EQ(FrameAfter(entry, {}), overridden);
 }

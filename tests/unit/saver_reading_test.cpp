@@ -28,9 +28,9 @@ TEST_F(SaverReadingTest, FirstRunWritesEveryDefaultInTableOrder) {
     std::string values;
     for (std::string line; std::getline(file, line);) values += line + "\r\n";
     ASSERT_FALSE(values.empty());
-    EXPECT_EQ(RegistryText(),
-              "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n" +
-                  values);
+    EXPECT_EQ(
+        RegistryText(),
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n" + values);
     EXPECT_EQ(w.Timer1->Interval(), 500u);
     EXPECT_TRUE(w.StopOnKey && w.StopOnMove && w.StopOnClick);
     EXPECT_FALSE(w.UseFixedTime || w.StarsStill || w.GullsOn || w.MoonPhaseOn);

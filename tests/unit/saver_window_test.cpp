@@ -34,7 +34,7 @@ TEST_F(SaverWindowTest, CreationHidesTheCursorSetsIdlePriorityAndSizesBothPictur
     EXPECT_EQ(w.RandTimer->Tag, 1);
 
     w.DrawOverKeptPicture = false;  // the whole frame, which draws on the buffer
-    backend.Advance(500);  // the first frame makes the bitmaps at creation size
+    backend.Advance(500);           // the first frame makes the bitmaps at creation size
     ASSERT_NE(w.Image1->Picture(), nullptr);
     EXPECT_EQ(w.Image1->Picture()->Width, 1024);
     EXPECT_EQ(w.Image2->Picture()->Height, 768);

@@ -9,10 +9,9 @@ TEST_F(SceneClockTest, SkyPathAt1024x768) {
         int hour, minute, bodyX, bodyY, density;
     };
     const Case cases[] = {
-        {0, 0, 419, 128, 3},    {5, 55, 961, 128, 8},   {6, 0, -39, 456, 15},  {6, 25, -9, 406, 15},
-        {7, 0, 39, 330, 25},    {11, 55, 417, 25, 25},  {12, 25, 459, 0, 25},  {13, 0, 507, 36, 25},
-        {18, 55, 963, 566, 15}, {19, 0, -46, 128, 8},   {23, 55, 403, 128, 3}, {12, 59, 495, 0, 25},
-        {13, 4, 507, 36, 25},
+        {0, 0, 419, 128, 3},   {5, 55, 961, 128, 8}, {6, 0, -39, 456, 15}, {6, 25, -9, 406, 15},   {7, 0, 39, 330, 25},
+        {11, 55, 417, 25, 25}, {12, 25, 459, 0, 25}, {13, 0, 507, 36, 25}, {18, 55, 963, 566, 15}, {19, 0, -46, 128, 8},
+        {23, 55, 403, 128, 3}, {12, 59, 495, 0, 25}, {13, 4, 507, 36, 25},
     };
     TLumarisWindow& w = Create();
     for (const auto& c : cases) {
@@ -40,9 +39,9 @@ TEST_F(SceneClockTest, FixedTimeTakesLowBytesAndLocalTimeFollowsTheClock) {
     clock.local.wSecond = 42;
     clock.local.wMilliseconds = 987;
     w.UpdateSceneClock();
-    EXPECT_EQ(std::make_tuple(w.SceneClock.ClockHour, w.SceneClock.ClockMinute, w.SceneClock.Hundredths,
-                              w.SceneClock.Second),
-              std::make_tuple(7, 3, 98, 42));
+    EXPECT_EQ(
+        std::make_tuple(w.SceneClock.ClockHour, w.SceneClock.ClockMinute, w.SceneClock.Hundredths, w.SceneClock.Second),
+        std::make_tuple(7, 3, 98, 42));
     EXPECT_EQ(w.BodyX, 39);
 }
 
@@ -53,10 +52,10 @@ TEST_F(PaletteTest, SkyTopColours) {
         int hour, minute, r, g, b;
     };
     const Case cases[] = {
-        {4, 59, 0, 0, 50},     {5, 30, 120, 48, 32},   {5, 55, 220, 88, 14},  {6, 30, 250, 100, 5},
-        {7, 0, 150, 100, 5},   {7, 59, 66, 100, 225},  {8, 0, 10, 100, 255},  {16, 0, 10, 100, 150},
+        {4, 59, 0, 0, 50},      {5, 30, 120, 48, 32},  {5, 55, 220, 88, 14},  {6, 30, 250, 100, 5},
+        {7, 0, 150, 100, 5},    {7, 59, 66, 100, 225}, {8, 0, 10, 100, 255},  {16, 0, 10, 100, 150},
         {16, 55, 230, 100, 66}, {17, 0, 250, 100, 5},  {18, 40, 100, 36, 29}, {18, 59, 50, 12, 38},
-        {19, 0, 0, 0, 50},     {200, 0, 0, 0, 50},
+        {19, 0, 0, 0, 50},      {200, 0, 0, 0, 50},
     };
     TLumarisWindow& w = Create();
     for (const auto& c : cases) {
@@ -71,9 +70,9 @@ TEST_F(PaletteTest, BodyColours) {
         int hour, minute, r, g, b;
     };
     const Case cases[] = {
-        {3, 0, 100, 80, 70},    {5, 55, 232, 157, 70},  {6, 0, 255, 170, 80},  {7, 30, 171, 170, 164},
-        {12, 0, 80, 170, 255},  {16, 30, 164, 170, 171}, {18, 55, 123, 93, 80}, {23, 0, 100, 80, 70},
-        {24, 0, 100, 80, 70},
+        {3, 0, 100, 80, 70},    {5, 55, 232, 157, 70}, {6, 0, 255, 170, 80},
+        {7, 30, 171, 170, 164}, {12, 0, 80, 170, 255}, {16, 30, 164, 170, 171},
+        {18, 55, 123, 93, 80},  {23, 0, 100, 80, 70},  {24, 0, 100, 80, 70},
     };
     TLumarisWindow& w = Create();
     for (const auto& c : cases) {

@@ -18,8 +18,8 @@ TEST_F(SeaTest, BandsDarkenDownwardsFromOneBandAboveTheTwoThirdsLine) {
     w.DrawSea();
     EXPECT_EQ(PixelAt(w.Image2, 0, 512 - 25), std::make_tuple(80, 160, 87));  // band 0, after the start darkening
     EXPECT_EQ(PixelAt(w.Image2, 0, 511), std::make_tuple(80, 160, 87));
-    EXPECT_EQ(PixelAt(w.Image2, 1023, 512), std::make_tuple(76, 152, 83));    // band 1
-    EXPECT_EQ(PixelAt(w.Image2, 0, 486), std::make_tuple(0, 0, 0));           // above the sea
+    EXPECT_EQ(PixelAt(w.Image2, 1023, 512), std::make_tuple(76, 152, 83));  // band 1
+    EXPECT_EQ(PixelAt(w.Image2, 0, 486), std::make_tuple(0, 0, 0));         // above the sea
     const TCanvas& canvas = *w.Image2->Canvas();
     EXPECT_EQ(canvas.Pen.Width, 1);
 
@@ -128,10 +128,10 @@ TEST_F(SeagullTest, GullsFlyFromEightToSeventeenAndArePlacedOnce) {
 TEST(SeagullTurn, EdgesTurnTowardsTheMiddleAndFarOffTheHeadingMultiplies) {
     using lumaris::scene::TurnedHeading;
     const int half = 512, threshold = 512 / 15;
-    EXPECT_EQ(TurnedHeading(0, half, threshold, -1), 1);        // column 0: dist 0, always turns
-    EXPECT_EQ(TurnedHeading(1023, half, threshold, 1), -1);     // dist 1: certain
-    EXPECT_EQ(TurnedHeading(-5, half, threshold, -1), 1);       // q = 0 just left of the screen
-    EXPECT_EQ(TurnedHeading(100, 0, 0, -1), -1);                // a screen without a middle
+    EXPECT_EQ(TurnedHeading(0, half, threshold, -1), 1);     // column 0: dist 0, always turns
+    EXPECT_EQ(TurnedHeading(1023, half, threshold, 1), -1);  // dist 1: certain
+    EXPECT_EQ(TurnedHeading(-5, half, threshold, -1), 1);    // q = 0 just left of the screen
+    EXPECT_EQ(TurnedHeading(100, 0, 0, -1), -1);             // a screen without a middle
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) seen.insert(TurnedHeading(2 * half + 5, half, threshold, 1));
     EXPECT_EQ(seen, (std::set<int>{1, -3}));
@@ -150,11 +150,13 @@ TEST(TruncatedGauss, EqualsTheTruncatedExtendedPrecisionDeviate) {
         for (std::uint64_t seed = 1; seed <= 20; ++seed) {
             lumaris::scene::SeedRealSource(seed);
             std::vector<std::int32_t> exact;
-            for (int i = 0; i < 20000; ++i) exact.push_back(lumaris::scene::TruncToInt(lumaris::scene::GaussRandom(c.mean, c.sd)));
+            for (int i = 0; i < 20000; ++i)
+                exact.push_back(lumaris::scene::TruncToInt(lumaris::scene::GaussRandom(c.mean, c.sd)));
             const double next = lumaris::scene::NextUniform();
             lumaris::scene::SeedRealSource(seed);
             for (int i = 0; i < 20000; ++i)
-                ASSERT_EQ(lumaris::scene::TruncatedGauss(c.mean, c.sd), exact[std::size_t(i)]) << double(c.mean) << " " << i;
+                ASSERT_EQ(lumaris::scene::TruncatedGauss(c.mean, c.sd), exact[std::size_t(i)])
+                    << double(c.mean) << " " << i;
             EXPECT_EQ(lumaris::scene::NextUniform(), next);
         }
     }

@@ -35,7 +35,9 @@ protected:
         Application.CreateForm(LumarisSet);
         return *LumarisSet;
     }
-    bool Stored(const char* name, std::uint32_t v) const { return RegistryText().find(Dword(name, v)) != std::string::npos; }
+    bool Stored(const char* name, std::uint32_t v) const {
+        return RegistryText().find(Dword(name, v)) != std::string::npos;
+    }
 };
 
 TEST_F(SettingsDialogTest, FirstStartShowsTheDefaults) {
@@ -204,9 +206,9 @@ TEST_F(SettingsDialogTest, StartUpRunsTheDialogUntilItCloses) {
 TEST(AboutIcon, IsThirtyTwoSquareInSixteenColours) {
     const TBitmap icon = MakeAboutIcon();
     EXPECT_EQ(std::make_pair(icon.Width, icon.Height), std::make_pair(32, 32));
-    const std::set<std::uint32_t> vga = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
-                                         0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
-                                         0xFFFF00, 0xFFFFFF};
+    const std::set<std::uint32_t> vga = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                         0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                         0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
     std::set<std::uint32_t> used(icon.Pixels(), icon.Pixels() + icon.PixelCount());
     for (std::uint32_t c : used) EXPECT_TRUE(vga.count(c)) << std::hex << c;
     EXPECT_GE(used.size(), 5u);

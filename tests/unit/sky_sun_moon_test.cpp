@@ -26,7 +26,8 @@ TEST_F(SkyTest, NightAndDayBandsBrightenDownwardsAndLeaveTheNextBandsColour) {
             EXPECT_EQ(PixelAt(w.Image2, 0, band * 17 + 16), colour) << c.hour << " band " << band;
         }
         EXPECT_EQ(Colour(w), c.left) << c.hour;
-        EXPECT_EQ(w.Image2->Canvas()->Brush.Color, RGBColor(std::get<0>(c.left), std::get<1>(c.left), std::get<2>(c.left)));
+        EXPECT_EQ(w.Image2->Canvas()->Brush.Color,
+                  RGBColor(std::get<0>(c.left), std::get<1>(c.left), std::get<2>(c.left)));
     }
 }
 
@@ -97,7 +98,7 @@ TEST_F(SunMoonTest, SunDiscsBrightenTowardsTheCentreAndTheSeaGetsEntryColourMinu
     EXPECT_EQ(PixelAt(w.Image2, cx - 41, cy), std::make_tuple(80, 170, 255));  // outermost disc
     EXPECT_EQ(PixelAt(w.Image2, cx - 42, cy), std::make_tuple(0, 0, 0));
     EXPECT_EQ(PixelAt(w.Image2, cx + 40, cy), std::make_tuple(80, 170, 255));
-    EXPECT_EQ(PixelAt(w.Image2, cx + 41, cy), std::make_tuple(0, 0, 0));       // box right column excluded
+    EXPECT_EQ(PixelAt(w.Image2, cx + 41, cy), std::make_tuple(0, 0, 0));  // box right column excluded
     EXPECT_EQ(Colour(w), std::make_tuple(20, 30, 290));
 }
 
@@ -141,8 +142,8 @@ TEST(MoonShadow, BoxFollowsTheDateAndTheDiameter) {
         int left, top, right, bottom;
     };
     const Case cases[] = {
-        {80, 28, 0, -16, 80, 95},   {82, 28, 0, -16, 82, 98},     {82, 0, -84, -16, -2, 98},
-        {82, jan2000, -42, -16, 40, 98}, {24, 5, 0, -4, 24, 28},  {64, 55, 54, -12, 118, 76},
+        {80, 28, 0, -16, 80, 95},        {82, 28, 0, -16, 82, 98}, {82, 0, -84, -16, -2, 98},
+        {82, jan2000, -42, -16, 40, 98}, {24, 5, 0, -4, 24, 28},   {64, 55, 54, -12, 118, 76},
     };
     for (const auto& c : cases) {
         const auto box = MoonShadowBox(c.diameter, c.day);

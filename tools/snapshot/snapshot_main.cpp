@@ -69,8 +69,8 @@ bool ParseLong(const std::string& s, long long lo, long long hi, long long& valu
     return store::ParseNumber(s.c_str(), lo, hi, value);
 }
 
-bool ParsePair(const std::string& s, char sep, long long lo1, long long hi1, long long lo2, long long hi2,
-               long long& a, long long& b) {
+bool ParsePair(const std::string& s, char sep, long long lo1, long long hi1, long long lo2, long long hi2, long long& a,
+               long long& b) {
     const auto pos = s.find(sep);
     return pos != std::string::npos && ParseLong(s.substr(0, pos), lo1, hi1, a) &&
            ParseLong(s.substr(pos + 1), lo2, hi2, b);
@@ -106,8 +106,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
         }
         if (arg == "--size") {
             if (!ParsePair(*value, 'x', 1, 65535, 1, 65535, a, b)) return error = "bad --size " + *value, std::nullopt;
-            if (a * b > kMaxPixels)
-                return error = "--size " + *value + " has more than 2^26 pixels", std::nullopt;
+            if (a * b > kMaxPixels) return error = "--size " + *value + " has more than 2^26 pixels", std::nullopt;
             o.width = int(a);
             o.height = int(b);
         } else if (arg == "--time") {

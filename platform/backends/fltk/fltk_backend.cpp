@@ -34,7 +34,8 @@ WORD VirtualKey(int flKey) {
     if (flKey >= 0x20 && flKey < 0x7F) return WORD(flKey);
     switch (flKey) {
         case FL_Tab: return VK_TAB;
-        case FL_Enter: case FL_KP_Enter: return VK_RETURN;
+        case FL_Enter:
+        case FL_KP_Enter: return VK_RETURN;
         case FL_Escape: return VK_ESCAPE;
         case FL_Left: return VK_LEFT;
         case FL_Up: return VK_UP;
@@ -84,8 +85,7 @@ private:
             case FL_FOCUS:
             case FL_UNFOCUS:
             case FL_ENTER:
-            case FL_LEAVE:
-                return 1;
+            case FL_LEAVE: return 1;
             case FL_KEYDOWN:
             case FL_SHORTCUT:
                 // A key the form does not use gets the system's default
@@ -96,16 +96,15 @@ private:
                 return 1;
             case FL_PUSH: {
                 const int b = Fl::event_button();
-                form_.DeliverMouseDown(b == FL_RIGHT_MOUSE ? mbRight : b == FL_MIDDLE_MOUSE ? mbMiddle : mbLeft, Shift(),
-                                       Fl::event_x(), Fl::event_y());
+                form_.DeliverMouseDown(b == FL_RIGHT_MOUSE    ? mbRight
+                                       : b == FL_MIDDLE_MOUSE ? mbMiddle
+                                                              : mbLeft,
+                                       Shift(), Fl::event_x(), Fl::event_y());
                 return 1;
             }
             case FL_MOVE:
-            case FL_DRAG:
-                form_.DeliverMouseMove(Shift(), Fl::event_x(), Fl::event_y());
-                return 1;
-            default:
-                return Fl_Window::handle(event);
+            case FL_DRAG: form_.DeliverMouseMove(Shift(), Fl::event_x(), Fl::event_y()); return 1;
+            default: return Fl_Window::handle(event);
         }
     }
 
@@ -178,7 +177,9 @@ void GrabInput(Window xid) {
     }
     if (!keyboard || !pointer)
         std::fprintf(stderr, "lumaris: could not grab the %s; input may not reach the saver\n",
-                     keyboard ? "pointer" : pointer ? "keyboard" : "keyboard and the pointer");
+                     keyboard  ? "pointer"
+                     : pointer ? "keyboard"
+                               : "keyboard and the pointer");
 }
 
 void ReleaseInput() {
@@ -198,8 +199,8 @@ void SendNetWmState(Window xid, const char* stateName) {
     ev.xclient.data.l[0] = 1;  // add
     ev.xclient.data.l[1] = long(XInternAtom(fl_display, stateName, False));
     ev.xclient.data.l[3] = 1;
-    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &ev);
 }
 
 bool HasClass(Window w, const std::string& className) {
@@ -340,7 +341,8 @@ void FltkBackend::FormShown(TForm& form) {
         SendNetWmState(fl_xid(win), "_NET_WM_STATE_ABOVE");
         XRaiseWindow(fl_display, fl_xid(win));
     }
-    if (TControl* active = form.ActiveControl(); active && active->Peer) static_cast<Fl_Widget*>(active->Peer)->take_focus();
+    if (TControl* active = form.ActiveControl(); active && active->Peer)
+        static_cast<Fl_Widget*>(active->Peer)->take_focus();
     if (form.Role == frScreenSaver && grabbing_ != win) {
         GrabInput(fl_xid(win));
         grabbing_ = win;

@@ -143,12 +143,15 @@ class LabelPeer : public ControlPeer {
 public:
     Fl_Widget* Create(TControl& control, int x, int y) override {
         auto& label = static_cast<TLabel&>(control);
-        auto* box = new Fl_Box(label.Transparent ? FL_NO_BOX : FL_FLAT_BOX, x, y, label.Width(), label.Height(), nullptr);
+        auto* box =
+            new Fl_Box(label.Transparent ? FL_NO_BOX : FL_FLAT_BOX, x, y, label.Width(), label.Height(), nullptr);
         box->color(Colour(label.Color));
         // Never clipped: a substitute font wider than the designed one must
         // not cut a fixed-size caption short.
         Fl_Align align = FL_ALIGN_INSIDE | FL_ALIGN_TOP;
-        align |= label.Alignment == taLeftJustify ? FL_ALIGN_LEFT : label.Alignment == taRightJustify ? FL_ALIGN_RIGHT : 0;
+        align |= label.Alignment == taLeftJustify    ? FL_ALIGN_LEFT
+                 : label.Alignment == taRightJustify ? FL_ALIGN_RIGHT
+                                                     : 0;
         if (label.WordWrap) align |= FL_ALIGN_WRAP;
         box->align(align);
         return box;
@@ -177,7 +180,9 @@ public:
 class CheckBoxPeer : public ControlPeer {
 public:
     Fl_Widget* Create(TControl& c, int x, int y) override { return new Fl_Check_Button(x, y, c.Width(), c.Height()); }
-    void Sync(TControl& c, Fl_Widget& w) override { static_cast<Fl_Button&>(w).value(static_cast<TCheckBox&>(c).Checked()); }
+    void Sync(TControl& c, Fl_Widget& w) override {
+        static_cast<Fl_Button&>(w).value(static_cast<TCheckBox&>(c).Checked());
+    }
     void Changed(TControl& c, Fl_Widget& w) override {
         auto& box = static_cast<TCheckBox&>(c);
         if (box.Checked() != bool(static_cast<Fl_Button&>(w).value())) box.Click();
@@ -191,7 +196,9 @@ public:
         radio->type(FL_RADIO_BUTTON);
         return radio;
     }
-    void Sync(TControl& c, Fl_Widget& w) override { static_cast<Fl_Button&>(w).value(static_cast<TRadioButton&>(c).Checked()); }
+    void Sync(TControl& c, Fl_Widget& w) override {
+        static_cast<Fl_Button&>(w).value(static_cast<TRadioButton&>(c).Checked());
+    }
     void Changed(TControl& c, Fl_Widget& w) override {
         if (static_cast<Fl_Button&>(w).value()) static_cast<TRadioButton&>(c).Click();
     }
@@ -226,7 +233,9 @@ public:
         for (const auto& item : static_cast<TComboBox&>(c).Items) choice->add(item.c_str());
         return choice;
     }
-    void Sync(TControl& c, Fl_Widget& w) override { static_cast<Fl_Choice&>(w).value(static_cast<TComboBox&>(c).ItemIndex()); }
+    void Sync(TControl& c, Fl_Widget& w) override {
+        static_cast<Fl_Choice&>(w).value(static_cast<TComboBox&>(c).ItemIndex());
+    }
     void Changed(TControl& c, Fl_Widget& w) override {
         static_cast<TComboBox&>(c).SetItemIndex(static_cast<Fl_Choice&>(w).value());
     }

@@ -18,7 +18,8 @@ const std::string kUsage =
     "The same scene runs inside the xscreensaver daemon as\n"
     "/usr/libexec/xscreensaver/lumaris-xscreensaver, and on every output of a\n"
     "Wayland desktop as lumaris-wayland (each has --help and a man page).\n"
-    "Settings: " + std::string(lumaris::store::kSettingsFilePath) + "\n";
+    "Settings: " +
+    std::string(lumaris::store::kSettingsFilePath) + "\n";
 
 }  // namespace
 

@@ -14,8 +14,7 @@ namespace lumaris::platform::headless {
 // the heap; its changed parts recorded, as a display would be sent them.
 class HeadlessBackend::Picture : public PresentTarget {
 public:
-    Picture(const TImage& picture, HeadlessBackend& backend, std::unique_ptr<PixelMemory> memory, int width,
-            int height)
+    Picture(const TImage& picture, HeadlessBackend& backend, std::unique_ptr<PixelMemory> memory, int width, int height)
         : PresentTarget(picture), backend_(backend), memory_(std::move(memory)) {
         // The bitmap clears what it is given.
         if (!memory_) heap_.reset(new std::uint32_t[std::size_t(width) * std::size_t(height)]);
@@ -69,8 +68,7 @@ int HeadlessBackend::MessageBox(const std::string& text, const std::string& capt
 
 bool HeadlessBackend::WindowOfClassExists(const std::string& className) {
     if (foreignWindowClasses.count(className)) return true;
-    return std::any_of(shownForms.begin(), shownForms.end(),
-                       [&](TForm* f) { return className == f->ClassName(); });
+    return std::any_of(shownForms.begin(), shownForms.end(), [&](TForm* f) { return className == f->ClassName(); });
 }
 
 void HeadlessBackend::FormShown(TForm& form) {

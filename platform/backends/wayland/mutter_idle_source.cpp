@@ -28,7 +28,8 @@ public:
     MutterIdleSource(sd_bus* bus, IdleEvents& events) : bus_(bus), events_(events) {}
     ~MutterIdleSource() override {
         for (std::uint32_t watch : {idleWatch_, activeWatch_})
-            if (watch) sd_bus_call_method(bus_, kMonitor, kMonitorPath, kMonitor, "RemoveWatch", nullptr, nullptr, "u", watch);
+            if (watch)
+                sd_bus_call_method(bus_, kMonitor, kMonitorPath, kMonitor, "RemoveWatch", nullptr, nullptr, "u", watch);
         sd_bus_slot_unref(match_);
         sd_bus_flush_close_unref(bus_);
     }
@@ -48,8 +49,9 @@ public:
         }
         r = sd_bus_match_signal(bus_, &match_, nullptr, kMonitorPath, kMonitor, "WatchFired", &MutterIdleSource::Fired,
                                 this);
-        if (r >= 0) r = sd_bus_call_method(bus_, kMonitor, kMonitorPath, kMonitor, "AddIdleWatch", &error, &reply, "t",
-                                           std::uint64_t(timeoutMs));
+        if (r >= 0)
+            r = sd_bus_call_method(bus_, kMonitor, kMonitorPath, kMonitor, "AddIdleWatch", &error, &reply, "t",
+                                   std::uint64_t(timeoutMs));
         if (r >= 0) r = sd_bus_message_read(reply, "u", &idleWatch_);
         sd_bus_message_unref(reply);
         if (r < 0) {

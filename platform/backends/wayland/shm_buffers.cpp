@@ -7,8 +7,7 @@
 
 namespace lumaris::platform::wayland {
 
-ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
     const std::size_t one = std::size_t(width_) * std::size_t(height_) * 4;
     bytes_ = one * 2;
     if (bytes_ > 0x7FFFFFFF) return;  // a pool's size is an int

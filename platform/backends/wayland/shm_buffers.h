@@ -43,7 +43,7 @@ private:
     struct Buffer {
         wl_buffer* buffer = nullptr;
         std::uint32_t* pixels = nullptr;
-        bool busy = false;  // attached, not released yet
+        bool busy = false;          // attached, not released yet
         std::uint64_t shownAt = 0;  // the count of presents when it was last presented; 0 never
     };
     static void Released(void* data, wl_buffer* buffer);

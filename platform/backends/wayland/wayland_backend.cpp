@@ -94,10 +94,8 @@ const wl_pointer_listener kPointer = {
     },
     // A scroll counts as a click.
     [](void* d, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) { Of(d).OnButton(mbMiddle); },
-    [](void*, wl_pointer*) {},
-    [](void*, wl_pointer*, std::uint32_t) {},
-    [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
-    [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+    [](void*, wl_pointer*) {}, [](void*, wl_pointer*, std::uint32_t) {},
+    [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {}, [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
     nullptr,  // axis_value120
 #ifdef WL_POINTER_AXIS_RELATIVE_DIRECTION_SINCE_VERSION
     nullptr,  // axis_relative_direction, from libwayland 1.22 on
@@ -207,10 +205,9 @@ bool WaylandBackend::Open(std::uint32_t output, bool window, std::string& why) {
         layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(layerShell_, surface_, output_,
                                                               ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "lumaris");
         zwlr_layer_surface_v1_add_listener(layerSurface_, &kLayerSurface, this);
-        zwlr_layer_surface_v1_set_anchor(layerSurface_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
-                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        zwlr_layer_surface_v1_set_anchor(layerSurface_,
+                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                             ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
         zwlr_layer_surface_v1_set_exclusive_zone(layerSurface_, -1);
         zwlr_layer_surface_v1_set_keyboard_interactivity(layerSurface_, 1);  // exclusive
         zwlr_layer_surface_v1_set_size(layerSurface_, 0, 0);
@@ -237,8 +234,7 @@ bool WaylandBackend::Open(std::uint32_t output, bool window, std::string& why) {
     return true;
 }
 
-void WaylandBackend::OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface,
-                              std::uint32_t version) {
+void WaylandBackend::OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
     const std::string id = interface;
     if (id == wl_compositor_interface.name && version >= 4) {
         compositor_ = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
@@ -295,8 +291,11 @@ void WaylandBackend::StartAgainIfResized() {
 std::pair<int, int> WaylandBackend::PixelSize() const {
     if (!viewport_) return {width_ * scale_, height_ * scale_};
     // Rounded half away from zero, as the fractional scale asks.
-    if (scale120_) return {int((std::int64_t(width_) * scale120_ + 60) / 120), int((std::int64_t(height_) * scale120_ + 60) / 120)};
-    if (modeWidth_ > 0 && modeHeight_ > 0) return turned_ ? std::pair{modeHeight_, modeWidth_} : std::pair{modeWidth_, modeHeight_};
+    if (scale120_)
+        return {int((std::int64_t(width_) * scale120_ + 60) / 120),
+                int((std::int64_t(height_) * scale120_ + 60) / 120)};
+    if (modeWidth_ > 0 && modeHeight_ > 0)
+        return turned_ ? std::pair{modeHeight_, modeWidth_} : std::pair{modeWidth_, modeHeight_};
     return {width_ * scale_, height_ * scale_};
 }
 
@@ -494,8 +493,8 @@ private:
 // The saver's picture (at the origin, the output's size) is drawn straight
 // into the buffers; anything else keeps its pixels on the heap.
 std::unique_ptr<PresentTarget> WaylandBackend::MakePresentTarget(TImage& image, int width, int height) {
-    if (picture_ || !buffers_ || !buffers_->Ok() || image.Parent() != shown_ || !image.Visible() ||
-        image.Left() != 0 || image.Top() != 0 || width != buffers_->Width() || height != buffers_->Height())
+    if (picture_ || !buffers_ || !buffers_->Ok() || image.Parent() != shown_ || !image.Visible() || image.Left() != 0 ||
+        image.Top() != 0 || width != buffers_->Width() || height != buffers_->Height())
         return nullptr;
     picture_ = &image;
     return std::make_unique<Picture>(image, *this, *buffers_);
@@ -514,8 +513,9 @@ void WaylandBackend::Present(bool blank, const std::vector<TRect>* parts) {
     wl_surface_attach(surface_, buffer, 0, 0);
     // Damage is what differs from the buffer shown before: the frame knows
     // which tiles it changed (in the buffer it drew and in the other one).
-    ForEachPart(buffers_->Width(), buffers_->Height(), parts,
-                [this](const TRect& r, bool) { wl_surface_damage_buffer(surface_, r.Left, r.Top, r.Width(), r.Height()); });
+    ForEachPart(buffers_->Width(), buffers_->Height(), parts, [this](const TRect& r, bool) {
+        wl_surface_damage_buffer(surface_, r.Left, r.Top, r.Width(), r.Height());
+    });
     if (!frameCallback_) {
         frameCallback_ = wl_surface_frame(surface_);
         wl_callback_add_listener(frameCallback_, &kFrame, this);

@@ -135,8 +135,8 @@ private:
 
     std::int32_t width_ = 0, height_ = 0, scale_ = 1, pendingScale_ = 1;
     std::int32_t modeWidth_ = 0, modeHeight_ = 0;  // the output's pixels
-    bool turned_ = false;                           // its mode is a quarter turn from its picture
-    std::uint32_t scale120_ = 0;                    // the preferred fractional scale, 0 until told
+    bool turned_ = false;                          // its mode is a quarter turn from its picture
+    std::uint32_t scale120_ = 0;                   // the preferred fractional scale, 0 until told
     bool configured_ = false, paused_ = false, cursorHidden_ = false;
     bool resized_ = false, finished_ = false;
     OutputExit exit_ = kStopped;

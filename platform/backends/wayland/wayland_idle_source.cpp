@@ -39,9 +39,8 @@ private:
 class ExtIdleSource : public IdleSource {
 public:
     ExtIdleSource(wl_registry* registry, const IdleGlobals& globals, std::uint32_t timeoutMs, IdleEvents& events)
-        : seat_(registry, globals),
-          notifier_(static_cast<ext_idle_notifier_v1*>(
-              wl_registry_bind(registry, globals.extNotifier, &ext_idle_notifier_v1_interface, 1))),
+        : seat_(registry, globals), notifier_(static_cast<ext_idle_notifier_v1*>(wl_registry_bind(
+                                        registry, globals.extNotifier, &ext_idle_notifier_v1_interface, 1))),
           notification_(ext_idle_notifier_v1_get_idle_notification(notifier_, timeoutMs, seat_.Seat())) {
         ext_idle_notification_v1_add_listener(notification_, &kExtNotification, &events);
     }
@@ -60,9 +59,8 @@ private:
 class KdeIdleSource : public IdleSource {
 public:
     KdeIdleSource(wl_registry* registry, const IdleGlobals& globals, std::uint32_t timeoutMs, IdleEvents& events)
-        : seat_(registry, globals),
-          idle_(static_cast<org_kde_kwin_idle*>(
-              wl_registry_bind(registry, globals.kdeIdle, &org_kde_kwin_idle_interface, 1))),
+        : seat_(registry, globals), idle_(static_cast<org_kde_kwin_idle*>(
+                                        wl_registry_bind(registry, globals.kdeIdle, &org_kde_kwin_idle_interface, 1))),
           timeout_(org_kde_kwin_idle_get_idle_timeout(idle_, seat_.Seat(), timeoutMs)) {
         org_kde_kwin_idle_timeout_add_listener(timeout_, &kKdeTimeout, &events);
     }

@@ -30,7 +30,8 @@ std::string Usage() {
            "such as sway, Hyprland, labwc, river; KWin), above every window, until a key, a\n"
            "click or a mouse jump ends it. With --idle it starts it by itself:\n"
            "  lumaris-wayland --idle 300\n"
-           "The stored settings (" + std::string(store::kSettingsFilePath) +
+           "The stored settings (" +
+           std::string(store::kSettingsFilePath) +
            ",\nedited with \"lumaris /c\") hold; each option overrides one of them for this run\nonly.\n" +
            store::SettingsUsage(true) +
            store::UsageLine("--idle SECONDS", "stay, and start it after SECONDS without input") +
@@ -83,8 +84,9 @@ int RunOnOutput(std::uint32_t output, const Options& options) {
     std::string why;
     if (!backend.Open(output, options.window, why)) {
         std::fprintf(stderr, "lumaris-wayland: %s\n", why.c_str());
-        return backend.Finished() ? backend.Exit() : why == "the output is gone" ? OutputExit::kOutputGone
-                                                                                : OutputExit::kFailed;
+        return backend.Finished()            ? backend.Exit()
+               : why == "the output is gone" ? OutputExit::kOutputGone
+                                             : OutputExit::kFailed;
     }
     int status = 0;
     {
@@ -100,8 +102,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = Parse(args, error);
-    if (auto answer = store::CommandLineAnswer("lumaris-wayland", options.has_value(), options && options->help, error,
-                                               Usage()))
+    if (auto answer =
+            store::CommandLineAnswer("lumaris-wayland", options.has_value(), options && options->help, error, Usage()))
         return *answer;
     if (options->output) return RunOnOutput(*options->output, *options);
     std::vector<std::string> all(argv, argv + argc);

@@ -38,8 +38,8 @@ void Companions::Start(const std::vector<MonitorArea>& monitors) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
-        const BOOL ok = CreateProcessW(module, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                       &startup, &info);
+        const BOOL ok =
+            CreateProcessW(module, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
         SetEnvironmentVariableW(kOrdersVariable, nullptr);
         if (!ok) continue;  // that monitor stays as it is; the others are covered
         CloseHandle(info.hThread);

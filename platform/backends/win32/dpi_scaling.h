@@ -9,7 +9,9 @@ namespace lumaris::platform::win32 {
 
 constexpr UINT kDesignDpi = 96;
 
-inline int Scaled(int designed, UINT dpi) { return dpi == kDesignDpi ? designed : MulDiv(designed, int(dpi), int(kDesignDpi)); }
+inline int Scaled(int designed, UINT dpi) {
+    return dpi == kDesignDpi ? designed : MulDiv(designed, int(dpi), int(kDesignDpi));
+}
 
 // The DPI of the monitor the window is on (Windows 10 1607 and later), else
 // the system's.

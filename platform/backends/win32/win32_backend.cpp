@@ -103,13 +103,17 @@ int ShowCommandFor(const TForm& form) {
 
 bool IsDialogKey(WPARAM key, bool alt) {
     switch (key) {
-        case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-        case VK_PRIOR: case VK_NEXT:
-            return true;
-        case VK_SPACE:
-            return !alt;  // Alt+Space is the system menu's
-        default:
-            return alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
+        case VK_TAB:
+        case VK_RETURN:
+        case VK_ESCAPE:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT: return true;
+        case VK_SPACE: return !alt;  // Alt+Space is the system menu's
+        default: return alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
     }
 }
 
@@ -207,9 +211,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
                 form->DeliverMouseDown(b, Shift(), short(LOWORD(lParam)), short(HIWORD(lParam)));
                 break;
             }
-            case WM_MOUSEMOVE:
-                form->DeliverMouseMove(Shift(), short(LOWORD(lParam)), short(HIWORD(lParam)));
-                break;
+            case WM_MOUSEMOVE: form->DeliverMouseMove(Shift(), short(LOWORD(lParam)), short(HIWORD(lParam))); break;
             case WM_SYSCOMMAND:
             case WM_CLOSE: {
                 // Through the form's dispatcher: what it does not handle goes
@@ -247,8 +249,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
                 result = TRUE;
                 break;
             }
-            default:
-                handled = false;
+            default: handled = false;
         }
     });
     return handled ? result : DefWindowProcW(window, msg, wParam, lParam);
@@ -431,8 +432,7 @@ void Win32Backend::FormShown(TForm& form) {
                 x = (ScreenWidth() - w) / 2;
                 y = (ScreenHeight() - h) / 2;
                 break;
-            case poDesigned:
-                break;
+            case poDesigned: break;
         }
         HWND owner = nullptr;
         if (auto* ownerControl = dynamic_cast<TControl*>(form.Owner()); ownerControl && ownerControl->Peer)
@@ -466,8 +466,10 @@ void Win32Backend::FormShown(TForm& form) {
         companions_.Start(Monitors());
     }
     SetForegroundWindow(window);
-    if (TControl* active = form.ActiveControl(); active && active->Peer) SetFocus(WindowOf(*active));
-    else SetFocus(window);
+    if (TControl* active = form.ActiveControl(); active && active->Peer)
+        SetFocus(WindowOf(*active));
+    else
+        SetFocus(window);
 }
 
 void Win32Backend::FormHidden(TForm& form) {

@@ -154,9 +154,12 @@ public:
         auto& combo = static_cast<const TComboBox&>(c);
         return combo.ItemHeight * int(std::min<std::size_t>(combo.Items.size(), 12) + 1);
     }
-    void Sync(TControl& c, HWND w) override { SendMessageW(w, CB_SETCURSEL, WPARAM(static_cast<TComboBox&>(c).ItemIndex()), 0); }
+    void Sync(TControl& c, HWND w) override {
+        SendMessageW(w, CB_SETCURSEL, WPARAM(static_cast<TComboBox&>(c).ItemIndex()), 0);
+    }
     void Notify(TControl& c, HWND w, WPARAM wp, LPARAM) override {
-        if (HIWORD(wp) == CBN_SELCHANGE) static_cast<TComboBox&>(c).SetItemIndex(int(SendMessageW(w, CB_GETCURSEL, 0, 0)));
+        if (HIWORD(wp) == CBN_SELCHANGE)
+            static_cast<TComboBox&>(c).SetItemIndex(int(SendMessageW(w, CB_GETCURSEL, 0, 0)));
     }
     // An open drop-down list.
     bool KeepsDialogKeys(HWND w) const override { return SendMessageW(w, CB_GETDROPPEDSTATE, 0, 0) != 0; }
@@ -216,14 +219,14 @@ class PanelPeer : public ControlPeer {
 public:
     bool Container() const override { return true; }
     bool CaptionIsText() const override { return false; }
-    HWND Create(TControl& c, HWND form, const Box& box) override {
-        return Make(L"STATIC", SS_OWNERDRAW, c, form, box);
-    }
+    HWND Create(TControl& c, HWND form, const Box& box) override { return Make(L"STATIC", SS_OWNERDRAW, c, form, box); }
     void Draw(TControl& c, const DRAWITEMSTRUCT& item) override {
         auto& panel = static_cast<TPanel&>(c);
         RECT r = item.rcItem;
         FillRect(item.hDC, &r, BrushFor(panel.Color));
-        auto edge = [](TBevelCut cut) { return cut == bvRaised ? BDR_RAISEDOUTER : cut == bvLowered ? BDR_SUNKENOUTER : 0; };
+        auto edge = [](TBevelCut cut) {
+            return cut == bvRaised ? BDR_RAISEDOUTER : cut == bvLowered ? BDR_SUNKENOUTER : 0;
+        };
         if (panel.BevelOuter != bvNone) DrawEdge(item.hDC, &r, UINT(edge(panel.BevelOuter)), BF_RECT | BF_ADJUST);
         if (panel.BevelInner != bvNone)
             DrawEdge(item.hDC, &r, UINT(panel.BevelInner == bvRaised ? BDR_RAISEDINNER : BDR_SUNKENINNER), BF_RECT);
@@ -261,7 +264,8 @@ const PeerRegistry<ControlPeer>& Peers() {
 template <typename Visit>
 void ForEachPlaced(TControl& parent, int originX, int originY, UINT dpi, Visit visit) {
     std::vector<TControl*> children = parent.Controls();
-    std::stable_sort(children.begin(), children.end(), [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
+    std::stable_sort(children.begin(), children.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
     for (TControl* child : children) {
         ControlPeer* peer = PeerFor(*child);
         if (!peer) continue;
@@ -324,8 +328,7 @@ void SyncControl(TControl& control) {
     auto window = static_cast<HWND>(control.Peer);
     ControlPeer* peer = PeerFor(control);
     if (!window || !peer) return;
-    if (peer->CaptionIsText())
-        SetWindowTextW(window, Wide(control.Caption()).c_str());
+    if (peer->CaptionIsText()) SetWindowTextW(window, Wide(control.Caption()).c_str());
     EnableWindow(window, control.Enabled());
     ShowWindow(window, control.Visible() ? SW_SHOWNA : SW_HIDE);
     peer->Sync(control, window);

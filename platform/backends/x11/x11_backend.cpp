@@ -86,8 +86,7 @@ void X11Backend::HandleEvent(XEvent& event) {
             finished_ = true;
             Application.Terminate();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

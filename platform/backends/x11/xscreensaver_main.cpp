@@ -29,7 +29,8 @@ std::string Usage() {
     return "usage: lumaris-xscreensaver [--root | --window-id ID | --window] [options]\n"
            "The Lumaris sea scene as an xscreensaver hack. It draws into the window named by\n"
            "$XSCREENSAVER_WINDOW, else by --window-id, else the root window (--root), else a\n"
-           "window of its own. The stored settings\n(" + std::string(store::kSettingsFilePath) +
+           "window of its own. The stored settings\n(" +
+           std::string(store::kSettingsFilePath) +
            ", edited with \"lumaris /c\")\nhold; each option overrides one of them for this run only.\n" +
            store::SettingsUsage(false) + store::HelpUsageLine();
 }

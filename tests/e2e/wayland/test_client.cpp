@@ -145,8 +145,11 @@ void ReadResults(sd_bus_message* reply, std::uint32_t& width, std::uint32_t& hei
         const char* key = nullptr;
         sd_bus_message_read(reply, "s", &key);
         const std::string k = key ? key : "";
-        std::uint32_t* into = k == "width" ? &width : k == "height" ? &height : k == "stride" ? &stride
-                              : k == "format" ? &format : nullptr;
+        std::uint32_t* into = k == "width"    ? &width
+                              : k == "height" ? &height
+                              : k == "stride" ? &stride
+                              : k == "format" ? &format
+                                              : nullptr;
         if (into && sd_bus_message_enter_container(reply, 'v', "u") > 0) {
             sd_bus_message_read(reply, "u", into);
             sd_bus_message_exit_container(reply);
@@ -177,7 +180,8 @@ int KwinShot(const char* out) {
     ReadResults(reply, width, height, stride, format);
     std::vector<unsigned char> raw(std::size_t(stride) * height);
     std::size_t got = 0;
-    for (ssize_t n; got < raw.size() && (n = read(fds[0], raw.data() + got, raw.size() - got)) > 0;) got += std::size_t(n);
+    for (ssize_t n; got < raw.size() && (n = read(fds[0], raw.data() + got, raw.size() - got)) > 0;)
+        got += std::size_t(n);
     if (!width || got < raw.size()) return std::fputs("test_client: the screenshot came short\n", stderr), 1;
     // QImage's 32-bit formats (RGB32, ARGB32, premultiplied): B, G, R, A in memory.
     FILE* f = std::fopen(out, "wb");
@@ -212,8 +216,8 @@ const sd_bus_vtable kSessionManager[] = {
 int InhibitingSession() {
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0 ||
-        sd_bus_add_object_vtable(bus, nullptr, "/org/gnome/SessionManager", "org.gnome.SessionManager",
-                                 kSessionManager, nullptr) < 0 ||
+        sd_bus_add_object_vtable(bus, nullptr, "/org/gnome/SessionManager", "org.gnome.SessionManager", kSessionManager,
+                                 nullptr) < 0 ||
         sd_bus_request_name(bus, "org.gnome.SessionManager", 0) < 0)
         return std::fputs("test_client: cannot stand in for the session manager\n", stderr), 1;
     std::printf("inhibiting\n");

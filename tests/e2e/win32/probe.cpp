@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     if (!std::strcmp(what, "find")) return argc == 3 && FindWindowA(argv[2], nullptr) ? 0 : 1;
     if (!std::strcmp(what, "count") && argc == 3) {
         int count = 0;
-        for (HWND w = FindWindowExA(nullptr, nullptr, argv[2], nullptr); w; w = FindWindowExA(nullptr, w, argv[2], nullptr))
+        for (HWND w = FindWindowExA(nullptr, nullptr, argv[2], nullptr); w;
+             w = FindWindowExA(nullptr, w, argv[2], nullptr))
             ++count;
         std::printf("%d\n", count);
         return 0;
@@ -86,13 +87,15 @@ int main(int argc, char** argv) {
         Describe(info.hwndFocus);
         return 0;
     }
-    if (!std::strcmp(what, "menu")) return FindWindowA("#32768", nullptr) && IsWindowVisible(FindWindowA("#32768", nullptr)) ? 0 : 1;
+    if (!std::strcmp(what, "menu"))
+        return FindWindowA("#32768", nullptr) && IsWindowVisible(FindWindowA("#32768", nullptr)) ? 0 : 1;
     if (!std::strcmp(what, "monitors")) {
         EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, 0);
         return 0;
     }
     if (!std::strcmp(what, "windows") && argc == 3) {
-        for (HWND w = FindWindowExA(nullptr, nullptr, argv[2], nullptr); w; w = FindWindowExA(nullptr, w, argv[2], nullptr)) {
+        for (HWND w = FindWindowExA(nullptr, nullptr, argv[2], nullptr); w;
+             w = FindWindowExA(nullptr, w, argv[2], nullptr)) {
             RECT r{};
             GetWindowRect(w, &r);
             DWORD pid = 0;
@@ -113,7 +116,8 @@ int main(int argc, char** argv) {
             std::printf("%ld,%ld %ldx%ld\n", origin.x, origin.y, r.right, r.bottom);
         } else {
             const LPARAM size = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-            for (; w; w = FindWindowExA(nullptr, w, argv[2], nullptr)) SendMessageTimeoutW(w, WM_DISPLAYCHANGE, 32, size, SMTO_NORMAL, 5000, nullptr);
+            for (; w; w = FindWindowExA(nullptr, w, argv[2], nullptr))
+                SendMessageTimeoutW(w, WM_DISPLAYCHANGE, 32, size, SMTO_NORMAL, 5000, nullptr);
         }
         return 0;
     }
@@ -130,7 +134,8 @@ int main(int argc, char** argv) {
         DWORD pid = 0;
         GetWindowThreadProcessId(w, &pid);
         HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
-        void* there = process ? VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+        void* there =
+            process ? VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE) : nullptr;
         if (!there || !WriteProcessMemory(process, there, &suggested, sizeof suggested, nullptr)) return 1;
         SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(there));
         VirtualFreeEx(process, there, 0, MEM_RELEASE);
@@ -152,8 +157,9 @@ int main(int argc, char** argv) {
         RECT r{0, 0, std::atoi(argv[2]), std::atoi(argv[3])};
         const DWORD style = WS_CAPTION | WS_SYSMENU;
         AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
-        HWND w = CreateWindowExA(WS_EX_DLGMODALFRAME, "STATIC", "probe", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        HWND w =
+            CreateWindowExA(WS_EX_DLGMODALFRAME, "STATIC", "probe", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                            r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         if (!w) return 1;
         RECT at{};
         GetWindowRect(w, &at);
