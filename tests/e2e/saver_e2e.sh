@@ -53,15 +53,23 @@ check "a key ends the one left" test -z "$(windows_of_class TLumarisWindow)"
 # Four spellings of one display are one display: of savers started at once
 # with each of them, one shows its window.
 n=${DISPLAY#:}
-pids=()
-for _ in 1 2 3; do
-  for spelling in ":$n" ":$n.0" "unix:$n" "unix:$n.0"; do DISPLAY=$spelling "$LUMARIS" /s 2>>"$E2E_TMP/spellings.err" & pids+=($!); done
-done
-wait_for_window TLumarisWindow >/dev/null
-one_left "${pids[@]}"
 # A burst of twelve connections may find the server's socket queue full (seen
 # with Debian 13's libxcb on the unix: spellings): such a saver says it cannot
-# open the display and ends with 1. It is no second saver either.
+# open the display and ends with 1. It is no second saver either. When the one
+# refused was the one holding the claim, no saver is left to show a window:
+# the burst is the test's own doing, so it is made again (three times at most).
+for _ in 1 2 3; do
+  : >"$E2E_TMP/spellings.err"
+  pids=()
+  for _ in 1 2 3; do
+    for spelling in ":$n" ":$n.0" "unix:$n" "unix:$n.0"; do DISPLAY=$spelling "$LUMARIS" /s 2>>"$E2E_TMP/spellings.err" & pids+=($!); done
+  done
+  wait_for_window TLumarisWindow >/dev/null && break
+  for pid in "${pids[@]}"; do wait_exit "$pid" 5; done
+  grep -q 'cannot open the X display' "$E2E_TMP/spellings.err" || break
+  echo "  (no window: the burst's claim holder was refused by the server; again)"
+done
+one_left "${pids[@]}"
 refused=$(grep -c 'cannot open the X display' "$E2E_TMP/spellings.err" || true)
 check "of 12 savers started at once as :$n, :$n.0, unix:$n and unix:$n.0 one shows a window and 11 end, with 0 or refused by the server ($OTHERS_OK with 0, $refused refused;$OTHERS_SAID)" \
   test "$(windows_of_class TLumarisWindow | wc -l)" = 1 -a $((OTHERS_OK + refused)) = 11
