@@ -42,7 +42,8 @@ check "the window is gone" test -z "$(windows_of_class TLumarisWindow)"
 # Savers started at once: exactly one shows its window, every other ends with 0.
 pids=()
 for _ in $(seq 20); do "$LUMARIS" /s 2>/dev/null & pids+=($!); done
-wait_for_window TLumarisWindow >/dev/null
+# No window at all is reported by the check below.
+wait_for_window TLumarisWindow >/dev/null || true
 one_left "${pids[@]}"
 check "of 20 savers started at once one shows a window and 19 end with 0 ($OTHERS_OK;$OTHERS_SAID)" \
   test "$(windows_of_class TLumarisWindow | wc -l)" = 1 -a "$OTHERS_OK" = 19

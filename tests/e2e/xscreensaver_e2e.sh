@@ -189,9 +189,10 @@ stop_daemon
 export XDG_CONFIG_HOME="$HOME_DIR/.config"
 "$FRONT" --window 2>"$E2E_TMP/window.err" &
 pid=$!
-win=$(wait_for_window --name Lumaris)
+win=$(wait_for_window --name Lumaris) || win=""
+check "the front end opens a window of its own" test -n "$win"
 window_drawn() { import -window "$win" "$E2E_TMP/resized.png"; [ "$(pixels "$E2E_TMP/resized.png" 1x1+0+0)" != "#000000" ]; }
-poll 10 window_drawn
+poll 10 window_drawn || true
 "$SNAPSHOT" --size 640x480 --time 07:00 --frames 3 --out "$E2E_TMP/snap-640.png"
 xdotool windowsize "$win" 640 480
 # The new size is drawn once the sky's left column is the 640x480 scene's.
@@ -199,7 +200,7 @@ resized_drawn() {
   import -window "$win" "$E2E_TMP/resized.png"
   [ "$(pixels "$E2E_TMP/resized.png" 1x300+0+0)" = "$(pixels "$E2E_TMP/snap-640.png" 1x300+0+0)" ]
 }
-poll 10 resized_drawn
+poll 10 resized_drawn || true
 check "the resized window is 640x480" test "$(identify -format '%wx%h' "$E2E_TMP/resized.png")" = 640x480
 same_pixels "after the resize" "$E2E_TMP/resized.png" "$E2E_TMP/snap-640.png" 1x300+0+0
 kill -INT "$pid"
