@@ -28,4 +28,23 @@ private:
     std::map<std::string, std::unique_ptr<Peer>> peers_;
 };
 
+// The peers of every control class of the object model: a backend names its
+// peer type for each class, in this order.
+template <class Peer, class Label, class Button, class CheckBox, class RadioButton, class ScrollBar, class ComboBox,
+          class Memo, class Image, class GroupBox, class Panel>
+PeerRegistry<Peer> ControlPeers() {
+    PeerRegistry<Peer> r;
+    r.template Add<Label>("TLabel");
+    r.template Add<Button>("TButton");
+    r.template Add<CheckBox>("TCheckBox");
+    r.template Add<RadioButton>("TRadioButton");
+    r.template Add<ScrollBar>("TScrollBar");
+    r.template Add<ComboBox>("TComboBox");
+    r.template Add<Memo>("TMemo");
+    r.template Add<Image>("TImage");
+    r.template Add<GroupBox>("TGroupBox");
+    r.template Add<Panel>("TPanel");
+    return r;
+}
+
 }  // namespace lumaris::platform

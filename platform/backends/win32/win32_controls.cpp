@@ -241,20 +241,9 @@ bool IsGraphic(const TControl& c) {
 }
 
 const PeerRegistry<ControlPeer>& Peers() {
-    static const PeerRegistry<ControlPeer> peers = [] {
-        PeerRegistry<ControlPeer> r;
-        r.Add<LabelPeer>("TLabel");
-        r.Add<ButtonPeer>("TButton");
-        r.Add<CheckBoxPeer>("TCheckBox");
-        r.Add<RadioButtonPeer>("TRadioButton");
-        r.Add<ScrollBarPeer>("TScrollBar");
-        r.Add<ComboBoxPeer>("TComboBox");
-        r.Add<MemoPeer>("TMemo");
-        r.Add<ImagePeer>("TImage");
-        r.Add<GroupBoxPeer>("TGroupBox");
-        r.Add<PanelPeer>("TPanel");
-        return r;
-    }();
+    static const PeerRegistry<ControlPeer> peers =
+        ControlPeers<ControlPeer, LabelPeer, ButtonPeer, CheckBoxPeer, RadioButtonPeer, ScrollBarPeer, ComboBoxPeer,
+                     MemoPeer, ImagePeer, GroupBoxPeer, PanelPeer>();
     return peers;
 }
 
