@@ -32,6 +32,21 @@ poll() {
   return 1
 }
 
+# skip_unless_root WHY: ends the test as skipped (77) unless it runs as root.
+skip_unless_root() {
+  [ "$(id -u)" -eq 0 ] && return 0
+  echo "SKIP: needs root ($1)"
+  exit 77
+}
+
+# require_tools TOOL...: fails the test at once when one of them is missing.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "FAIL - $tool is not installed (scripts/deps.sh test installs it)"; exit 1; }
+  done
+}
+
 finish() {
   if [ "$FAILURES" -ne 0 ]; then
     echo "$FAILURES check(s) failed"

@@ -27,18 +27,14 @@ DESKTOP=$1
 FRONT=$2
 SNAPSHOT=$3
 CLIENT=$4
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: needs root (the compositor is started as another user)"
-  exit 77
-fi
+skip_unless_root "the compositor is started as another user"
 case $DESKTOP in
   kwin) tools="kwin_wayland dbus-daemon convert compare" ;;
   mutter) tools="mutter dbus-daemon dbus-send" ;;
   *) echo "usage: $0 kwin|mutter ..."; exit 2 ;;
 esac
-for tool in $tools; do
-  command -v "$tool" >/dev/null || { echo "FAIL - $tool is not installed (scripts/deps.sh test installs it)"; exit 1; }
-done
+# shellcheck disable=SC2086 # a list of names
+require_tools $tools
 USER_NAME=nobody
 GROUP_NAME=$(id -gn "$USER_NAME")
 TMP=$(mktemp -d /tmp/lumaris-desktop-e2e-XXXXXX)

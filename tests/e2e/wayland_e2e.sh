@@ -15,13 +15,8 @@ source "$(dirname "$0")/../check_lib.sh"
 FRONT=$1
 SNAPSHOT=$2
 POINTER=$3
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: needs root (the compositor is started as another user)"
-  exit 77
-fi
-for tool in sway swaymsg swayidle grim wtype convert compare; do
-  command -v "$tool" >/dev/null || { echo "FAIL - $tool is not installed (scripts/deps.sh test installs it)"; exit 1; }
-done
+skip_unless_root "the compositor is started as another user"
+require_tools sway swaymsg swayidle grim wtype convert compare
 source "$(dirname "$0")/wayland_lib.sh"
 
 start

@@ -16,13 +16,8 @@ FRONT=$1
 SNAPSHOT=$2
 POINTER=$3
 CLIENT=$4
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: needs root (the compositor is started as another user)"
-  exit 77
-fi
-for tool in sway swaymsg swaylock grim wtype convert compare; do
-  command -v "$tool" >/dev/null || { echo "FAIL - $tool is not installed (scripts/deps.sh test installs it)"; exit 1; }
-done
+skip_unless_root "the compositor is started as another user"
+require_tools sway swaymsg swaylock grim wtype convert compare
 EXTRA_PIDS=()
 cleanup_more() { [ ${#EXTRA_PIDS[@]} -eq 0 ] || kill "${EXTRA_PIDS[@]}" 2>/dev/null || true; }
 source "$(dirname "$0")/wayland_lib.sh"
