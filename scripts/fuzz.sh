@@ -19,6 +19,11 @@ set -e
 runs=$(awk '/stat::number_of_executed_units/{print $NF}' fuzz.log)
 if [ "$rc" -ne 0 ]; then
   grep -E "ERROR|property broken|^SUMMARY|artifact" fuzz.log | head -20 || true
+  # The input itself, so that a finding on another machine can be replayed
+  # here (base64 -d >input; ./lumaris-registry-fuzz input).
+  for input in crash-* leak-* timeout-* oom-*; do
+    [ -f "$input" ] && echo "fuzz: $input as base64: $(base64 -w0 "$input")"
+  done
   echo "fuzz: FAILED after ${runs:-?} executions (build-fuzz/fuzz.log; the input is in build-fuzz/)"
   exit 1
 fi

@@ -73,6 +73,20 @@ void CheckDocument(const std::string& bytes) {
     if (!blank) Require(*once == bytes, "an untouched export is written back byte for byte");
 }
 
+// A text as a C string literal, for a report on stderr.
+void Show(const char* what, const std::string& text) {
+    std::fprintf(stderr, "%s (%zu bytes): \"", what, text.size());
+    for (unsigned char c : text) {
+        if (c == '\\' || c == '"')
+            std::fprintf(stderr, "\\%c", c);
+        else if (c >= 0x20 && c < 0x7F)
+            std::fputc(c, stderr);
+        else
+            std::fprintf(stderr, "\\x%02x\"\"", c);
+    }
+    std::fprintf(stderr, "\"\n");
+}
+
 LONG Open(HKEY& key) {
     char keyClass[] = "";
     return RegCreateKeyExA(HKEY_CURRENT_USER, lumaris::store::kSettingsKeyPath, 0, keyClass, REG_OPTION_NON_VOLATILE,
@@ -183,8 +197,13 @@ void CheckKeyApi(const std::string& bytes, Store& store) {
     Require(Open(key) == ERROR_SUCCESS, "what was saved opens again");
     for (const auto& [name, expected] : written) {
         DWORD data = 0, size = 4, type = 0;
-        Require(RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) == ERROR_SUCCESS,
-                "a written value reads back");
+        const LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
+        if (status != ERROR_SUCCESS) {
+            std::fprintf(stderr, "\"%s\" reads back with status %ld\n", name, long(status));
+            Show("before", bytes);
+            Show("after", after);
+        }
+        Require(status == ERROR_SUCCESS, "a written value reads back");
         Require(type == REG_DWORD && size == 4 && data == expected, "a written value reads back the same");
     }
     RegCloseKey(key);
