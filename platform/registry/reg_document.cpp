@@ -360,10 +360,15 @@ std::optional<std::string> RegDocument::Serialize(const CodePage& ansi) const {
     std::string out = bom_;
     bool ok = true;
     bool needsLineEnd = false;  // the previous line ended the file without a line end
-    bool openCr = false;        // the previous line is one of ours and ended in a lone CR
-    const std::string lf = *EncodeText("\n", encoding_, ansi);
+    bool openCr = false;        // the previous line ended in a lone CR
+    bool oursBefore = false;    // the previous line is one of ours
+    const std::string lf = *EncodeText("\n", encoding_, ansi), cr = *EncodeText("\r", encoding_, ansi);
     auto put = [&](const RegLine& line) {
-        if (needsLineEnd) out += *EncodeText(newline_, encoding_, ansi);
+        const bool ours = line.modified || !line.raw;
+        if (needsLineEnd) {
+            out += *EncodeText(newline_, encoding_, ansi);
+            openCr = newline_ == "\r", oursBefore = true;
+        }
         std::optional<std::string> body = line.modified
                                               ? EncodeText(FormatValue(line, encoding_, ansi), encoding_, ansi)
                                           : line.raw ? line.raw
@@ -373,12 +378,20 @@ std::optional<std::string> RegDocument::Serialize(const CodePage& ansi) const {
             return;
         }
         *body += *EncodeText(line.eol, encoding_, ansi);
-        // A lone CR of ours before an LF would make one CRLF of both and
-        // swallow the line the LF ends: ours then ends in CRLF.
-        if (openCr && body->compare(0, lf.size(), lf) == 0) out += lf;
+        // A lone CR before an LF would make one CRLF of both and swallow the
+        // line the LF ends. Where the CR is ours, ours ends in CRLF; where
+        // the LF is ours (a blank line after another's lone CR), ours starts
+        // with CRLF. Lines of the file itself stand as they stood.
+        if (openCr && body->compare(0, lf.size(), lf) == 0) {
+            if (oursBefore)
+                out += lf;
+            else if (ours)
+                out += cr;
+        }
         out += *body;
         needsLineEnd = line.eol.empty();
-        openCr = line.eol == "\r" && (line.modified || !line.raw);
+        openCr = line.eol == "\r";
+        oursBefore = ours;
     };
     for (const auto& line : lead_) put(line);
     put(header_);

@@ -73,6 +73,10 @@ std::vector<HostileFile> HostileFiles() {
         {"a lone CR after a last line's backslash, which continues nothing",
          v5 + "\n\n" + kKey + "\n\"blob\"=hex:01,02,\\\r",
          v5 + "\n\n" + kKey + "\n" + DefaultLines("\n") + "\"blob\"=hex:01,02,\\\r"},
+        {"our key missing after another key's last line, a backslash ended by a lone CR",
+         v5 + "\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"blob\"=hex:01,02,\\\r",
+         v5 + "\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"blob\"=hex:01,02,\\\r\r\n" + kKey + "\n" +
+             DefaultLines("\n")},
         {"our key missing after a last section left open", v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n" + dangling,
          v5 + "\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n" + dangling + "\r\n\r\n" + kKey + "\r\n" + DefaultLines("\r\n")},
     };
