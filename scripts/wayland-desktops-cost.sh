@@ -38,43 +38,31 @@ cleanup() {
   rm -rf "$TMP"
 }
 trap cleanup EXIT
-# nobody_command COMMAND...: CMD runs it as nobody (started as "${CMD[@]}" &,
-# $! is the program itself).
-nobody_command() {
-  CMD=(env -i PATH=/usr/bin:/bin HOME="$HOME_DIR" XDG_RUNTIME_DIR="$RUN" ${WL:+WAYLAND_DISPLAY=$WL} \
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$RUN/bus" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-    WLR_RENDERER=pixman KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
-    setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups "$@")
-}
-# run_nobody LOG COMMAND...: in the background; LAST is its pid.
-run_nobody() {
-  local log=$1; shift
-  nobody_command "$@"
-  "${CMD[@]}" >>"$log" 2>&1 &
-  LAST=$!
-  PIDS+=("$LAST")
-}
-run_nobody /dev/null dbus-daemon --session --address="unix:path=$RUN/bus" --nofork --nopidfile
+source tests/e2e/wayland_user_lib.sh
+USER_NAME=nobody GROUP_NAME=$(id -gn nobody) WAYLAND_DISPLAY="" SWAYSOCK=""
+SESSION_ENV=(DBUS_SESSION_BUS_ADDRESS="unix:path=$RUN/bus" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1
+  WLR_RENDERER=pixman KWIN_WAYLAND_NO_PERMISSION_CHECKS=1)
+in_background /dev/null dbus-daemon --session --address="unix:path=$RUN/bus" --nofork --nopidfile
 w=${size%x*} h=${size#*x}
 printf 'xwayland disable\noutput HEADLESS-1 mode %s\n' "$size" >"$TMP/sway.conf"
 # sway names its socket itself (and takes a set WAYLAND_DISPLAY for a parent).
 start_compositor() {
-  WL=""
+  WAYLAND_DISPLAY=""
   case $1 in
-    sway) run_nobody "$TMP/$1.log" sway -c "$TMP/sway.conf" ;;
-    kwin) run_nobody "$TMP/$1.log" "$TMP/kwin_wayland" --virtual --no-lockscreen --socket wayland-cost --width "$w" --height "$h" ;;
-    mutter) run_nobody "$TMP/$1.log" mutter --headless --wayland --no-x11 --wayland-display wayland-cost --virtual-monitor "$size" ;;
+    sway) in_background "$TMP/$1.log" sway -c "$TMP/sway.conf" ;;
+    kwin) in_background "$TMP/$1.log" "$TMP/kwin_wayland" --virtual --no-lockscreen --socket wayland-cost --width "$w" --height "$h" ;;
+    mutter) in_background "$TMP/$1.log" mutter --headless --wayland --no-x11 --wayland-display wayland-cost --virtual-monitor "$size" ;;
   esac
   COMPOSITOR=$LAST
   poll 15 bash -c "ls '$RUN' | grep -q '^wayland-[a-z0-9]*$'" || { echo "$1 did not start"; tail "$TMP/$1.log"; exit 1; }
-  WL=$(ls "$RUN" | grep '^wayland-[a-z0-9]*$' | head -1)
+  WAYLAND_DISPLAY=$(ls "$RUN" | grep '^wayland-[a-z0-9]*$' | head -1)
   sleep 2
 }
 stop_compositor() {
   kill "$COMPOSITOR" 2>/dev/null || true
   wait "$COMPOSITOR" 2>/dev/null || true
-  rm -f "$RUN/$WL" "$RUN/$WL.lock"
-  WL=""
+  rm -f "$RUN/$WAYLAND_DISPLAY" "$RUN/$WAYLAND_DISPLAY.lock"
+  WAYLAND_DISPLAY=""
 }
 hz=$(getconf CLK_TCK)
 ticks() { local p t=0; for p in "$@"; do t=$((t + $(awk '{print $14 + $15}' "/proc/$p/stat" 2>/dev/null || echo 0))); done; echo $t; }
@@ -98,7 +86,7 @@ for round in $(seq "$rounds"); do
     idle=$(share "$COMPOSITOR")
     for speed in $speeds; do
       settings "$speed"
-      run_nobody "$TMP/front.log" "$TMP/lumaris-wayland"
+      in_background "$TMP/front.log" "$TMP/lumaris-wayland"
       front=$LAST
       poll 10 bash -c "[ \$(pgrep -u nobody -f '^$TMP/lumaris-wayland' | wc -l) -ge 2 ]" || true
       sleep 2

@@ -60,21 +60,14 @@ chown -R "$USER_NAME:$GROUP_NAME" "$HOME_DIR" "$RUN"
 chmod 700 "$RUN"
 chmod 755 "$TMP"
 DISPLAY_NAME=wayland-test
-# user_command COMMAND...: CMD is the command as the user, with the session's variables.
-user_command() {
-  CMD=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$HOME_DIR" XDG_RUNTIME_DIR="$RUN" WAYLAND_DISPLAY=$DISPLAY_NAME \
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$RUN/bus" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
-    KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 MUTTER_DEBUG_RESET_IDLETIME=1 QT_QPA_PLATFORM=wayland \
-    setpriv --reuid="$USER_NAME" --regid="$GROUP_NAME" --clear-groups "$@")
-}
-as_user() { user_command "$@"; "${CMD[@]}"; }
-# background COMMAND...: as the user, logged to $TMP/LOG; LAST is its pid.
+WAYLAND_DISPLAY=$DISPLAY_NAME
+SESSION_ENV=(DBUS_SESSION_BUS_ADDRESS="unix:path=$RUN/bus" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+  KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 MUTTER_DEBUG_RESET_IDLETIME=1 QT_QPA_PLATFORM=wayland)
+# background LOG COMMAND...: as the user, logged to $TMP/LOG; LAST is its pid.
 background() {
-  local log=$1; shift
-  user_command "$@"
-  "${CMD[@]}" >>"$TMP/$log" 2>&1 &
-  LAST=$!
-  PIDS+=("$LAST")
+  local log=$1
+  shift
+  in_background "$TMP/$log" "$@"
 }
 skip() { echo "SKIP: $1"; exit 77; }
 

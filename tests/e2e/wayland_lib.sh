@@ -37,18 +37,9 @@ chmod 700 "$TMP/run"
 chmod 755 "$TMP"
 stored_before=$(md5sum <"$HOME_DIR/.config/lumaris/registry.reg")
 
-# user_command COMMAND...: sets CMD to the command run as the user in a clean
-# environment with the compositor's variables (only once it is there: sway
-# takes a set SWAYSOCK for its own).
-user_command() {
-  CMD=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$HOME_DIR" XDG_RUNTIME_DIR="$TMP/run"
-       ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS}
-       WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
-  [ -n "${WAYLAND_DISPLAY:-}" ] && CMD+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
-  [ -n "${SWAYSOCK:-}" ] && CMD+=(SWAYSOCK="$SWAYSOCK")
-  CMD+=(setpriv --reuid="$USER_NAME" --regid="$GROUP_NAME" --clear-groups "$@")
-}
-as_user() { user_command "$@"; "${CMD[@]}"; }
+# Commands as the user (user_command): sway headless, in software.
+RUN=$TMP/run
+SESSION_ENV=(WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
 sway_ready() {
   local display socket
   display=$(cd "$TMP/run" && ls wayland-? 2>/dev/null | head -1)
