@@ -211,10 +211,13 @@ private:
                 runs[i] = empty;
                 continue;
             }
-            const std::uint32_t offset = std::uint32_t(y) * std::uint32_t(width) + std::uint32_t(a0);
-            FillShortRun(pixels + offset, b0 - a0, colours[i]);
-            runs[i] = GlintRecords::Pack(offset, std::uint32_t(b0 - a0));
+            // Its tiles first: y and its ends are then no longer needed.
             marker.Mark(y, a0, b0);
+            const std::uint32_t n = std::uint32_t(b0 - a0);
+            const std::uint32_t offset = std::uint32_t(y) * std::uint32_t(width) + std::uint32_t(a0);
+            const std::uint32_t pixel = colours[i];
+            runs[i] = GlintRecords::Pack(offset, n);
+            FillShortRun(pixels + offset, n, pixel);
         }
         for (std::int32_t k = 0; k < otherCount; ++k) {
             const std::int32_t i = others[k];
