@@ -104,10 +104,13 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
     if (rebuilt) Rebuild(scene, inputs);
     lumaris::platform::SpanLog& last = spans_[newest_];
     lumaris::platform::SpanLog& before = spans_[1 - newest_];
-    for (auto& spans : glintSpans_)
-        if (!spans) spans.reset(new lumaris::scene::GlintSpan[TLumarisScene::kGlintSlots]);
-    lumaris::scene::GlintSpan* lastGlints = glintSpans_[newest_].get();
-    lumaris::scene::GlintSpan* glintsBefore = glintSpans_[1 - newest_].get();
+    for (int i = 0; i < kHistory; ++i)
+        if (!glintRuns_[i]) {
+            glintRuns_[i].reset(new std::uint32_t[TLumarisScene::kGlintSlots]());
+            glintRecords_[i].runs = glintRuns_[i].get();
+        }
+    lumaris::scene::GlintRecords* lastGlints = &glintRecords_[newest_];
+    lumaris::scene::GlintRecords* glintsBefore = &glintRecords_[1 - newest_];
     lumaris::platform::TileDamage& lastGlintTiles = glintTiles_[newest_];
     lumaris::platform::TileDamage& glintTilesBefore = glintTiles_[1 - newest_];
     for (auto& tiles : glintTiles_)
@@ -136,8 +139,9 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
     before.Clear();
     TCanvas moving(&shown);
     moving.SetSpanLog(&before);
-    // Offsets in the glints' records are 32 bits.
-    const bool glintRecords = std::uint64_t(shown.Width) * std::uint64_t(shown.Height) < (std::uint64_t(1) << 32);
+    // Offsets in the glints' records have 28 bits.
+    const bool glintRecords = std::uint64_t(shown.Width) * std::uint64_t(shown.Height) <
+                              (std::uint64_t(1) << (32 - lumaris::scene::GlintRecords::kLengthBits));
     lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::MovingAlone(moving, glintRecords ? &glints : nullptr));
     damage_.Mark(before);
     damage_.Add(glintTilesBefore);

@@ -65,9 +65,9 @@ private:
     lumaris::platform::SpanLog spans_[kHistory];
     int newest_ = 0;
     // The glints of the same two frames, one record a slot, put back from
-    // these rather than from the span logs (made when first needed; only
-    // the slots drawn touch their memory).
-    std::unique_ptr<lumaris::scene::GlintSpan[]> glintSpans_[kHistory];
+    // these rather than from the span logs (made when first needed).
+    std::unique_ptr<std::uint32_t[]> glintRuns_[kHistory];
+    lumaris::scene::GlintRecords glintRecords_[kHistory];
     lumaris::platform::TileDamage glintTiles_[kHistory];  // the tiles they lie in
     int drawnSinceRebuild_ = 0;                           // frames drawn over the kept picture as it is, up to kHistory
     // Puts the kept picture back under the spans, marking each as changed.

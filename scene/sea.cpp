@@ -2,6 +2,7 @@
 #include "scene/lumaris_scene.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "scene/colour_steps.h"
@@ -74,39 +75,24 @@ void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& c
 // Glints are at most 10 pixels long (their life): one tile or two, one short run.
 static_assert(10 <= lumaris::platform::TileDamage::kTile);
 
-// The glints drawn straight over the kept picture in the shown one.
+// The glints drawn straight over the kept picture in the shown one. What the
+// memory's frame left there is put back before any of this frame's glints
+// is drawn over it: band by band when each slot's run lay on its own band's
+// rows with the bands as they are now (no band draws below its own rows, so
+// none puts back over what an earlier one drew), else all at once first.
 class GlintsOverPicture {
 public:
-    GlintsOverPicture(const GlintsOverKept& over, TBitmap& shown, std::int32_t seaTop)
+    GlintsOverPicture(const GlintsOverKept& over, TBitmap& shown, std::int32_t seaTop, std::int32_t slots,
+                      std::int64_t perBand)
         : over_(over), marker_(over.tiles->MarkerOfShortSpans()), pixels_(shown.Pixels()), rowColours_(over.rowColours),
-          width_(shown.Width), height_(shown.Height), seaTop_(seaTop) {}
-
-    // The kept sea rows back under the glints that slots [from, to) left in
-    // the memory (their tiles are the keeper's).
-    [[gnu::noinline]] void PutBack(std::int32_t from, std::int32_t to) const {
-        const GlintSpan* spans = over_.putBack;
-        if (!spans) return;
-        std::uint32_t* const pixels = pixels_;
-        for (std::int32_t i = from; i < to; ++i) {
-            // The runs lie scattered over the sea: their memory is asked
-            // for some records ahead, so that many come in at once.
-            if (i + kAhead < to) __builtin_prefetch(pixels + spans[i + kAhead].offset, 1);
-            const GlintSpan span = spans[i];
-            if (const std::uint32_t n = span.Length()) FillShortRun(pixels + span.offset, n, span.KeptColour());
-        }
-    }
-    // Whether what slots [from, to) left in the memory lies on rows from
-    // `top` down. When it does for every band, each band's glints can be put
-    // back just before its new ones are drawn, while their memory is at
-    // hand: no band draws below its own rows, so none puts back over what an
-    // earlier one drew.
-    bool LeftFrom(std::int32_t from, std::int32_t to, std::int32_t top) const {
-        const GlintSpan* spans = over_.putBack;
-        if (!spans) return true;
-        const std::uint32_t start = std::uint32_t(top) * std::uint32_t(width_);
-        bool below = true;
-        for (std::int32_t i = from; i < to; ++i) below &= spans[i].Length() == 0 || spans[i].offset >= start;
-        return below;
+          width_(shown.Width), height_(shown.Height), seaTop_(seaTop) {
+        const GlintRecords* old = over.putBack;
+        byBand_ = old && old->inOwnBands && old->perBand == perBand && seaTop >= 0;
+        if (old && !byBand_) PutBackAll(*old);
+        GlintRecords& drawn = *over.drawn;
+        drawn.slots = slots;
+        drawn.perBand = perBand;
+        drawn.inOwnBands = true;
     }
 
     // The glint steps of slots [first, end) of `band`, each drawn as one run
@@ -116,12 +102,17 @@ public:
     // what it needs in registers, and the chunk's slots stay in the cache.
     void DrawBand(TGlint* table, std::int32_t first, std::int32_t end, const GlintClass& c, const GlintBand& band,
                   std::int32_t rowsEnd, TCanvas& waves) const {
-        bool firstColour[kChunk];
         rowsEnd = std::min(rowsEnd, height_);
+        const std::int32_t bandRows = std::max(rowsEnd - band.top, 0);
+        if (byBand_ && bandRows > 0) {
+            const std::uint32_t rowsStart = std::uint32_t(band.top) * std::uint32_t(width_);
+            PutBackBand(first, end, rowColours_[band.top], rowsStart + std::uint32_t(bandRows * width_) - kPutBackRun);
+        }
+        std::uint32_t colours[kChunk];
         for (std::int32_t from = first; from < end; from += kChunk) {
             const std::int32_t to = std::min(end, from + kChunk);
-            DrawsOfChunk(table, from, to, firstColour, c, band);
-            DrawChunk(table, from, to, firstColour, c, band.top, rowsEnd, waves);
+            DrawsOfChunk(table, from, to, colours, c, band);
+            DrawChunk(table, from, to, colours, band.top, rowsEnd, waves);
         }
     }
 
@@ -130,60 +121,108 @@ private:
     static constexpr std::int32_t kChunk = 512;
     // How far ahead the put-back asks for the memory of the runs it will fill.
     static constexpr std::int32_t kAhead = 16;
+    // Pixels a band's put-back writes for each run: glints are at most 10
+    // long, and the rest are pixels of the band's rows too.
+    static constexpr std::uint32_t kPutBackRun = 12;
 
-    // The draws of slots [from, to), firstColour[slot - from] the colour of each.
-    [[gnu::noinline]] static void DrawsOfChunk(TGlint* table, std::int32_t from, std::int32_t to, bool* firstColour,
-                                               const GlintClass& c, const GlintBand& band) {
-        LocalIntegerSource random;
-        for (std::int32_t slot = from; slot < to; ++slot)
-            firstColour[slot - from] = GlintDraws(table[slot], c, band, random);
+    // The kept picture back under every run of `old`, each in its row's colour.
+    [[gnu::noinline]] void PutBackAll(const GlintRecords& old) const {
+        const std::uint32_t width = std::uint32_t(width_);
+        for (std::int32_t slot = 0; slot < old.slots; ++slot) {
+            const std::uint32_t run = old.runs[slot];
+            if (const std::uint32_t n = GlintRecords::Length(run)) {
+                const std::uint32_t offset = GlintRecords::Offset(run);
+                FillShortRun(pixels_ + offset, n, rowColours_[offset / width]);
+            }
+        }
     }
 
-    // Slots [from, to) after their draws, firstColour[slot - from] saying
-    // each one's colour. The loop draws those on rows of their band itself,
-    // and leaves the others to the end: they lie on other rows, so the order
-    // between the two kinds does not matter.
-    [[gnu::noinline]] void DrawChunk(const TGlint* table, std::int32_t from, std::int32_t to, const bool* firstColour,
-                                     const GlintClass& c, std::int32_t top, std::int32_t rowsEnd,
+    // The kept picture back under the runs slots [from, to) left in the
+    // memory, all in the rows of one band (those left empty hold the band's
+    // first pixel), whose kept colour is `colour`. The rows are the band's,
+    // so whatever lies in them is the kept picture or an old glint of the
+    // band: each run is put back as kPutBackRun pixels from its start, or
+    // ending at the band's end (`last`, where the last such run starts),
+    // without a test of its length.
+    [[gnu::noinline]] void PutBackBand(std::int32_t from, std::int32_t to, std::uint32_t colour,
+                                       std::uint32_t last) const {
+        static_assert(kPutBackRun == 12);
+        const std::uint32_t* const old = over_.putBack->runs;
+        std::uint32_t* const pixels = pixels_;
+        const std::uint32_t four[4] = {colour, colour, colour, colour};
+        const auto putBack = [&](std::int32_t slot) {
+            std::uint32_t* const p = pixels + std::min(GlintRecords::Offset(old[slot]), last);
+            std::memcpy(p, four, sizeof four);
+            std::memcpy(p + 4, four, sizeof four);
+            std::memcpy(p + 8, four, sizeof four);
+        };
+        std::int32_t slot = from;
+        // The runs lie scattered over the sea: their memory is asked for
+        // some records ahead, so that many come in at once.
+        for (; slot + kAhead < to; ++slot) {
+            __builtin_prefetch(pixels + GlintRecords::Offset(old[slot + kAhead]), 1);
+            putBack(slot);
+        }
+        for (; slot < to; ++slot) putBack(slot);
+    }
+
+    // The draws of slots [from, to), pixels[slot - from] the colour of each.
+    [[gnu::noinline]] static void DrawsOfChunk(TGlint* table, std::int32_t from, std::int32_t to, std::uint32_t* pixels,
+                                               const GlintClass& c, const GlintBand& band) {
+        LocalIntegerSource random;
+        const std::uint32_t first = ToPixel(c.first), second = ToPixel(c.second);
+        for (std::int32_t slot = from; slot < to; ++slot)
+            pixels[slot - from] = GlintDraws(table[slot], c, band, random) ? first : second;
+    }
+
+    // Slots [from, to) after their draws, colours[slot - from] the pixel of
+    // each. The loop draws those on rows of their band itself, and leaves
+    // the others to the end: they lie on other rows, so the order between
+    // the two kinds does not matter.
+    [[gnu::noinline]] void DrawChunk(const TGlint* table, std::int32_t from, std::int32_t to,
+                                     const std::uint32_t* colours, std::int32_t top, std::int32_t rowsEnd,
                                      TCanvas& waves) const {
         std::int32_t others[kChunk];
         std::int32_t otherCount = 0;
         // Everything the loop reads in values of its own, which its stores
         // to pixels, marks and records cannot change.
-        GlintSpan* const drawn = over_.drawn;
+        const TGlint* const glints = table + from;
+        std::uint32_t* const runs = over_.drawn->runs + from;
         std::uint32_t* const pixels = pixels_;
         const lumaris::platform::TileDamage::ShortSpans marker = marker_;
-        const std::uint32_t firstPixel = ToPixel(c.first), secondPixel = ToPixel(c.second);
-        const std::int32_t width = width_;
-        const std::uint32_t bandRows = std::uint32_t(std::max(rowsEnd - top, 0));
-        // The band's rows are one colour in the kept picture.
-        const std::uint32_t bandColour = bandRows ? rowColours_[std::uint32_t(top)] : 0;
-        for (std::int32_t slot = from; slot < to; ++slot) {
-            const TGlint g = table[slot];
+        const std::int32_t width = width_, count = to - from;
+        const std::uint32_t rows = std::uint32_t(std::max(rowsEnd - top, 0));
+        // An empty run holds the band's first pixel, which its put-back may write.
+        const std::uint32_t empty = rows ? GlintRecords::Pack(std::uint32_t(top) * std::uint32_t(width), 0) : 0;
+        for (std::int32_t i = 0; i < count; ++i) {
+            const TGlint g = glints[i];
             const std::int32_t y = g.y;
-            if (std::uint32_t(y - top) >= bandRows) {
-                others[otherCount++] = slot;
+            if (std::uint32_t(y - top) >= rows) {
+                others[otherCount++] = i;
                 continue;
             }
-            const std::uint32_t pixel = firstColour[slot - from] ? firstPixel : secondPixel;
-            // The run [a, a + life): from x rightwards, or leftwards to x;
-            // clipped to the picture's width.
-            const std::int32_t a = g.dir < 0 ? g.x + 1 - g.life : g.x;
-            const std::int32_t a0 = std::max(a, 0), b0 = std::min(a + g.life, width);
-            GlintSpan& record = drawn[slot];
+            // The run [a, a + life): from x rightwards, or leftwards to x
+            // (dir negative: its sign bits select 1 - life); clipped to the
+            // picture's width.
+            const std::int32_t life = g.life;
+            const std::int32_t a = g.x + ((std::int32_t(g.dir) >> 31) & (1 - life));
+            const std::int32_t a0 = std::max(a, 0), b0 = std::min(a + life, width);
             if (a0 >= b0) {
-                record = GlintSpan{};
+                runs[i] = empty;
                 continue;
             }
-            const std::uint32_t offset = std::uint32_t(y) * std::uint32_t(width) + std::uint32_t(a0);
-            FillShortRun(pixels + offset, b0 - a0, pixel);
-            record.offset = offset;
-            record.keptColourAndLength = GlintSpan::Pack(bandColour, std::uint32_t(b0 - a0));
+            // Its tiles first: y and its ends are then no longer needed.
             marker.Mark(y, a0, b0);
+            const std::uint32_t n = std::uint32_t(b0 - a0);
+            const std::uint32_t offset = std::uint32_t(y) * std::uint32_t(width) + std::uint32_t(a0);
+            const std::uint32_t pixel = colours[i];
+            runs[i] = GlintRecords::Pack(offset, n);
+            FillShortRun(pixels + offset, n, pixel);
         }
-        for (std::int32_t i = 0; i < otherCount; ++i) {
-            const std::int32_t slot = others[i];
-            DrawOffItsBand(table[slot], drawn[slot], firstColour[slot - from] ? c.first : c.second, rowsEnd, waves);
+        for (std::int32_t k = 0; k < otherCount; ++k) {
+            const std::int32_t i = others[k];
+            runs[i] = empty;
+            DrawOffItsBand(glints[i], runs[i], ToColor(colours[i]), rowsEnd, waves);
         }
     }
 
@@ -191,8 +230,8 @@ private:
     // an hour of another density), above the sea (kept from a smaller
     // picture) on the moving canvas and its log, or on rows that later
     // bands cover, not at all.
-    void DrawOffItsBand(const TGlint& g, GlintSpan& record, TColor colour, std::int32_t rowsEnd, TCanvas& waves) const {
-        record = GlintSpan{};
+    void DrawOffItsBand(const TGlint& g, std::uint32_t& record, TColor colour, std::int32_t rowsEnd,
+                        TCanvas& waves) const {
         const std::int32_t y = g.y;
         if (y < seaTop_) {
             waves.Pen.Color = colour;
@@ -203,11 +242,10 @@ private:
         const std::int32_t a = g.dir < 0 ? g.x + 1 - g.life : g.x;
         const std::int32_t a0 = std::max(a, 0), b0 = std::min(a + g.life, width_);
         if (y >= rowsEnd || a0 >= b0) return;
-        const std::uint32_t rowStart = std::uint32_t(y) * std::uint32_t(width_);
-        FillShortRun(pixels_ + rowStart + a0, b0 - a0, ToPixel(colour));
-        record.offset = rowStart + std::uint32_t(a0);
-        // A sea row is one colour.
-        record.keptColourAndLength = GlintSpan::Pack(rowColours_[std::uint32_t(y)], std::uint32_t(b0 - a0));
+        const std::uint32_t offset = std::uint32_t(y) * std::uint32_t(width_) + std::uint32_t(a0);
+        FillShortRun(pixels_ + offset, b0 - a0, ToPixel(colour));
+        record = GlintRecords::Pack(offset, std::uint32_t(b0 - a0));
+        over_.drawn->inOwnBands = false;
         marker_.Mark(y, a0, b0);
     }
 
@@ -216,6 +254,7 @@ private:
     std::uint32_t* pixels_;
     const std::uint32_t* rowColours_;
     std::int32_t width_, height_, seaTop_;
+    bool byBand_ = false;
 };
 
 // The glints of band j at picture width W.
@@ -240,22 +279,12 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
     // Pictures of 4800 pixels and more would need more slots than the table
     // has; the glints beyond its end are left out.
     std::int32_t slot = 0;
-    // Over the kept picture, the glints of the memory's frame are put back
-    // before any new one is drawn: band by band when they lie in their own
-    // band's rows (the same slots, the same bands, as long as the kept
-    // picture stays), else all at once first.
     std::optional<GlintsOverPicture> over;
-    bool putBackByBand = false;
     if (pass.DrawsMoving() && !pass.DrawsKept() && pass.Glints()) {
-        over.emplace(*pass.Glints(), *pass.Moving().Bitmap(), rows.seaTop);
-        std::int32_t end = 0;
-        putBackByBand = rows.seaTop >= 0;
-        for (std::int32_t j = 0; j < 15; ++j) {
-            const std::int32_t from = end;
-            end = std::int32_t(std::clamp<std::int64_t>(end + GlintsInBand(j, W, WaveDensity), end, kGlintSlots));
-            putBackByBand = putBackByBand && over->LeftFrom(from, end, rows.seaTop + j * h);
-        }
-        if (!putBackByBand) over->PutBack(0, end);
+        std::int64_t slots = 0;
+        for (std::int32_t j = 0; j < 15; ++j) slots += std::max<std::int64_t>(GlintsInBand(j, W, WaveDensity), 0);
+        over.emplace(*pass.Glints(), *pass.Moving().Bitmap(), rows.seaTop,
+                     std::int32_t(std::min<std::int64_t>(slots, kGlintSlots)), std::int64_t(W / 200) * WaveDensity);
     }
     for (std::int32_t j = 0; j < 15; ++j) {
         const GlintBand band{j, rows.seaTop + j * h, h, (W / 11) / 2 + BodyX, (W / 11) / 5, SceneClock.ClockHour};
@@ -277,7 +306,6 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
             continue;
         }
         const std::int32_t bandEnd = std::int32_t(std::clamp<std::int64_t>(slot + n, slot, kGlintSlots));
-        if (putBackByBand) over->PutBack(slot, bandEnd);
         over->DrawBand(Glints, slot, bandEnd, glints, band, band.top + h, waves);
         slot = bandEnd;
     }

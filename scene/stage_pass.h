@@ -18,28 +18,31 @@
 
 namespace lumaris::scene {
 
-// A glint drawn straight over the kept picture, as it must be put back: its
-// length (0 to 255) pixels from `offset` in the picture's memory, in the
-// kept colour of its row (a pixel, 24 bits), packed in 8 bytes. A record
-// never drawn is empty, so putting it back writes nothing.
-struct GlintSpan {
-    std::uint32_t offset = 0, keptColourAndLength = 0;
-    std::uint32_t Length() const { return keptColourAndLength >> 24; }
-    std::uint32_t KeptColour() const { return keptColourAndLength & 0xFFFFFFu; }
-    static std::uint32_t Pack(std::uint32_t keptColour, std::uint32_t length) {
-        return (keptColour & 0xFFFFFFu) | length << 24;
-    }
+// The glints one frame drew straight over the kept picture, as they must be
+// put back: a record a slot (the scene's kGlintSlots), the run of 0 to 15
+// pixels from an offset in the picture's memory packed in 4 bytes (a
+// picture of fewer than 2^28 pixels), and how the slots lay in the bands. A
+// record never drawn is empty, so putting it back writes nothing.
+struct GlintRecords {
+    static constexpr std::uint32_t kLengthBits = 4;
+    static std::uint32_t Pack(std::uint32_t offset, std::uint32_t length) { return offset << kLengthBits | length; }
+    static std::uint32_t Offset(std::uint32_t run) { return run >> kLengthBits; }
+    static std::uint32_t Length(std::uint32_t run) { return run & ((1u << kLengthBits) - 1); }
+
+    std::uint32_t* runs = nullptr;
+    std::int32_t slots = 0;    // the slots the frame drew, from 0
+    std::int64_t perBand = 0;  // (W div 200) x WaveDensity: with the picture, where each slot's band lies
+    bool inOwnBands = true;    // every run lies on the rows of its slot's band
 };
 
 // What the sea stage needs to draw its glints straight over the kept picture
-// without logging them: one record a slot (the scene's kGlintSlots in each
-// array), in a picture of fewer than 2^32 pixels. Glints above the sea go
-// through the moving canvas's log.
+// without logging them. Glints above the sea go through the moving canvas's
+// log.
 struct GlintsOverKept {
     const std::uint32_t* rowColours = nullptr;       // the kept picture's, one a row of the picture
     lumaris::platform::TileDamage* tiles = nullptr;  // where this frame's glints lie
-    GlintSpan* putBack = nullptr;                    // what the memory holds over the kept picture (nullptr: none)
-    GlintSpan* drawn = nullptr;                      // this frame's, written after putBack is read (may be the same)
+    const GlintRecords* putBack = nullptr;           // what the memory holds over the kept picture (nullptr: none)
+    GlintRecords* drawn = nullptr;                   // this frame's, written after putBack is read (may be the same)
 };
 
 class StagePass {
