@@ -29,6 +29,7 @@ bool X11Backend::CanShow(std::string& why) const { return xlib::VisualTakesPixel
 
 void X11Backend::RunMessageLoop() {
     resized_ = false;
+    unflushed_ = true;  // what came before the loop
     const posix::InStopLoop inLoop;
     EventLoop::RunMessageLoop();
 }
@@ -45,16 +46,24 @@ void X11Backend::HandlePendingEvents(const std::function<bool()>& done) {
         XEvent event;
         XNextEvent(display_, &event);
         HandleEvent(event);
+        unflushed_ = true;  // a handler may have drawn
     }
 }
 
 // A frame may write the picture the server is still reading.
 void X11Backend::BeforeTimers() { xlib::XImagePixels::WaitUntilAllRead(); }
 
-void X11Backend::AfterTimers() { XFlush(display_); }
+void X11Backend::AfterTimers() {
+    XFlush(display_);
+    unflushed_ = false;
+}
 
 bool X11Backend::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
-    XFlush(display_);  // what handling the events asked for
+    // What handling the events asked for. Xlib reads the connection at
+    // every flush, so a frame's turn, whose requests went out after its
+    // timers, flushes no second time.
+    if (unflushed_) XFlush(display_);
+    unflushed_ = false;
     if (XEventsQueued(display_, QueuedAlready)) return true;
     // The server's word that it has read the frame's puts comes a moment
     // after them: waiting for it would wake the program twice a frame. The

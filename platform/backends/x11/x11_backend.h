@@ -64,6 +64,7 @@ private:
     int depth_ = 0;
     int width_ = 0, height_ = 0;
     bool resized_ = false, finished_ = false;
+    bool unflushed_ = true;  // requests may wait in Xlib's buffer since the last flush
     TForm* shown_ = nullptr;
 };
 
