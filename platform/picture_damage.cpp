@@ -1,33 +1,70 @@
 #include "platform/picture_damage.h"
 
 #include <algorithm>
-#include <utility>
+#include <bit>
+#include <cstring>
 
 namespace lumaris::platform {
 namespace {
-// Tiles left out between two runs that are still sent as one rectangle: a
-// request costs more than the few pixels it would skip.
-constexpr int kJoinGap = 2;
+// Tiles left out between two runs that are still shown as one rectangle:
+// starting a rectangle's rows anew costs more than the pixels it would skip.
+constexpr int kJoinGap = 4;
+
+// The first set bit of `bits` at or after `from`, or `limit`.
+int NextSet(const std::uint64_t* bits, int from, int limit) {
+    if (from >= limit) return limit;
+    int w = from >> 6;
+    std::uint64_t word = bits[w] & (~std::uint64_t(0) << (from & 63));
+    const int words = (limit + 63) >> 6;
+    while (!word) {
+        if (++w >= words) return limit;
+        word = bits[w];
+    }
+    return std::min((w << 6) + std::countr_zero(word), limit);
+}
+
+// The first clear bit at or after `from`, or `limit`.
+int NextClear(const std::uint64_t* bits, int from, int limit) {
+    if (from >= limit) return limit;
+    int w = from >> 6;
+    std::uint64_t word = ~bits[w] & (~std::uint64_t(0) << (from & 63));
+    const int words = (limit + 63) >> 6;
+    while (!word) {
+        if (++w >= words) return limit;
+        word = ~bits[w];
+    }
+    return std::min((w << 6) + std::countr_zero(word), limit);
+}
+
+// The marks of 8 tiles (bytes of 0 or 1, the first at the lowest address) as 8 bits.
+std::uint64_t BitsOfMarks(const std::uint8_t* marks) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t word;
+        std::memcpy(&word, marks, sizeof word);
+        return (word * 0x0102040810204080ull) >> 56;
+    } else {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i) bits |= std::uint64_t(marks[i]) << i;
+        return bits;
+    }
+}
 }  // namespace
 
 void TileDamage::Resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     columns_ = (width_ + kTile - 1) >> kTileShift;
-    rows_ = (height_ + kTile - 1) >> kTileShift;
-    marks_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
-    const std::size_t perRow = std::size_t(columns_) / 2 + 1;
+    rows_ = (height_ + kTileRows - 1) >> kTileRowsShift;
+    stride_ = (std::size_t(columns_) + 7) & ~std::size_t(7);
+    marks_.assign(stride_ * std::size_t(rows_), 0);
+    rowBits_.assign((std::size_t(columns_) + 63) / 64, 0);
     rects_.clear();
-    rects_.reserve(perRow * std::size_t(rows_) + 1);
-    open_.clear();
-    open_.reserve(perRow);
-    next_.clear();
-    next_.reserve(perRow);
+    rects_.reserve((std::size_t(columns_) / 2 + 1) * std::size_t(rows_) + 1);
     all_ = false;
 }
 
 void TileDamage::Clear() {
-    std::fill(marks_.begin(), marks_.end(), std::uint8_t(0));
+    if (!marks_.empty()) std::memset(marks_.data(), 0, marks_.size());
     all_ = false;
 }
 
@@ -35,10 +72,17 @@ void TileDamage::MarkAll() { all_ = true; }
 
 void TileDamage::Add(const TileDamage& other) {
     all_ = all_ || other.all_;
+    // Whole words: the rows are.
     const std::size_t n = std::min(marks_.size(), other.marks_.size());
-    std::uint8_t* __restrict to = marks_.data();
-    const std::uint8_t* __restrict from = other.marks_.data();
-    for (std::size_t i = 0; i < n; ++i) to[i] |= from[i];
+    std::uint8_t* to = marks_.data();
+    const std::uint8_t* from = other.marks_.data();
+    for (std::size_t i = 0; i < n; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, to + i, 8);
+        std::memcpy(&b, from + i, 8);
+        a |= b;
+        std::memcpy(to + i, &a, 8);
+    }
 }
 
 const std::vector<TRect>& TileDamage::Rectangles() {
@@ -48,38 +92,48 @@ const std::vector<TRect>& TileDamage::Rectangles() {
         rects_.push_back(Rect(0, 0, width_, height_));
         return rects_;
     }
-    auto close = [this](const TRect& t) {
-        rects_.push_back(Rect(t.Left << kTileShift, t.Top << kTileShift, std::min(t.Right << kTileShift, width_),
-                              std::min(t.Bottom << kTileShift, height_)));
-    };
-    open_.clear();
+    std::size_t band = 0;  // where the last band starts in rects_
     for (int r = 0; r < rows_; ++r) {
-        const std::uint8_t* row = marks_.data() + std::size_t(r) * std::size_t(columns_);
-        next_.clear();
-        std::size_t o = 0;  // open_ is ordered by column, as the runs are
-        for (int c = 0; c < columns_;) {
-            if (!row[c]) {
-                ++c;
-                continue;
-            }
-            int end = c + 1;  // one past the run's last marked tile
-            for (int k = end; k < columns_ && k <= end + kJoinGap; ++k)
-                if (row[k]) end = k + 1;
-            while (o < open_.size() && open_[o].Left < c) close(open_[o++]);
-            if (o < open_.size() && open_[o].Left == c && open_[o].Right == end) {
-                TRect grown = open_[o++];
-                grown.Bottom = r + 1;
-                next_.push_back(grown);
-            } else {
-                next_.push_back(Rect(c, r, end, r + 1));
-            }
-            c = end;
+        const std::size_t start = rects_.size();
+        const int top = r << kTileRowsShift, bottom = std::min(top + kTileRows, height_);
+        AddRunsOfRow(r);
+        // The same runs as the band just above: that band grows instead.
+        const std::size_t n = rects_.size() - start;
+        bool same = n > 0 && start - band == n && rects_[band].Bottom == top;
+        for (std::size_t i = 0; same && i < n; ++i)
+            same = rects_[band + i].Left == rects_[start + i].Left && rects_[band + i].Right == rects_[start + i].Right;
+        if (same) {
+            for (std::size_t i = band; i < start; ++i) rects_[i].Bottom = bottom;
+            rects_.resize(start);
+        } else if (n > 0) {
+            band = start;
         }
-        while (o < open_.size()) close(open_[o++]);
-        std::swap(open_, next_);
     }
-    for (const TRect& t : open_) close(t);
     return rects_;
+}
+
+void TileDamage::AddRunsOfRow(int r) {
+    const std::uint8_t* row = marks_.data() + std::size_t(r) * stride_;
+    std::uint64_t* bits = rowBits_.data();
+    bool any = false;
+    for (std::size_t c = 0; c < std::size_t(columns_); c += 8) {
+        const std::uint64_t b = BitsOfMarks(row + c);
+        if (c & 63)
+            bits[c >> 6] |= b << (c & 63);
+        else
+            bits[c >> 6] = b;
+        any = any || b;
+    }
+    if (!any) return;
+    const int top = r << kTileRowsShift, bottom = std::min(top + kTileRows, height_);
+    for (int c = NextSet(bits, 0, columns_); c < columns_;) {
+        int end = NextClear(bits, c, columns_);  // one past the run's last marked tile
+        for (int next = NextSet(bits, end, columns_); next < columns_ && next - end <= kJoinGap;
+             next = NextSet(bits, end, columns_))
+            end = NextClear(bits, next, columns_);
+        rects_.push_back(Rect(c << kTileShift, top, std::min(end << kTileShift, width_), bottom));
+        c = NextSet(bits, end, columns_);
+    }
 }
 
 }  // namespace lumaris::platform

@@ -1,5 +1,5 @@
 // What a frame changed in a picture: the row spans drawn (to undo them next
-// frame) and the 16 x 16 tiles touched (to show only those). Both keep their
+// frame) and the 16 x 4 tiles touched (to show only those). Both keep their
 // memory between frames, so a steady frame allocates nothing.
 #pragma once
 
@@ -41,12 +41,15 @@ private:
 };
 
 // The tiles of a width x height picture that changed, and the rectangles
-// that cover them: runs of tiles in a row of tiles, joined across short gaps
-// and with the same run in the rows below.
+// that cover them. Tiles are wide and short: the spans drawn are short runs
+// on single rows, and an X server copies a rectangle row by row, each row's
+// start costing about as much as a few dozen pixels more of the same row.
 class TileDamage {
 public:
-    static constexpr int kTileShift = 4;  // 16 x 16 pixels
+    static constexpr int kTileShift = 4;  // 16 pixels across
     static constexpr int kTile = 1 << kTileShift;
+    static constexpr int kTileRowsShift = 2;  // 4 rows down
+    static constexpr int kTileRows = 1 << kTileRowsShift;
 
     void Resize(int width, int height);
     int Width() const { return width_; }
@@ -57,7 +60,7 @@ public:
     bool All() const { return all_; }
     // Spans inside the picture (callers clip them).
     void Mark(const PixelSpan& span) {
-        std::uint8_t* row = marks_.data() + std::size_t(span.y >> kTileShift) * std::size_t(columns_);
+        std::uint8_t* row = marks_.data() + std::size_t(span.y >> kTileRowsShift) * stride_;
         // Most spans lie in one or two tiles: the ends, then any between.
         const int first = span.x0 >> kTileShift, last = (span.x1 - 1) >> kTileShift;
         row[first] = 1;
@@ -70,18 +73,18 @@ public:
     class ShortSpans {
     public:
         void Mark(std::int32_t y, std::int32_t x0, std::int32_t x1) const {
-            std::uint8_t* row = marks_ + std::size_t(y >> kTileShift) * columns_;
+            std::uint8_t* row = marks_ + std::size_t(y >> kTileRowsShift) * stride_;
             row[x0 >> kTileShift] = 1;
             row[(x1 - 1) >> kTileShift] = 1;
         }
 
     private:
         friend class TileDamage;
-        ShortSpans(std::uint8_t* marks, std::size_t columns) : marks_(marks), columns_(columns) {}
+        ShortSpans(std::uint8_t* marks, std::size_t stride) : marks_(marks), stride_(stride) {}
         std::uint8_t* marks_;
-        std::size_t columns_;
+        std::size_t stride_;
     };
-    ShortSpans MarkerOfShortSpans() { return ShortSpans(marks_.data(), std::size_t(columns_)); }
+    ShortSpans MarkerOfShortSpans() { return ShortSpans(marks_.data(), stride_); }
     // Marks the tiles marked in `other`, of the same size.
     void Add(const TileDamage& other);
     void Mark(const SpanLog& log) {
@@ -89,15 +92,23 @@ public:
     }
 
     // The rectangles to show, in pixels clipped to the picture; the whole
-    // picture after MarkAll.
+    // picture after MarkAll. They come in bands, top to bottom: the runs of
+    // marked tiles of a row of tiles, joined across short gaps, left to
+    // right, and the rows below that have the same runs in the same band.
+    // All rectangles of a band have its top and bottom; no two overlap.
     const std::vector<TRect>& Rectangles();
 
 private:
     int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+    // A byte a tile, 1 when marked; each row of tiles padded with unmarked
+    // ones to whole 8-byte words, which the other loops take at once.
+    std::size_t stride_ = 0;
     bool all_ = false;
     std::vector<std::uint8_t> marks_;
+    std::vector<std::uint64_t> rowBits_;  // a row's marks as bits, while the rectangles are made
     std::vector<TRect> rects_;
-    std::vector<TRect> open_, next_;  // in tiles: those that may still grow downwards
+    // Puts the rectangles of row `r`'s runs of marks in rects_.
+    void AddRunsOfRow(int r);
 };
 
 // Each rectangle of `parts` clipped to a width x height picture (those left

@@ -160,6 +160,7 @@ XImagePixels::~XImagePixels() {
             shmdt(segment_.shmaddr);
     }
     if (ownGc_) XFreeGC(display_, ownGc_);
+    if (partsGc_) XFreeGC(display_, partsGc_);
     if (!image_) return;
     image_->data = nullptr;  // the memory is the segment's or heap_'s
     XDestroyImage(image_);
@@ -189,6 +190,22 @@ void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h,
         }
         gc = ownGc_;
     }
+    if (shared_ && parts && parts->size() > 1) {
+        clip_.clear();
+        TRect bounds{};
+        ForEachPart(w, h, parts, [&](const TRect& r, bool) {
+            bounds = clip_.empty() ? r
+                                   : Rect(std::min(bounds.Left, r.Left), std::min(bounds.Top, r.Top),
+                                          std::max(bounds.Right, r.Right), std::max(bounds.Bottom, r.Bottom));
+            clip_.push_back(XRectangle{short(r.Left), short(r.Top), static_cast<unsigned short>(r.Width()),
+                                       static_cast<unsigned short>(r.Height())});
+        });
+        if (clip_.size() > 1) {
+            PresentThroughClip(drawable, x, y, bounds);
+            if (connectionOfItsOwn_) XFlush(display_);
+            return;
+        }
+    }
     ForEachPart(w, h, parts, [&](const TRect& r, bool last) {
         const unsigned rw = unsigned(r.Width()), rh = unsigned(r.Height());
         if (!shared_) {
@@ -202,6 +219,20 @@ void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h,
     });
     // Nobody else sends what a connection of its own holds.
     if (connectionOfItsOwn_) XFlush(display_);
+}
+
+// The parts in clip_ (in bands, as the damage gives them, so the server
+// takes them as they come) within `bounds`, by one put.
+void XImagePixels::PresentThroughClip(Drawable drawable, int x, int y, const TRect& bounds) {
+    if (!partsGc_) {
+        XGCValues values{};
+        values.graphics_exposures = False;
+        partsGc_ = XCreateGC(display_, drawable, GCGraphicsExposures, &values);
+    }
+    XSetClipRectangles(display_, partsGc_, x, y, clip_.data(), int(clip_.size()), YXBanded);
+    XShmPutImage(display_, drawable, partsGc_, image_, bounds.Left, bounds.Top, x + bounds.Left, y + bounds.Top,
+                 unsigned(bounds.Width()), unsigned(bounds.Height()), True);
+    ++beingRead_;
 }
 
 void XImagePixels::WaitUntilRead() {

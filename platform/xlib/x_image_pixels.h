@@ -81,6 +81,12 @@ private:
     int beingRead_ = 0;                // puts the server has not finished reading
     bool connectionOfItsOwn_ = false;
     GC ownGc_ = nullptr;  // on a connection of its own: made for the first drawable shown on
+    // Many parts from the segment go as one put through a clip of them: the
+    // server then copies each part without a request of its own. The clip
+    // lives in a GC of this picture's, so that no other drawing sees it.
+    GC partsGc_ = nullptr;
+    std::vector<XRectangle> clip_;  // its memory kept between frames
+    void PresentThroughClip(Drawable drawable, int x, int y, const TRect& bounds);
 };
 
 // The present target of a picture shown from its own pixels: a visible
