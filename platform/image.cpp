@@ -36,7 +36,7 @@ void TImage::SetPicture(const TBitmap& bitmap) {
 void TImage::PartsChanged(lumaris::platform::TileDamage& parts) {
     if (!bitmap_ || !Visible()) return;
     if (target_)
-        target_->Present(&parts.Rectangles());
+        target_->Present(&parts.Rectangles(target_->ShapeOfParts()));
     else
         lumaris::platform::CurrentPresenter().ImageChanged(*this);
 }

@@ -6,9 +6,6 @@
 
 namespace lumaris::platform {
 namespace {
-// Tiles left out between two runs that are still shown as one rectangle:
-// starting a rectangle's rows anew costs more than the pixels it would skip.
-constexpr int kJoinGap = 4;
 
 // The first set bit of `bits` at or after `from`, or `limit`.
 int NextSet(const std::uint64_t* bits, int from, int limit) {
@@ -85,7 +82,7 @@ void TileDamage::Add(const TileDamage& other) {
     }
 }
 
-const std::vector<TRect>& TileDamage::Rectangles() {
+const std::vector<TRect>& TileDamage::Rectangles(PartShape shape) {
     rects_.clear();
     if (width_ == 0 || height_ == 0) return rects_;
     if (all_) {
@@ -93,10 +90,11 @@ const std::vector<TRect>& TileDamage::Rectangles() {
         return rects_;
     }
     std::size_t band = 0;  // where the last band starts in rects_
-    for (int r = 0; r < rows_; ++r) {
+    shape.tileRows = std::max(shape.tileRows, 1);
+    for (int r = 0; r < rows_; r += shape.tileRows) {
         const std::size_t start = rects_.size();
-        const int top = r << kTileRowsShift, bottom = std::min(top + kTileRows, height_);
-        AddRunsOfRow(r);
+        const int top = r << kTileRowsShift, bottom = std::min(top + (shape.tileRows << kTileRowsShift), height_);
+        AddRunsOfRows(r, shape);
         // The same runs as the band just above: that band grows instead.
         const std::size_t n = rects_.size() - start;
         bool same = n > 0 && start - band == n && rects_[band].Bottom == top;
@@ -112,12 +110,13 @@ const std::vector<TRect>& TileDamage::Rectangles() {
     return rects_;
 }
 
-void TileDamage::AddRunsOfRow(int r) {
-    const std::uint8_t* row = marks_.data() + std::size_t(r) * stride_;
+void TileDamage::AddRunsOfRows(int r, PartShape shape) {
+    const int rowsEnd = std::min(r + shape.tileRows, rows_);
     std::uint64_t* bits = rowBits_.data();
     bool any = false;
     for (std::size_t c = 0; c < std::size_t(columns_); c += 8) {
-        const std::uint64_t b = BitsOfMarks(row + c);
+        std::uint64_t b = 0;
+        for (int k = r; k < rowsEnd; ++k) b |= BitsOfMarks(marks_.data() + std::size_t(k) * stride_ + c);
         if (c & 63)
             bits[c >> 6] |= b << (c & 63);
         else
@@ -125,10 +124,10 @@ void TileDamage::AddRunsOfRow(int r) {
         any = any || b;
     }
     if (!any) return;
-    const int top = r << kTileRowsShift, bottom = std::min(top + kTileRows, height_);
+    const int top = r << kTileRowsShift, bottom = std::min(rowsEnd << kTileRowsShift, height_);
     for (int c = NextSet(bits, 0, columns_); c < columns_;) {
         int end = NextClear(bits, c, columns_);  // one past the run's last marked tile
-        for (int next = NextSet(bits, end, columns_); next < columns_ && next - end <= kJoinGap;
+        for (int next = NextSet(bits, end, columns_); next < columns_ && next - end <= shape.joinGap;
              next = NextSet(bits, end, columns_))
             end = NextClear(bits, next, columns_);
         rects_.push_back(Rect(c << kTileShift, top, std::min(end << kTileShift, width_), bottom));

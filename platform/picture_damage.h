@@ -40,6 +40,20 @@ private:
     std::vector<PixelSpan> spans_;
 };
 
+// How a target takes a frame's parts: how many rows of tiles make one row of
+// rectangles, and the widest gap of unmarked tiles a rectangle spans (where
+// starting a rectangle anew costs more than the pixels it would skip).
+struct PartShape {
+    int tileRows;
+    int joinGap;
+};
+// For a target that copies each rectangle row by row, at a price for each
+// row it starts (an X server): each row of tiles on its own.
+inline constexpr PartShape kRowsOfTiles{1, 4};
+// For a target that pays most for each rectangle (a GDI call, a compositor's
+// damage box): four rows of tiles together, squares of 16 x 16 pixels.
+inline constexpr PartShape kSquaresOfTiles{4, 2};
+
 // The tiles of a width x height picture that changed, and the rectangles
 // that cover them. Tiles are wide and short: the spans drawn are short runs
 // on single rows, and an X server copies a rectangle row by row, each row's
@@ -93,10 +107,11 @@ public:
 
     // The rectangles to show, in pixels clipped to the picture; the whole
     // picture after MarkAll. They come in bands, top to bottom: the runs of
-    // marked tiles of a row of tiles, joined across short gaps, left to
-    // right, and the rows below that have the same runs in the same band.
-    // All rectangles of a band have its top and bottom; no two overlap.
-    const std::vector<TRect>& Rectangles();
+    // marked tiles of a row of rectangles (shape.tileRows rows of tiles),
+    // joined across gaps of up to shape.joinGap tiles, left to right, and
+    // the rows below that have the same runs in the same band. All
+    // rectangles of a band have its top and bottom; no two overlap.
+    const std::vector<TRect>& Rectangles(PartShape shape = kRowsOfTiles);
 
 private:
     int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
@@ -107,8 +122,8 @@ private:
     std::vector<std::uint8_t> marks_;
     std::vector<std::uint64_t> rowBits_;  // a row's marks as bits, while the rectangles are made
     std::vector<TRect> rects_;
-    // Puts the rectangles of row `r`'s runs of marks in rects_.
-    void AddRunsOfRow(int r);
+    // Puts the rectangles of the runs of marks in rows [r, r + shape.tileRows) in rects_.
+    void AddRunsOfRows(int r, PartShape shape);
 };
 
 // Each rectangle of `parts` clipped to a width x height picture (those left

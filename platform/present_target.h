@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/picture_damage.h"
 #include "platform/types.h"
 
 class TImage;
@@ -20,6 +21,8 @@ public:
     explicit PresentTarget(const TImage& picture) : picture_(picture) {}
     // Shows these rectangles of the picture where it stands (nullptr: all of it).
     virtual void Present(const std::vector<TRect>* parts) = 0;
+    // How the target takes a frame's changed parts.
+    virtual PartShape ShapeOfParts() const { return kSquaresOfTiles; }
 
 protected:
     // Where the picture stands in its form's window and how much of it shows

@@ -52,6 +52,8 @@ public:
     std::uint32_t* Data() override { return reinterpret_cast<std::uint32_t*>(image_->data); }
     // The changed parts where its destination says, else the picture whole.
     void Present(const std::vector<TRect>* parts) override;
+    // The server copies each rectangle row by row.
+    PartShape ShapeOfParts() const override { return kRowsOfTiles; }
 
     // Shows the top-left w x h of the pixels at (x, y) of the drawable, or
     // only these rectangles of it (with `gc`, unless on a connection of its own).

@@ -363,53 +363,58 @@ TEST(Canvas, ClipAndSpanLogAgreeWithTheUnclippedDrawing) {
 // given in bands.
 TEST(TileDamage, RectanglesCoverTheMarkedTilesAndNoMore) {
     using lumaris::platform::TileDamage;
-    constexpr int T = TileDamage::kTile, R = TileDamage::kTileRows;
+    constexpr int T = TileDamage::kTile;
     TileDamage damage;
-    // Widths about a word of tiles' marks either way, and the odd pixels.
-    for (const int columns : {21, 64, 65, 130}) {
-        damage.Resize(columns * T + 5, 13 * R + 3);
-        std::uint32_t seed = 7;
-        for (int round = 0; round < 50; ++round) {
-            damage.Clear();
-            std::set<std::pair<int, int>> marked;
-            for (int k = 0; k < 1 + round * 3; ++k) {
-                seed = seed * 1103515245u + 12345u;
-                const int y = int(seed >> 8) % damage.Height();
-                seed = seed * 1103515245u + 12345u;
-                const int x0 = int(seed >> 8) % damage.Width();
-                const int x1 = std::min(damage.Width(), x0 + 1 + int(seed >> 20) % (3 * T));
-                damage.Mark(lumaris::platform::PixelSpan{y, x0, x1});
-                for (int c = x0 / T; c <= (x1 - 1) / T; ++c) marked.insert({c, y / R});
-            }
-            const auto& rects = damage.Rectangles();
-            long long area = 0;
-            std::set<std::pair<int, int>> covered;
-            for (std::size_t i = 0; i < rects.size(); ++i) {
-                const TRect& r = rects[i];
-                ASSERT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= damage.Width() && r.Bottom <= damage.Height());
-                ASSERT_TRUE(r.Left < r.Right && r.Top < r.Bottom);
-                if (i > 0) {
-                    const TRect& p = rects[i - 1];
-                    if (p.Top == r.Top)
-                        ASSERT_TRUE(p.Bottom == r.Bottom && p.Right < r.Left) << "band at row " << r.Top;
-                    else
-                        ASSERT_LE(p.Bottom, r.Top) << "bands overlap at row " << r.Top;
+    // Widths about a word of tiles' marks either way, and the odd pixels;
+    // rectangles a row of tiles high, and four.
+    for (const auto shape : {lumaris::platform::kRowsOfTiles, lumaris::platform::kSquaresOfTiles})
+        for (const int columns : {21, 64, 65, 130}) {
+            const int R = TileDamage::kTileRows * shape.tileRows;
+            SCOPED_TRACE(R);
+            damage.Resize(columns * T + 5, 13 * R + 3);
+            std::uint32_t seed = 7;
+            for (int round = 0; round < 50; ++round) {
+                damage.Clear();
+                std::set<std::pair<int, int>> marked;
+                for (int k = 0; k < 1 + round * 3; ++k) {
+                    seed = seed * 1103515245u + 12345u;
+                    const int y = int(seed >> 8) % damage.Height();
+                    seed = seed * 1103515245u + 12345u;
+                    const int x0 = int(seed >> 8) % damage.Width();
+                    const int x1 = std::min(damage.Width(), x0 + 1 + int(seed >> 20) % (3 * T));
+                    damage.Mark(lumaris::platform::PixelSpan{y, x0, x1});
+                    for (int c = x0 / T; c <= (x1 - 1) / T; ++c) marked.insert({c, y / R});
                 }
-                area += (long long)r.Width() * r.Height();
-                for (int ty = r.Top / R; ty <= (r.Bottom - 1) / R; ++ty)
-                    for (int tx = r.Left / T; tx <= (r.Right - 1) / T; ++tx)
-                        ASSERT_TRUE(covered.insert({tx, ty}).second) << "overlap at tile " << tx << "," << ty;
+                const auto& rects = damage.Rectangles(shape);
+                long long area = 0;
+                std::set<std::pair<int, int>> covered;
+                for (std::size_t i = 0; i < rects.size(); ++i) {
+                    const TRect& r = rects[i];
+                    ASSERT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= damage.Width() && r.Bottom <= damage.Height());
+                    ASSERT_TRUE(r.Left < r.Right && r.Top < r.Bottom);
+                    if (i > 0) {
+                        const TRect& p = rects[i - 1];
+                        if (p.Top == r.Top)
+                            ASSERT_TRUE(p.Bottom == r.Bottom && p.Right < r.Left) << "band at row " << r.Top;
+                        else
+                            ASSERT_LE(p.Bottom, r.Top) << "bands overlap at row " << r.Top;
+                    }
+                    area += (long long)r.Width() * r.Height();
+                    for (int ty = r.Top / R; ty <= (r.Bottom - 1) / R; ++ty)
+                        for (int tx = r.Left / T; tx <= (r.Right - 1) / T; ++tx)
+                            ASSERT_TRUE(covered.insert({tx, ty}).second) << "overlap at tile " << tx << "," << ty;
+                }
+                for (const auto& tile : marked) EXPECT_TRUE(covered.count(tile)) << tile.first << "," << tile.second;
+                // The gaps joined are at most shape.joinGap tiles.
+                EXPECT_LE(covered.size(), marked.size() * std::size_t(shape.joinGap + 1));
+                EXPECT_LE(area, (long long)covered.size() * T * R);
+                // Marks added from another damage of the same size show there too.
+                TileDamage other;
+                other.Resize(damage.Width(), damage.Height());
+                other.Add(damage);
+                EXPECT_EQ(other.Rectangles(shape), rects);
             }
-            for (const auto& tile : marked) EXPECT_TRUE(covered.count(tile)) << tile.first << "," << tile.second;
-            EXPECT_LE(covered.size(), marked.size() * 5);  // the gaps joined are at most four tiles
-            EXPECT_LE(area, (long long)covered.size() * T * R);
-            // Marks added from another damage of the same size show there too.
-            TileDamage other;
-            other.Resize(damage.Width(), damage.Height());
-            other.Add(damage);
-            EXPECT_EQ(other.Rectangles(), rects);
         }
-    }
     damage.MarkAll();
     ASSERT_EQ(damage.Rectangles().size(), 1u);
     EXPECT_EQ(damage.Rectangles()[0], Rect(0, 0, damage.Width(), damage.Height()));

@@ -21,6 +21,8 @@ public:
     }
     std::uint32_t* Data() override { return memory_ ? memory_->Data() : heap_.get(); }
     int NextFrameBuffer() override { return memory_ ? memory_->NextFrameBuffer() : 1; }
+    // The parts as an X display is sent them, for the benchmark's figures.
+    PartShape ShapeOfParts() const override { return kRowsOfTiles; }
     // The whole picture is recorded as no parts.
     void Present(const std::vector<TRect>* parts) override {
         if (!parts) return;
