@@ -7,30 +7,23 @@
 namespace lumaris::platform {
 namespace {
 
-// The first set bit of `bits` at or after `from`, or `limit`.
-int NextSet(const std::uint64_t* bits, int from, int limit) {
+// The first bit of `bits` at or after `from` that differs from `flip`'s (0:
+// the first set bit, all ones: the first clear one), or `limit`.
+int NextDiffering(const std::uint64_t* bits, int from, int limit, std::uint64_t flip) {
     if (from >= limit) return limit;
     int w = from >> 6;
-    std::uint64_t word = bits[w] & (~std::uint64_t(0) << (from & 63));
+    std::uint64_t word = (bits[w] ^ flip) & (~std::uint64_t(0) << (from & 63));
     const int words = (limit + 63) >> 6;
     while (!word) {
         if (++w >= words) return limit;
-        word = bits[w];
+        word = bits[w] ^ flip;
     }
     return std::min((w << 6) + std::countr_zero(word), limit);
 }
 
-// The first clear bit at or after `from`, or `limit`.
+int NextSet(const std::uint64_t* bits, int from, int limit) { return NextDiffering(bits, from, limit, 0); }
 int NextClear(const std::uint64_t* bits, int from, int limit) {
-    if (from >= limit) return limit;
-    int w = from >> 6;
-    std::uint64_t word = ~bits[w] & (~std::uint64_t(0) << (from & 63));
-    const int words = (limit + 63) >> 6;
-    while (!word) {
-        if (++w >= words) return limit;
-        word = ~bits[w];
-    }
-    return std::min((w << 6) + std::countr_zero(word), limit);
+    return NextDiffering(bits, from, limit, ~std::uint64_t(0));
 }
 
 // The marks of 8 tiles (bytes of 0 or 1, the first at the lowest address) as 8 bits.
