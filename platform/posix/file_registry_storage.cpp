@@ -20,12 +20,8 @@
 #include "platform/posix/file_identity.h"
 #include "platform/winapi.h"
 
-namespace lumaris::platform {
+namespace lumaris::platform::posix {
 namespace {
-
-using posix::FileIdentity;
-using posix::FileIdentityScope;
-using posix::OpenDirectoryAs;
 
 constexpr std::size_t kMaxFileSize = 16u << 20;  // far above any real settings file
 
@@ -247,4 +243,4 @@ LONG FileRegistryStorage::ReadOnly(std::string& text) const {
     return status;
 }
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::posix

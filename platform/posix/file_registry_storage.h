@@ -6,7 +6,7 @@
 
 #include "platform/registry_storage.h"
 
-namespace lumaris::platform {
+namespace lumaris::platform::posix {
 
 // The per-user file: ${XDG_CONFIG_HOME:-$HOME/.config}/lumaris/registry.reg.
 // Opening never blocks: anything but a regular file in its place is refused
@@ -28,4 +28,4 @@ private:
     int lockWaitMs_;
 };
 
-}  // namespace lumaris::platform
+}  // namespace lumaris::platform::posix

@@ -19,6 +19,7 @@
 #include "store/settings_store.h"
 
 using namespace lumaris::platform;
+using posix::FileRegistryStorage;
 using registry::RegDocument;
 using registry::RegLine;
 

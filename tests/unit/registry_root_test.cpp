@@ -18,7 +18,7 @@
 #include "store/settings_store.h"
 
 namespace fs = std::filesystem;
-using lumaris::platform::FileRegistryStorage;
+using lumaris::platform::posix::FileRegistryStorage;
 
 namespace {
 

@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
     }
     sets.insert(sets.end(), o.sets.begin(), o.sets.end());
 
-    app::SaverEntry entry("lumaris-snapshot", backend.AsTarget(), platform::FileRegistryStorage());
+    app::SaverEntry entry("lumaris-snapshot", backend.AsTarget(), platform::posix::FileRegistryStorage());
     TLumarisWindow& window = entry.Open(sets);
     if (o.seed) scene::SeedRealSource(*o.seed);
     if (o.ticks) window.RandTimer->SetEnabled(false);

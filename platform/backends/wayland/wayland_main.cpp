@@ -90,7 +90,7 @@ int RunOnOutput(std::uint32_t output, const Options& options) {
     }
     int status = 0;
     {
-        app::SaverEntry entry("lumaris-wayland", backend.AsTarget(), platform::FileRegistryStorage());
+        app::SaverEntry entry("lumaris-wayland", backend.AsTarget(), platform::posix::FileRegistryStorage());
         status = entry.Run(options.sets, [&backend] { return backend.Resized() && !backend.Finished(); });
     }
     return status != 0 ? OutputExit::kFailed : backend.Exit();

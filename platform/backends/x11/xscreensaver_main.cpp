@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         // Each size change starts the scene again at the new size.
-        app::SaverEntry entry("lumaris-xscreensaver", backend.AsTarget(), platform::FileRegistryStorage());
+        app::SaverEntry entry("lumaris-xscreensaver", backend.AsTarget(), platform::posix::FileRegistryStorage());
         status = entry.Run(options->sets, [&backend] { return backend.Resized() && !backend.Finished(); });
     }
     XCloseDisplay(display);
