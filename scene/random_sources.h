@@ -16,12 +16,10 @@ constexpr std::uint64_t kStart = 0x853c49e6748fea9bULL;
 constexpr std::uint64_t kIncrement = 0xda3e39cb94b95bdbULL;
 inline std::uint64_t state = kStart;
 
-constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
-
 // One step of the generator whose state is `s`.
 inline std::uint32_t Step(std::uint64_t& s) {
     const std::uint64_t old = s;
-    s = old * kMultiplier + kIncrement;
+    s = old * 6364136223846793005ULL + kIncrement;
     const auto xorshifted = std::uint32_t(((old >> 18u) ^ old) >> 27u);
     const auto rot = std::uint32_t(old >> 59u);
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
@@ -95,15 +93,6 @@ public:
     std::int32_t RandomInt(const integer_source::Divisor& n) {
         if (n.Value() == 0) return 0;
         return n.Below(integer_source::Step(state_) >> 1);
-    }
-    // RandomInt(n) < bound, the draw not worked out where every value of it
-    // passes.
-    bool RandomIntBelow(std::int32_t n, std::int32_t bound) {
-        if (n != 0 && bound > 0 && std::uint32_t(bound) >= (n < 0 ? 0u - std::uint32_t(n) : std::uint32_t(n))) {
-            state_ = state_ * integer_source::kMultiplier + integer_source::kIncrement;
-            return true;
-        }
-        return RandomInt(n) < bound;
     }
 
 private:

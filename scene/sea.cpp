@@ -44,7 +44,6 @@ struct GlintBand {
 // The integer source as RandomInt draws it.
 struct SharedIntegerSource {
     std::int32_t RandomInt(std::int32_t n) const { return lumaris::scene::RandomInt(n); }
-    bool RandomIntBelow(std::int32_t n, std::int32_t bound) const { return RandomInt(n) < bound; }
     std::int32_t RandomInt(const Divisor& n) const { return lumaris::scene::RandomInt(n.Value()); }
 };
 
@@ -60,7 +59,7 @@ struct GaussianColumns {
 template <typename IntegerSource, typename Columns>
 [[gnu::always_inline]] inline bool GlintDraws(TGlint& g, const GlintClass& c, const GlintBand& band,
                                               IntegerSource& random, Columns& columns) {
-    if (random.RandomIntBelow(3, g.life)) {
+    if (random.RandomInt(3) < g.life) {
         --g.life;
     } else {
         // Coordinates wrap to 16 bits, as the table stores them.

@@ -43,36 +43,26 @@ TEST(Divisor, GivesThePlainRemainderForEveryDivisorAndDraw) {
     }
 }
 
-// The integer source held in a register draws what RandomInt draws, through
-// divisors fixed in advance and the test that skips working out a draw, and
-// hands back the state RandomInt would have reached.
+// The integer source held in a register draws what RandomInt draws, also
+// through divisors fixed in advance, and hands back the state RandomInt
+// would have reached.
 TEST(LocalIntegerSource, DrawsWhatRandomIntDraws) {
-    struct Case {
-        std::int32_t n, bound;
-    };
-    const Case cases[] = {{3, 0},  {3, 1},   {3, 2},       {3, 3},  {3, 10},   {3, 255},
-                          {2, 1},  {-3, 2},  {-3, 3},      {1, 1},  {1, 0},    {0, 1},
-                          {0, 0},  {6, -1},  {1000, 999},  {1000, 1000},       {-2147483647 - 1, 2147483647}};
-    for (const Case& c : cases) {
+    for (const std::int32_t n : {3, 2, 1, 0, -3, 36, 1000, 2147483647, -2147483647 - 1}) {
         rs::ResetIntegerSource();
         std::vector<std::int32_t> plain;
-        std::vector<bool> below;
-        for (int i = 0; i < 500; ++i) {
-            plain.push_back(rs::RandomInt(c.n));
-            below.push_back(rs::RandomInt(c.n) < c.bound);
-        }
+        for (int i = 0; i < 1000; ++i) plain.push_back(rs::RandomInt(n));
         const std::int32_t next = rs::RandomInt(1 << 30);
 
         rs::ResetIntegerSource();
         {
             rs::LocalIntegerSource local;
-            const Divisor divisor(c.n);
-            for (int i = 0; i < 500; ++i) {
-                ASSERT_EQ(local.RandomInt(divisor), plain[std::size_t(i)]) << c.n << " " << i;
-                ASSERT_EQ(local.RandomIntBelow(c.n, c.bound), below[std::size_t(i)]) << c.n << " " << c.bound << " " << i;
+            const Divisor divisor(n);
+            for (int i = 0; i < 1000; i += 2) {
+                ASSERT_EQ(local.RandomInt(divisor), plain[std::size_t(i)]) << n << " " << i;
+                ASSERT_EQ(local.RandomInt(n), plain[std::size_t(i) + 1]) << n << " " << i;
             }
         }
-        EXPECT_EQ(rs::RandomInt(1 << 30), next) << c.n << " " << c.bound;
+        EXPECT_EQ(rs::RandomInt(1 << 30), next) << n;
     }
 }
 
