@@ -105,8 +105,9 @@ long double GaussRandom(long double mean, long double sd);
 // TruncToInt(GaussRandom(mean, sd)), the same draws and the same result,
 // mostly without extended precision: the point and the result are worked out
 // in double precision and taken where they lie clearly away from a boundary
-// (the point's distance from the unit circle, the result's from an integer;
-// the error is a millionth of that distance); else as GaussRandom does.
+// (the point more than 2^-20 inside the unit circle, the result farther from
+// an integer than the margin, which bounds the error about eight times
+// over); else as GaussRandom does.
 std::int32_t TruncatedGauss(long double mean, long double sd);
 // The results of n calls of TruncatedGauss(mean, sd) in a row, into
 // out[0, n): the same draws, in one loop.
