@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/winapi.h"
 
@@ -11,12 +12,15 @@ namespace {
 // SplitMix64 (Vigna) for the real source.
 std::uint64_t g_realState = 0;
 
-std::uint64_t NextSplitMix64() {
-    std::uint64_t z = (g_realState += 0x9e3779b97f4a7c15ULL);
+inline std::uint64_t NextSplitMix64(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
+
+// The next value in [0, 1) of the source whose state is `state`.
+inline double UniformOf(std::uint64_t& state) { return double(NextSplitMix64(state) >> 11) * 0x1.0p-53; }
 
 }  // namespace
 
@@ -28,7 +32,7 @@ void SeedRealSourceFromSystemTime() {
     SeedRealSource(((std::uint64_t(st.wHour) * 60 + st.wMinute) * 60 + st.wSecond) * 1000 + st.wMilliseconds);
 }
 
-double NextUniform() { return double(NextSplitMix64() >> 11) * 0x1.0p-53; }
+double NextUniform() { return UniformOf(g_realState); }
 
 namespace {
 
@@ -52,48 +56,87 @@ long double Deviate(long double mean, long double sd, const PolarPoint& p) {
     return mean + sd * p.u1 * std::sqrt(-2.0L * std::log(p.s) / p.s);
 }
 
-// The same point from the same draws, in double precision. u1 and u2 are
-// exact there (multiples of 2^-53 inside (-1, 1)); s is within 2^-52 of the
-// extended s, so it is tested against 1 in extended precision only that close.
-struct QuickPoint {
-    double u1, u2, s;
-    PolarPoint Extended() const {
-        const long double e1 = u1, e2 = u2;
-        return PolarPoint{e1, e1 * e1 + e2 * e2};
-    }
-};
-
-QuickPoint DrawQuickPoint() {
-    for (;;) {
-        QuickPoint p;
-        p.u1 = 2.0 * NextUniform() - 1.0;
-        p.u2 = 2.0 * NextUniform() - 1.0;
-        p.s = p.u1 * p.u1 + p.u2 * p.u2;
-        if (std::fabs(p.s - 1.0) <= 0x1p-48) {
-            const long double s = p.Extended().s;
-            if (s < 1.0L) return p;
-            continue;
-        }
-        // s = 0 only where u1 = u2 = 0, in either precision.
-        if (p.s < 1.0 && p.s != 0.0) return p;
-    }
+// The point of u1 and u2 (doubles, as 2U - 1 gives them exactly) in extended
+// precision, as DrawPolarPoint works it out.
+PolarPoint ExtendedPoint(double u1, double u2) {
+    const long double e1 = u1, e2 = u2;
+    return PolarPoint{e1, e1 * e1 + e2 * e2};
 }
+
+// TruncToInt(Deviate(...)) at the point (u1, u2), or nothing where the
+// point lies outside the unit circle; for the rare points the double
+// precision path leaves.
+[[gnu::noinline]] std::optional<std::int32_t> ExtendedTruncated(long double mean, long double sd, double u1,
+                                                               double u2) {
+    const PolarPoint p = ExtendedPoint(u1, u2);
+    if (p.s >= 1.0L) return std::nullopt;
+    return TruncToInt(Deviate(mean, sd, p));
+}
+
+// Points whose s in double precision lies below this are worked out in
+// double precision (see TruncatedGausses).
+constexpr double kQuickBelow = 1.0 - 0x1p-20;
 
 }  // namespace
 
 long double GaussRandom(long double mean, long double sd) { return Deviate(mean, sd, DrawPolarPoint()); }
 
+// The draws are those of DrawPolarPoint, and u1 and u2 are exact in double
+// precision (multiples of 2^-53 inside [-1, 1)): a point is the same point in
+// either precision; only s and what follows are rounded differently.
+// - Where s < 1 - 2^-20 in double precision, the extended s is below 1 too
+//   (they lie within 2^-51 of each other), and the deviate is worked out in
+//   double precision. Each of its operations errs by a few 2^-53 relatively
+//   at most (libm's log within two ulps), except ln s: the rounding of s,
+//   up to 2^-52 absolutely, against |ln s| >= 1 - s > 2^-20, is 2^-32
+//   relatively, halved by the root. So the term errs by less than 1.2e-10,
+//   the result by less than 1.3e-10 of |mean| + |term|, against the extended
+//   one (itself within 2e-13 of the exact value the same way).
+// - That is well inside the margin of 1e-9 (1 + |mean| + |term|): where no
+//   integer but 0 lies within it (the only places where truncation jumps),
+//   both results truncate to the same integer.
+// - Elsewhere, and where s lies closer to 1, the extended path decides.
+// This holds as well where double expressions are evaluated in extended
+// precision (x87): every operation errs less, or by one more rounding.
+void TruncatedGausses(long double mean, long double sd, std::int32_t* out, std::int32_t n) {
+    const double m = double(mean), d = double(sd);
+    std::uint64_t state = g_realState;
+    for (std::int32_t i = 0; i < n; ++i) {
+        for (;;) {
+            const double u1 = 2.0 * UniformOf(state) - 1.0;
+            const double u2 = 2.0 * UniformOf(state) - 1.0;
+            const double s = u1 * u1 + u2 * u2;
+            if (s >= kQuickBelow) [[unlikely]] {
+                // Well above 1 in double precision is above it in extended.
+                if (s > 1.0 + 0x1p-48) continue;
+                if (const auto v = ExtendedTruncated(mean, sd, u1, u2)) {
+                    out[i] = *v;
+                    break;
+                }
+                continue;
+            }
+            // s = 0 only where u1 = u2 = 0, in either precision.
+            if (s == 0.0) [[unlikely]]
+                continue;
+            const double term = d * u1 * std::sqrt(-2.0 * std::log(s) / s);
+            const double v = m + term;
+            const double margin = 1e-9 * (1.0 + std::fabs(m) + std::fabs(term));
+            // Truncation is monotonic: the same at both ends of the margin, it
+            // is the same all through it. Both ends fit in int32 (NaN fails).
+            if (std::fabs(v) + margin < 2e9 && std::int32_t(v - margin) == std::int32_t(v + margin)) [[likely]]
+                out[i] = std::int32_t(v);
+            else
+                out[i] = *ExtendedTruncated(mean, sd, u1, u2);  // inside the circle, as above
+            break;
+        }
+    }
+    g_realState = state;
+}
+
 std::int32_t TruncatedGauss(long double mean, long double sd) {
-    const QuickPoint p = DrawQuickPoint();
-    const double term = double(sd) * p.u1 * std::sqrt(-2.0 * std::log(p.s) / p.s);
-    const double v = double(mean) + term;
-    // Both results lie within 1e-15 of the exact value relative to the
-    // magnitudes summed; 1e-9 of them keeps far from any integer boundary.
-    const double margin = 1e-9 * (1.0 + std::fabs(double(mean)) + std::fabs(term));
-    // Truncation jumps only at integers other than 0: where it gives the same
-    // at both ends of the margin, none lies within it.
-    if (std::fabs(v) < 2e9 && std::int32_t(v - margin) == std::int32_t(v + margin)) return std::int32_t(v);
-    return TruncToInt(Deviate(mean, sd, p.Extended()));
+    std::int32_t v;
+    TruncatedGausses(mean, sd, &v, 1);
+    return v;
 }
 
 std::int32_t TruncToInt(long double value) {

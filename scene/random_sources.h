@@ -37,6 +37,36 @@ inline std::int32_t Below(std::uint32_t r31, std::int32_t n) {
     return std::int32_t(r31 % m);
 }
 
+// Below(r31, n) for every 31-bit draw r31 with n fixed over many draws, by
+// two multiplies instead of a division where the target has a 64 x 64 -> 128
+// bit multiply (Lemire, Kaser and Kurz's direct remainder), else by `%`.
+// With m = |n| <= 2^31, c = ceil(2^64 / m), c m = 2^64 + e (0 <= e < m) and
+// r31 = q m + r: c r31 = q e + c r mod 2^64, and q e + c r < 2^64 because
+// (q + 1) e < r31 + m < 2^32 <= c, so that L = (c r31) mod 2^64 = q e + c r;
+// then L m / 2^64 = r + e r31 / 2^64 with e r31 < 2^62, whose floor is r.
+// For m = 1, c wraps to 0 and gives 0.
+class Divisor {
+public:
+    explicit Divisor(std::int32_t n)
+        : n_(n), m_(n < 0 ? 0u - std::uint32_t(n) : std::uint32_t(n)), c_(m_ ? ~std::uint64_t(0) / m_ + 1 : 0) {}
+
+    std::int32_t Value() const { return n_; }
+
+    std::int32_t Below(std::uint32_t r31) const {
+#if defined(__SIZEOF_INT128__)
+        __extension__ typedef unsigned __int128 Wide;
+        return std::int32_t(std::uint64_t((Wide(c_ * r31) * m_) >> 64));
+#else
+        return std::int32_t(r31 % m_);
+#endif
+    }
+
+private:
+    std::int32_t n_;
+    std::uint32_t m_;
+    std::uint64_t c_;
+};
+
 }  // namespace integer_source
 
 // 0 for n = 0 without drawing; else the next 31-bit draw r mod n (truncating),
@@ -60,6 +90,10 @@ public:
         if (n == 0) return 0;
         return integer_source::Below(integer_source::Step(state_) >> 1, n);
     }
+    std::int32_t RandomInt(const integer_source::Divisor& n) {
+        if (n.Value() == 0) return 0;
+        return n.Below(integer_source::Step(state_) >> 1);
+    }
 
 private:
     std::uint64_t state_;
@@ -71,9 +105,13 @@ long double GaussRandom(long double mean, long double sd);
 // TruncToInt(GaussRandom(mean, sd)), the same draws and the same result,
 // mostly without extended precision: the point and the result are worked out
 // in double precision and taken where they lie clearly away from a boundary
-// (the point's distance from the unit circle, the result's from an integer;
-// the error is a millionth of that distance); else as GaussRandom does.
+// (the point more than 2^-20 inside the unit circle, the result farther from
+// an integer than the margin, which bounds the error about eight times
+// over); else as GaussRandom does.
 std::int32_t TruncatedGauss(long double mean, long double sd);
+// The results of n calls of TruncatedGauss(mean, sd) in a row, into
+// out[0, n): the same draws, in one loop.
+void TruncatedGausses(long double mean, long double sd, std::int32_t* out, std::int32_t n);
 
 // Back to the fixed start state of every run.
 inline void ResetIntegerSource() { integer_source::state = integer_source::kStart; }

@@ -30,29 +30,40 @@ void DarkenBandChannel(std::int32_t& c) {
     if (next >= 0) c = next;
 }
 
+using lumaris::scene::integer_source::Divisor;
+
 // What every glint step of one band shares, worked out once per band.
 struct GlintBand {
-    std::int32_t index, top, height;
-    std::int32_t mean;        // centre column of fresh glints
-    std::int32_t slantRange;  // bound of the slant's random draw
+    std::int32_t index, top;
+    Divisor height;
+    std::int32_t mean;     // centre column of fresh glints
+    Divisor slantRange;    // bound of the slant's random draw
     std::uint8_t hour;
 };
 
 // The integer source as RandomInt draws it.
 struct SharedIntegerSource {
     std::int32_t RandomInt(std::int32_t n) const { return lumaris::scene::RandomInt(n); }
+    std::int32_t RandomInt(const Divisor& n) const { return lumaris::scene::RandomInt(n.Value()); }
+};
+
+// A fresh glint's column from the real source, as the glint step takes it.
+struct GaussianColumns {
+    std::int32_t Of(TGlint&, const GlintClass& c, const GlintBand& band) const {
+        return TruncatedGauss(band.mean, c.spread);
+    }
 };
 
 // One slot's random draws: shorten it or spawn it anew, then its colour
-// (true for the class's first).
-template <typename IntegerSource>
+// (true for the class's first). The fresh column comes from `columns`.
+template <typename IntegerSource, typename Columns>
 [[gnu::always_inline]] inline bool GlintDraws(TGlint& g, const GlintClass& c, const GlintBand& band,
-                                              IntegerSource& random) {
+                                              IntegerSource& random, Columns& columns) {
     if (random.RandomInt(3) < g.life) {
         --g.life;
     } else {
         // Coordinates wrap to 16 bits, as the table stores them.
-        g.x = std::int16_t(TruncatedGauss(band.mean, c.spread));
+        g.x = std::int16_t(columns.Of(g, c, band));
         if (c.slant && band.hour != 12) {
             const std::int32_t shift = random.RandomInt(band.slantRange) * band.index;
             g.x = std::int16_t(band.hour < 12 ? g.x + shift : g.x - shift);
@@ -67,7 +78,8 @@ template <typename IntegerSource>
 // One slot: its draws, then its line from (x, y), end point excluded.
 void GlintStep(TGlint& g, const GlintClass& c, const GlintBand& band, TCanvas& canvas) {
     SharedIntegerSource random;
-    canvas.Pen.Color = GlintDraws(g, c, band, random) ? c.first : c.second;
+    GaussianColumns columns;
+    canvas.Pen.Color = GlintDraws(g, c, band, random, columns) ? c.first : c.second;
     canvas.MoveTo(g.x, g.y);
     canvas.LineTo(g.x + g.dir * g.life, g.y);
 }
@@ -166,13 +178,38 @@ private:
         for (; slot < to; ++slot) putBack(slot);
     }
 
+    // Fresh columns left for later: the glint's x keeps only its slant, and
+    // the glint is listed.
+    struct LaterColumns {
+        TGlint** spawned;
+        std::int32_t count = 0;
+        std::int32_t Of(TGlint& g, const GlintClass&, const GlintBand&) {
+            spawned[count++] = &g;
+            return 0;
+        }
+    };
+
     // The draws of slots [from, to), pixels[slot - from] the colour of each.
+    // The integer draws are taken slot by slot in a loop that calls nothing;
+    // the fresh glints' Gaussian draws, from the other source, follow in
+    // their order in one call, each added to the slant its x holds (the sum
+    // wraps to 16 bits as the two steps do).
     [[gnu::noinline]] static void DrawsOfChunk(TGlint* table, std::int32_t from, std::int32_t to, std::uint32_t* pixels,
                                                const GlintClass& c, const GlintBand& band) {
-        LocalIntegerSource random;
-        const std::uint32_t first = ToPixel(c.first), second = ToPixel(c.second);
-        for (std::int32_t slot = from; slot < to; ++slot)
-            pixels[slot - from] = GlintDraws(table[slot], c, band, random) ? first : second;
+        TGlint* spawned[kChunk];
+        LaterColumns later{spawned};
+        {
+            LocalIntegerSource random;
+            const std::uint32_t first = ToPixel(c.first), second = ToPixel(c.second);
+            for (std::int32_t slot = from; slot < to; ++slot)
+                pixels[slot - from] = GlintDraws(table[slot], c, band, random, later) ? first : second;
+        }
+        std::int32_t columns[kChunk];
+        TruncatedGausses(band.mean, c.spread, columns, later.count);
+        for (std::int32_t k = 0; k < later.count; ++k) {
+            TGlint& g = *spawned[k];
+            g.x = std::int16_t(std::uint32_t(g.x) + std::uint32_t(columns[k]));
+        }
     }
 
     // Slots [from, to) after their draws, colours[slot - from] the pixel of
@@ -286,8 +323,9 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
         over.emplace(*pass.Glints(), *pass.Moving().Bitmap(), rows.seaTop,
                      std::int32_t(std::min<std::int64_t>(slots, kGlintSlots)), std::int64_t(W / 200) * WaveDensity);
     }
+    const Divisor bandHeight(h), slantRange((W / 11) / 5);
     for (std::int32_t j = 0; j < 15; ++j) {
-        const GlintBand band{j, rows.seaTop + j * h, h, (W / 11) / 2 + BodyX, (W / 11) / 5, SceneClock.ClockHour};
+        const GlintBand band{j, rows.seaTop + j * h, bandHeight, (W / 11) / 2 + BodyX, slantRange, SceneClock.ClockHour};
         if (pass.DrawsKept()) pass.Kept().FillRect(Rect(0, band.top, W, band.top + h));
         DarkenBandChannel(ColorR);
         DarkenBandChannel(ColorG);
