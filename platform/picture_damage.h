@@ -91,6 +91,11 @@ public:
             row[x0 >> kTileShift] = 1;
             row[(x1 - 1) >> kTileShift] = 1;
         }
+        // The same marks by place: a tile's is its row of tiles (y >>
+        // kTileRowsShift) times Stride(), plus its column (x >> kTileShift).
+        // A loop may work out many places at once, then mark them.
+        std::uint32_t Stride() const { return std::uint32_t(stride_); }
+        void MarkAt(std::uint32_t place) const { marks_[place] = 1; }
 
     private:
         friend class TileDamage;

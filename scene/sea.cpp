@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "scene/colour_steps.h"
+#include "scene/glint_runs.h"
 #include "scene/random_sources.h"
 #include "scene/scene_rows.h"
 
@@ -176,53 +177,43 @@ private:
     }
 
     // Slots [from, to) after their draws, colours[slot - from] the pixel of
-    // each. The loop draws those on rows of their band itself, and leaves
-    // the others to the end: they lie on other rows, so the order between
-    // the two kinds does not matter.
+    // each. Their runs are worked out first, all at once; then the loop
+    // draws those on rows of their band itself, and leaves the others to the
+    // end: they lie on other rows, so the order between the two kinds does
+    // not matter.
     [[gnu::noinline]] void DrawChunk(const TGlint* table, std::int32_t from, std::int32_t to,
                                      const std::uint32_t* colours, std::int32_t top, std::int32_t rowsEnd,
                                      TCanvas& waves) const {
-        std::int32_t others[kChunk];
-        std::int32_t otherCount = 0;
-        // Everything the loop reads in values of its own, which its stores
-        // to pixels, marks and records cannot change.
         const TGlint* const glints = table + from;
-        std::uint32_t* const runs = over_.drawn->runs + from;
-        std::uint32_t* const pixels = pixels_;
-        const lumaris::platform::TileDamage::ShortSpans marker = marker_;
-        const std::int32_t width = width_, count = to - from;
+        const std::int32_t count = to - from;
         const std::uint32_t rows = std::uint32_t(std::max(rowsEnd - top, 0));
         // An empty run holds the band's first pixel, which its put-back may write.
-        const std::uint32_t empty = rows ? GlintRecords::Pack(std::uint32_t(top) * std::uint32_t(width), 0) : 0;
+        const std::uint32_t empty = rows ? GlintRecords::Pack(std::uint32_t(top) * std::uint32_t(width_), 0) : 0;
+        alignas(16) std::uint32_t runs[kChunk], first[kChunk], last[kChunk];
+        GlintRunsOfChunk(glints, count, GlintRunsOfBand{top, rows, width_, marker_.Stride(), empty}, runs, first,
+                         last);
+        std::uint32_t* const records = over_.drawn->runs + from;
+        std::memcpy(records, runs, sizeof(std::uint32_t) * std::size_t(count));
+        // Everything the loop reads in values of its own, which its stores
+        // to pixels and marks cannot change.
+        std::uint32_t* const pixels = pixels_;
+        const lumaris::platform::TileDamage::ShortSpans marker = marker_;
+        std::int32_t others[kChunk];
+        std::int32_t otherCount = 0;
         for (std::int32_t i = 0; i < count; ++i) {
-            const TGlint g = glints[i];
-            const std::int32_t y = g.y;
-            if (std::uint32_t(y - top) >= rows) {
-                others[otherCount++] = i;
+            const std::uint32_t run = runs[i];
+            const std::uint32_t n = GlintRecords::Length(run);
+            if (!n) {
+                if (first[i] == kOffItsBand) others[otherCount++] = i;
                 continue;
             }
-            // The run [a, a + life): from x rightwards, or leftwards to x
-            // (dir negative: its sign bits select 1 - life); clipped to the
-            // picture's width.
-            const std::int32_t life = g.life;
-            const std::int32_t a = g.x + ((std::int32_t(g.dir) >> 31) & (1 - life));
-            const std::int32_t a0 = std::max(a, 0), b0 = std::min(a + life, width);
-            if (a0 >= b0) {
-                runs[i] = empty;
-                continue;
-            }
-            // Its tiles first: y and its ends are then no longer needed.
-            marker.Mark(y, a0, b0);
-            const std::uint32_t n = std::uint32_t(b0 - a0);
-            const std::uint32_t offset = std::uint32_t(y) * std::uint32_t(width) + std::uint32_t(a0);
-            const std::uint32_t pixel = colours[i];
-            runs[i] = GlintRecords::Pack(offset, n);
-            FillShortRun(pixels + offset, n, pixel);
+            marker.MarkAt(first[i]);
+            marker.MarkAt(last[i]);
+            FillShortRun(pixels + GlintRecords::Offset(run), n, colours[i]);
         }
         for (std::int32_t k = 0; k < otherCount; ++k) {
             const std::int32_t i = others[k];
-            runs[i] = empty;
-            DrawOffItsBand(glints[i], runs[i], ToColor(colours[i]), rowsEnd, waves);
+            DrawOffItsBand(glints[i], records[i], ToColor(colours[i]), rowsEnd, waves);
         }
     }
 
