@@ -18,18 +18,16 @@ struct GlintRunsOfBand {
     std::uint32_t rows;       // its rows above where later parts cover it
     std::int32_t width;       // the picture's
     std::uint32_t markStride; // a row of tiles in the marks (TileDamage::ShortSpans::Stride)
+    std::uint32_t spareMark;  // a place marked for nothing (TileDamage::ShortSpans::Spare)
     std::uint32_t empty;      // the record of a slot that draws nothing on the band's rows
 };
 
-// The place in `first` of a slot whose run lies off its band's rows.
-inline constexpr std::uint32_t kOffItsBand = ~0u;
-
 // Slots [0, count) of `glints`: record[i] the run slot i draws on its
 // band's rows (GlintRecords; empty, length 0, when it draws none there) and
-// first[i], last[i] the places of the tiles at its ends, first[i] being
-// kOffItsBand for a slot off those rows. Arrays hold count rounded up to
-// four; a picture has fewer than 2^28 pixels.
-[[gnu::always_inline]] inline void GlintRunsOfChunk(const TGlint* glints, std::int32_t count,
+// first[i], last[i] the places of the tiles at its ends (the spare mark's
+// for an empty one). Arrays hold count rounded up to four; a picture has
+// fewer than 2^28 pixels. Says whether some slot lies off the band's rows.
+[[gnu::always_inline]] inline bool GlintRunsOfChunk(const TGlint* glints, std::int32_t count,
                                                     const GlintRunsOfBand& band, std::uint32_t* record,
                                                     std::uint32_t* first, std::uint32_t* last) {
     typedef std::int32_t I4 __attribute__((vector_size(16)));
@@ -40,7 +38,8 @@ inline constexpr std::uint32_t kOffItsBand = ~0u;
     const I4 width = {band.width, band.width, band.width, band.width};
     const U4 stride = {band.markStride, band.markStride, band.markStride, band.markStride};
     const U4 empty = {band.empty, band.empty, band.empty, band.empty};
-    const U4 offBand = {kOffItsBand, kOffItsBand, kOffItsBand, kOffItsBand};
+    const U4 spare = {band.spareMark, band.spareMark, band.spareMark, band.spareMark};
+    I4 offBand = {};
     // Four slots from g, whose 24 bytes are followed by 2 more that may be
     // read: each slot's eight bytes from its start give x | y << 16 and
     // dir | life << 8 (TGlint's layout) in their two halves.
@@ -65,10 +64,12 @@ inline constexpr std::uint32_t kOffItsBand = ~0u;
         const I4 inBand = (U4)(y - top) < rows;
         const U4 offset = (U4)y * (U4)width + (U4)a0;
         const U4 run = offset << GlintRecords::kLengthBits | (U4)(b0 - a0);
-        const U4 kept = inBand & (a0 < b0) ? run : empty;
+        const I4 drawn = inBand & (a0 < b0);
+        const U4 kept = drawn ? run : empty;
         const U4 row = (U4)(y >> lumaris::platform::TileDamage::kTileRowsShift) * stride;
-        const U4 from = inBand ? row + (U4)(a0 >> lumaris::platform::TileDamage::kTileShift) : offBand;
-        const U4 to = row + (U4)((b0 - 1) >> lumaris::platform::TileDamage::kTileShift);
+        const U4 from = drawn ? row + (U4)(a0 >> lumaris::platform::TileDamage::kTileShift) : spare;
+        const U4 to = drawn ? row + (U4)((b0 - 1) >> lumaris::platform::TileDamage::kTileShift) : spare;
+        offBand |= ~inBand;
         std::memcpy(record + i, &kept, sizeof kept);
         std::memcpy(first + i, &from, sizeof from);
         std::memcpy(last + i, &to, sizeof to);
@@ -77,11 +78,14 @@ inline constexpr std::uint32_t kOffItsBand = ~0u;
     std::int32_t i = 0;
     for (; i + 4 < count; i += 4) four(bytes + sizeof(TGlint) * std::size_t(i), i);
     if (i < count) {
-        // The last slots, those past the end as life 0, which draw nothing.
-        TGlint tail[5] = {};
+        // The last slots, those past the end on the band's first row with
+        // life 0, which draw nothing.
+        TGlint tail[5];
+        for (TGlint& g : tail) g = TGlint{0, std::int16_t(band.top), 0, 0};
         std::memcpy(tail, glints + i, sizeof(TGlint) * std::size_t(count - i));
         four(reinterpret_cast<const unsigned char*>(tail), i);
     }
+    return (offBand[0] | offBand[1] | offBand[2] | offBand[3]) != 0;
 }
 
 }  // namespace lumaris::scene

@@ -190,31 +190,28 @@ private:
         // An empty run holds the band's first pixel, which its put-back may write.
         const std::uint32_t empty = rows ? GlintRecords::Pack(std::uint32_t(top) * std::uint32_t(width_), 0) : 0;
         alignas(16) std::uint32_t runs[kChunk], first[kChunk], last[kChunk];
-        GlintRunsOfChunk(glints, count, GlintRunsOfBand{top, rows, width_, marker_.Stride(), empty}, runs, first,
-                         last);
+        const lumaris::platform::TileDamage::ShortSpans marker = marker_;
+        const bool someOff = GlintRunsOfChunk(
+            glints, count, GlintRunsOfBand{top, rows, width_, marker.Stride(), marker.Spare(), empty}, runs, first,
+            last);
         std::uint32_t* const records = over_.drawn->runs + from;
         std::memcpy(records, runs, sizeof(std::uint32_t) * std::size_t(count));
         // Everything the loop reads in values of its own, which its stores
-        // to pixels and marks cannot change.
+        // to pixels and marks cannot change; empty runs mark and fill where
+        // nothing is read.
         std::uint32_t* const pixels = pixels_;
-        const lumaris::platform::TileDamage::ShortSpans marker = marker_;
-        std::int32_t others[kChunk];
-        std::int32_t otherCount = 0;
+        std::uint32_t spare[kSpareOfShortRuns];
         for (std::int32_t i = 0; i < count; ++i) {
             const std::uint32_t run = runs[i];
-            const std::uint32_t n = GlintRecords::Length(run);
-            if (!n) {
-                if (first[i] == kOffItsBand) others[otherCount++] = i;
-                continue;
-            }
             marker.MarkAt(first[i]);
             marker.MarkAt(last[i]);
-            FillShortRun(pixels + GlintRecords::Offset(run), n, colours[i]);
+            FillShortRunWithoutBranch(pixels + GlintRecords::Offset(run), GlintRecords::Length(run), colours[i],
+                                      spare);
         }
-        for (std::int32_t k = 0; k < otherCount; ++k) {
-            const std::int32_t i = others[k];
-            DrawOffItsBand(glints[i], records[i], ToColor(colours[i]), rowsEnd, waves);
-        }
+        if (!someOff) return;
+        for (std::int32_t i = 0; i < count; ++i)
+            if (std::uint32_t(glints[i].y - top) >= rows)
+                DrawOffItsBand(glints[i], records[i], ToColor(colours[i]), rowsEnd, waves);
     }
 
     // A glint off its band's rows: on a row of an earlier band (kept from
