@@ -4,6 +4,7 @@
 // it marks. Drawing the chunk then only marks, fills and keeps records.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -86,6 +87,24 @@ struct GlintRunsOfBand {
         four(reinterpret_cast<const unsigned char*>(tail), i);
     }
     return (offBand[0] | offBand[1] | offBand[2] | offBand[3]) != 0;
+}
+
+// The offsets of records [0, count) (GlintRecords), each at most `last`:
+// offsets[i] for record i, four at a time.
+inline void OffsetsAtMost(const std::uint32_t* records, std::int32_t count, std::uint32_t last,
+                          std::uint32_t* offsets) {
+    typedef std::int32_t I4 __attribute__((vector_size(16)));
+    // Offsets are below 2^28: as signed values they compare the same.
+    const I4 most = I4{} + std::int32_t(last);
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        I4 four;
+        std::memcpy(&four, records + i, sizeof four);
+        const I4 at = (I4)((std::uint32_t __attribute__((vector_size(16))))four >> GlintRecords::kLengthBits);
+        const I4 kept = at > most ? most : at;
+        std::memcpy(offsets + i, &kept, sizeof kept);
+    }
+    for (; i < count; ++i) offsets[i] = std::min(GlintRecords::Offset(records[i]), last);
 }
 
 }  // namespace lumaris::scene

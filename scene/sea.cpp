@@ -151,20 +151,25 @@ private:
         const std::uint32_t* const old = over_.putBack->runs;
         std::uint32_t* const pixels = pixels_;
         const std::uint32_t four[4] = {colour, colour, colour, colour};
-        const auto putBack = [&](std::int32_t slot) {
-            std::uint32_t* const p = pixels + std::min(GlintRecords::Offset(old[slot]), last);
-            std::memcpy(p, four, sizeof four);
-            std::memcpy(p + 4, four, sizeof four);
-            std::memcpy(p + 8, four, sizeof four);
-        };
-        std::int32_t slot = from;
-        // The runs lie scattered over the sea: their memory is asked for
-        // some records ahead, so that many come in at once.
-        for (; slot + kAhead < to; ++slot) {
-            __builtin_prefetch(pixels + GlintRecords::Offset(old[slot + kAhead]), 1);
-            putBack(slot);
+        alignas(16) std::uint32_t at[kChunk];
+        for (std::int32_t start = from; start < to; start += kChunk) {
+            const std::int32_t count = std::min(kChunk, to - start);
+            OffsetsAtMost(old + start, count, last, at);
+            const auto putBack = [&](std::int32_t i) {
+                std::uint32_t* const p = pixels + at[i];
+                std::memcpy(p, four, sizeof four);
+                std::memcpy(p + 4, four, sizeof four);
+                std::memcpy(p + 8, four, sizeof four);
+            };
+            std::int32_t i = 0;
+            // The runs lie scattered over the sea: their memory is asked
+            // for some records ahead, so that many come in at once.
+            for (; i + kAhead < count; ++i) {
+                __builtin_prefetch(pixels + at[i + kAhead], 1);
+                putBack(i);
+            }
+            for (; i < count; ++i) putBack(i);
         }
-        for (; slot < to; ++slot) putBack(slot);
     }
 
     // The draws of slots [from, to), pixels[slot - from] the colour of each.
