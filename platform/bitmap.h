@@ -77,11 +77,12 @@ inline void FillShortRunWithoutBranch(std::uint32_t* p, std::ptrdiff_t n, std::u
     if (n != 0) one = p;
 #endif
     const std::uint32_t values[4] = {value, value, value, value};
+    const std::ptrdiff_t half = n >> 1;
     std::memcpy(four, values, sizeof values);
-    std::memcpy(four + ((n - 4) >> 1), values, sizeof values);
+    std::memcpy(four + half - 2, values, sizeof values);
     std::memcpy(four + n - 4, values, sizeof values);
     one[0] = value;
-    one[n >> 1] = value;
+    one[half] = value;
     one[n - 1] = value;
 }
 

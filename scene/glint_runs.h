@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "scene/lumaris_scene.h"
 #include "scene/stage_pass.h"
@@ -20,17 +23,25 @@ struct GlintRunsOfBand {
     std::int32_t width;       // the picture's
     std::uint32_t markStride; // a row of tiles in the marks (TileDamage::ShortSpans::Stride)
     std::uint32_t spareMark;  // a place marked for nothing (TileDamage::ShortSpans::Spare)
-    std::uint32_t empty;      // the record of a slot that draws nothing on the band's rows
+    std::uint32_t emptyAt;    // where a slot that draws nothing on the band's rows lies (its length 0)
 };
 
-// Slots [0, count) of `glints`: record[i] the run slot i draws on its
-// band's rows (GlintRecords; empty, length 0, when it draws none there) and
-// first[i], last[i] the places of the tiles at its ends (the spare mark's
-// for an empty one). Arrays hold count rounded up to four; a picture has
-// fewer than 2^28 pixels. Says whether some slot lies off the band's rows.
+// Where slots draw on their band's rows, in arrays of a slot each.
+struct GlintRunsOfSlots {
+    std::uint32_t* offset;  // of the run's first pixel in the picture
+    std::uint32_t* length;  // of the run, 0 when it draws nothing there
+    std::uint32_t* first;   // the places of the tiles at its ends (the spare mark's for an empty one)
+    std::uint32_t* last;
+};
+
+// Slots [0, count) of `glints`: record[i] the record of the run slot i
+// draws on its band's rows (GlintRecords: empty, length 0, when it draws
+// none there), and the same run in `runs`, whose arrays hold count rounded
+// up to four. A picture has fewer than 2^28 pixels. Says whether some slot
+// lies off the band's rows.
 [[gnu::always_inline]] inline bool GlintRunsOfChunk(const TGlint* glints, std::int32_t count,
                                                     const GlintRunsOfBand& band, std::uint32_t* record,
-                                                    std::uint32_t* first, std::uint32_t* last) {
+                                                    const GlintRunsOfSlots& runs) {
     typedef std::int32_t I4 __attribute__((vector_size(16)));
     typedef std::uint32_t U4 __attribute__((vector_size(16)));
     typedef std::uint64_t Q2 __attribute__((vector_size(16)));
@@ -38,13 +49,14 @@ struct GlintRunsOfBand {
     const U4 rows = {band.rows, band.rows, band.rows, band.rows};
     const I4 width = {band.width, band.width, band.width, band.width};
     const U4 stride = {band.markStride, band.markStride, band.markStride, band.markStride};
-    const U4 empty = {band.empty, band.empty, band.empty, band.empty};
+    const U4 emptyAt = U4{} + band.emptyAt;
     const U4 spare = {band.spareMark, band.spareMark, band.spareMark, band.spareMark};
     I4 offBand = {};
     // Four slots from g, whose 24 bytes are followed by 2 more that may be
     // read: each slot's eight bytes from its start give x | y << 16 and
     // dir | life << 8 (TGlint's layout) in their two halves.
-    const auto four = [&](const unsigned char* g, std::int32_t i) __attribute__((always_inline)) {
+    const auto four = [&](const unsigned char* g, std::int32_t i, std::uint32_t* records, auto times)
+                          __attribute__((always_inline)) {
         static_assert(sizeof(TGlint) == 6);
         std::uint64_t q0, q1, q2, q3;
         std::memcpy(&q0, g, 8);
@@ -63,28 +75,48 @@ struct GlintRunsOfBand {
         const I4 b = a + life;
         const I4 b0 = b > width ? width : b;
         const I4 inBand = (U4)(y - top) < rows;
-        const U4 offset = (U4)y * (U4)width + (U4)a0;
-        const U4 run = offset << GlintRecords::kLengthBits | (U4)(b0 - a0);
         const I4 drawn = inBand & (a0 < b0);
-        const U4 kept = drawn ? run : empty;
-        const U4 row = (U4)(y >> lumaris::platform::TileDamage::kTileRowsShift) * stride;
+        const U4 offset = drawn ? times(y, width) + (U4)a0 : emptyAt;
+        const U4 length = (U4)((b0 - a0) & drawn);
+        const U4 record = offset << GlintRecords::kLengthBits | length;
+        const U4 row = times(y >> lumaris::platform::TileDamage::kTileRowsShift, (I4)stride);
         const U4 from = drawn ? row + (U4)(a0 >> lumaris::platform::TileDamage::kTileShift) : spare;
         const U4 to = drawn ? row + (U4)((b0 - 1) >> lumaris::platform::TileDamage::kTileShift) : spare;
         offBand |= ~inBand;
-        std::memcpy(record + i, &kept, sizeof kept);
-        std::memcpy(first + i, &from, sizeof from);
-        std::memcpy(last + i, &to, sizeof to);
+        std::memcpy(records, &record, sizeof record);
+        std::memcpy(runs.offset + i, &offset, sizeof offset);
+        std::memcpy(runs.length + i, &length, sizeof length);
+        std::memcpy(runs.first + i, &from, sizeof from);
+        std::memcpy(runs.last + i, &to, sizeof to);
     };
+    // y (or its row of tiles) times the width (or the marks' stride).
+    const auto wide = [](I4 a, I4 b) __attribute__((always_inline)) { return (U4)a * (U4)b; };
+#if defined(__SSE2__)
+    // One instruction where both lie below 2^15: the high halves multiply
+    // to nothing, b's being 0, and y's low half is y as a signed 16 bits.
+    const auto narrow = [](I4 a, I4 b) __attribute__((always_inline)) {
+        return (U4)_mm_madd_epi16((__m128i)a, (__m128i)b);
+    };
+    const bool small = band.width < 32768 && band.markStride < 32768;
+#else
+    const auto narrow = wide;
+    const bool small = false;
+#endif
     const auto* const bytes = reinterpret_cast<const unsigned char*>(glints);
     std::int32_t i = 0;
-    for (; i + 4 < count; i += 4) four(bytes + sizeof(TGlint) * std::size_t(i), i);
+    if (small)
+        for (; i + 4 < count; i += 4) four(bytes + sizeof(TGlint) * std::size_t(i), i, record + i, narrow);
+    else
+        for (; i + 4 < count; i += 4) four(bytes + sizeof(TGlint) * std::size_t(i), i, record + i, wide);
     if (i < count) {
         // The last slots, those past the end on the band's first row with
         // life 0, which draw nothing.
         TGlint tail[5];
         for (TGlint& g : tail) g = TGlint{0, std::int16_t(band.top), 0, 0};
         std::memcpy(tail, glints + i, sizeof(TGlint) * std::size_t(count - i));
-        four(reinterpret_cast<const unsigned char*>(tail), i);
+        std::uint32_t records[4];
+        four(reinterpret_cast<const unsigned char*>(tail), i, records, wide);
+        std::memcpy(record + i, records, sizeof(std::uint32_t) * std::size_t(count - i));
     }
     return (offBand[0] | offBand[1] | offBand[2] | offBand[3]) != 0;
 }

@@ -193,25 +193,22 @@ private:
         const std::int32_t count = to - from;
         const std::uint32_t rows = std::uint32_t(std::max(rowsEnd - top, 0));
         // An empty run holds the band's first pixel, which its put-back may write.
-        const std::uint32_t empty = rows ? GlintRecords::Pack(std::uint32_t(top) * std::uint32_t(width_), 0) : 0;
-        alignas(16) std::uint32_t runs[kChunk], first[kChunk], last[kChunk];
+        const std::uint32_t emptyAt = rows ? std::uint32_t(top) * std::uint32_t(width_) : 0;
+        alignas(16) std::uint32_t offset[kChunk], length[kChunk], first[kChunk], last[kChunk];
         const lumaris::platform::TileDamage::ShortSpans marker = marker_;
-        const bool someOff = GlintRunsOfChunk(
-            glints, count, GlintRunsOfBand{top, rows, width_, marker.Stride(), marker.Spare(), empty}, runs, first,
-            last);
         std::uint32_t* const records = over_.drawn->runs + from;
-        std::memcpy(records, runs, sizeof(std::uint32_t) * std::size_t(count));
+        const bool someOff =
+            GlintRunsOfChunk(glints, count, GlintRunsOfBand{top, rows, width_, marker.Stride(), marker.Spare(), emptyAt},
+                             records, GlintRunsOfSlots{offset, length, first, last});
         // Everything the loop reads in values of its own, which its stores
         // to pixels and marks cannot change; empty runs mark and fill where
         // nothing is read.
         std::uint32_t* const pixels = pixels_;
         std::uint32_t spare[kSpareOfShortRuns];
         for (std::int32_t i = 0; i < count; ++i) {
-            const std::uint32_t run = runs[i];
             marker.MarkAt(first[i]);
             marker.MarkAt(last[i]);
-            FillShortRunWithoutBranch(pixels + GlintRecords::Offset(run), GlintRecords::Length(run), colours[i],
-                                      spare);
+            FillShortRunWithoutBranch(pixels + offset[i], length[i], colours[i], spare);
         }
         if (!someOff) return;
         for (std::int32_t i = 0; i < count; ++i)
