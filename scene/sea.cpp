@@ -164,6 +164,7 @@ private:
             std::int32_t i = 0;
             // The runs lie scattered over the sea: their memory is asked
             // for some records ahead, so that many come in at once.
+#pragma GCC unroll 2
             for (; i + kAhead < count; ++i) {
                 __builtin_prefetch(pixels + at[i + kAhead], 1);
                 putBack(i);
@@ -205,6 +206,7 @@ private:
         // nothing is read.
         std::uint32_t* const pixels = pixels_;
         std::uint32_t spare[kSpareOfShortRuns];
+#pragma GCC unroll 2
         for (std::int32_t i = 0; i < count; ++i) {
             marker.MarkAt(first[i]);
             marker.MarkAt(last[i]);
