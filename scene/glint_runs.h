@@ -34,6 +34,86 @@ struct GlintRunsOfSlots {
     std::uint32_t* last;
 };
 
+#if defined(__SSE2__)
+// GlintRunsOfChunk's runs eight slots at a time in 16-bit lanes, from the
+// first while eight more follow (each eight read 2 bytes past their end),
+// for a band whose every value fits 15 bits: x, y, the run's ends clipped
+// the same with saturating sums (a run beyond either edge stays beyond
+// it), and y times the width plus the run's start, or its row of tiles
+// times the stride plus the tile's column, in one multiply-add of pairs.
+// Returns the slots done; `someOff` is set if one lies off the band.
+inline std::int32_t EightAtATime(const unsigned char* bytes, std::int32_t count, const GlintRunsOfBand& band,
+                                 std::uint32_t* record, const GlintRunsOfSlots& runs, bool& someOff) {
+    const std::int64_t end = std::int64_t(band.top) + band.rows;
+    const std::uint32_t spareRow = band.markStride ? band.spareMark / band.markStride : 0;
+    if (band.rows == 0 || band.top < 0 || end > 32767 || band.markStride == 0 ||
+        spareRow * band.markStride != band.spareMark || spareRow > 32767)
+        return 0;
+    const __m128i top = _mm_set1_epi16(std::int16_t(band.top)), bottom = _mm_set1_epi16(std::int16_t(end));
+    const __m128i width = _mm_set1_epi16(std::int16_t(band.width)), one = _mm_set1_epi16(1);
+    const __m128i spare = _mm_set1_epi16(std::int16_t(spareRow)), zero = _mm_setzero_si128();
+    // Pairs (y, x) times (width, 1), (row of tiles, column) times (stride, 1).
+    const __m128i widthAndOne = _mm_set1_epi32(std::int32_t(std::uint32_t(band.width) | 1u << 16));
+    const __m128i strideAndOne = _mm_set1_epi32(std::int32_t(band.markStride | 1u << 16));
+    __m128i off = zero;
+    const auto low16 = [](__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16); };
+    std::int32_t i = 0;
+    for (; i + 8 < count; i += 8) {
+        const unsigned char* const g = bytes + sizeof(TGlint) * std::size_t(i);
+        // Two slots' eight bytes each: x | y << 16, dir | life << 8, ...
+        const auto two = [g](int k) {
+            return _mm_castsi128_ps(
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g + 6 * k)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(g + 6 * k + 6))));
+        };
+        const __m128 s01 = two(0), s23 = two(2), s45 = two(4), s67 = two(6);
+        const __m128i words0 = _mm_castps_si128(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i words4 = _mm_castps_si128(_mm_shuffle_ps(s45, s67, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i halves0 = _mm_castps_si128(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i halves4 = _mm_castps_si128(_mm_shuffle_ps(s45, s67, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i x = _mm_packs_epi32(low16(words0), low16(words4));
+        const __m128i y = _mm_packs_epi32(_mm_srai_epi32(words0, 16), _mm_srai_epi32(words4, 16));
+        const __m128i dirAndLife = _mm_packs_epi32(low16(halves0), low16(halves4));
+        const __m128i leftwards = _mm_srai_epi16(_mm_slli_epi16(dirAndLife, 8), 15);
+        const __m128i life = _mm_srli_epi16(dirAndLife, 8);
+        const __m128i a = _mm_adds_epi16(x, _mm_and_si128(leftwards, _mm_sub_epi16(one, life)));
+        const __m128i a0 = _mm_max_epi16(a, zero);
+        const __m128i b0 = _mm_min_epi16(_mm_adds_epi16(a, life), width);
+        const __m128i inBand = _mm_andnot_si128(_mm_cmplt_epi16(y, top), _mm_cmplt_epi16(y, bottom));
+        const __m128i drawn = _mm_and_si128(inBand, _mm_cmpgt_epi16(b0, a0));
+        off = _mm_or_si128(off, _mm_cmpeq_epi16(inBand, zero));
+        // Those that draw nothing lie at the band's first pixel and mark
+        // the spare place (the first of the row past the tiles).
+        const __m128i length = _mm_and_si128(_mm_sub_epi16(b0, a0), drawn);
+        const __m128i row = _mm_or_si128(_mm_and_si128(drawn, y), _mm_andnot_si128(drawn, top));
+        const __m128i start = _mm_and_si128(a0, drawn);
+        const __m128i tileRow = _mm_or_si128(
+            _mm_and_si128(drawn, _mm_srai_epi16(y, lumaris::platform::TileDamage::kTileRowsShift)),
+            _mm_andnot_si128(drawn, spare));
+        const __m128i firstColumn = _mm_srai_epi16(start, lumaris::platform::TileDamage::kTileShift);
+        const __m128i lastColumn = _mm_and_si128(
+            _mm_srai_epi16(_mm_sub_epi16(b0, one), lumaris::platform::TileDamage::kTileShift), drawn);
+        const auto store = [i](std::uint32_t* to, __m128i low, __m128i high) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4), high);
+        };
+        const __m128i offset0 = _mm_madd_epi16(_mm_unpacklo_epi16(row, start), widthAndOne);
+        const __m128i offset4 = _mm_madd_epi16(_mm_unpackhi_epi16(row, start), widthAndOne);
+        const __m128i length0 = _mm_unpacklo_epi16(length, zero), length4 = _mm_unpackhi_epi16(length, zero);
+        store(record, _mm_or_si128(_mm_slli_epi32(offset0, GlintRecords::kLengthBits), length0),
+              _mm_or_si128(_mm_slli_epi32(offset4, GlintRecords::kLengthBits), length4));
+        store(runs.offset, offset0, offset4);
+        store(runs.length, length0, length4);
+        store(runs.first, _mm_madd_epi16(_mm_unpacklo_epi16(tileRow, firstColumn), strideAndOne),
+              _mm_madd_epi16(_mm_unpackhi_epi16(tileRow, firstColumn), strideAndOne));
+        store(runs.last, _mm_madd_epi16(_mm_unpacklo_epi16(tileRow, lastColumn), strideAndOne),
+              _mm_madd_epi16(_mm_unpackhi_epi16(tileRow, lastColumn), strideAndOne));
+    }
+    someOff = _mm_movemask_epi8(off) != 0;
+    return i;
+}
+#endif
+
 // Slots [0, count) of `glints`: record[i] the record of the run slot i
 // draws on its band's rows (GlintRecords: empty, length 0, when it draws
 // none there), and the same run in `runs`, whose arrays hold count rounded
@@ -104,6 +184,10 @@ struct GlintRunsOfSlots {
 #endif
     const auto* const bytes = reinterpret_cast<const unsigned char*>(glints);
     std::int32_t i = 0;
+    bool someOff = false;
+#if defined(__SSE2__)
+    if (small) i = EightAtATime(bytes, count, band, record, runs, someOff);
+#endif
     if (small)
         for (; i + 4 < count; i += 4) four(bytes + sizeof(TGlint) * std::size_t(i), i, record + i, narrow);
     else
@@ -118,7 +202,7 @@ struct GlintRunsOfSlots {
         four(reinterpret_cast<const unsigned char*>(tail), i, records, wide);
         std::memcpy(record + i, records, sizeof(std::uint32_t) * std::size_t(count - i));
     }
-    return (offBand[0] | offBand[1] | offBand[2] | offBand[3]) != 0;
+    return someOff || (offBand[0] | offBand[1] | offBand[2] | offBand[3]) != 0;
 }
 
 // The offsets of records [0, count) (GlintRecords), each at most `last`:
