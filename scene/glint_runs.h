@@ -1,7 +1,9 @@
-// Where a chunk of glint slots draws, worked out four slots at a time in
-// GCC's vector types (SSE2 on x86, plain code where a target has none), with
-// no branch: each slot's run as its record, and the places of the two tiles
-// it marks. Drawing the chunk then only marks, fills and keeps records.
+// Where a chunk of glint slots draws, worked out several slots at a time
+// with no branch (eight in SSE2's 16-bit lanes where the picture's values
+// fit them, else four in GCC's vector types, plain code on a target without
+// vectors): each slot's run, its record, and the places of the two tiles it
+// marks. Drawing the chunk then only marks and fills. Also the put-back's
+// offsets, four records at a time.
 #pragma once
 
 #include <algorithm>
