@@ -146,8 +146,8 @@ inline std::int32_t EightAtATime(const unsigned char* bytes, std::int32_t count,
         std::memcpy(&q2, g + 12, 8);
         std::memcpy(&q3, g + 18, 8);
         const Q2 lo = {q0, q1}, hi = {q2, q3};
-        const I4 words = __builtin_shuffle((I4)lo, (I4)hi, (I4){0, 2, 4, 6});
-        const I4 halves = __builtin_shuffle((I4)lo, (I4)hi, (I4){1, 3, 5, 7});
+        const I4 words = __builtin_shufflevector((I4)lo, (I4)hi, 0, 2, 4, 6);
+        const I4 halves = __builtin_shufflevector((I4)lo, (I4)hi, 1, 3, 5, 7);
         const I4 x = (words << 16) >> 16, y = words >> 16;
         const I4 life = (halves >> 8) & 0xFF;
         // The run [a, a + life): from x rightwards, or leftwards to x (dir
