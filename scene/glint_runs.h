@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -137,7 +138,11 @@ inline std::int32_t EightAtATime(const unsigned char* bytes, std::int32_t count,
     // Four slots from g, whose 24 bytes are followed by 2 more that may be
     // read: each slot's eight bytes from its start give x | y << 16 and
     // dir | life << 8 (TGlint's layout) in their two halves.
-    const auto four = [&](const unsigned char* g, std::int32_t i, std::uint32_t* records, auto times)
+    // narrow: y (or its row of tiles) times the width (or the marks'
+    // stride) in one multiply-add, both lying below 2^15: the high halves
+    // multiply to nothing, the width's being 0, and y's low half is y as a
+    // signed 16 bits.
+    const auto four = [&](const unsigned char* g, std::int32_t i, std::uint32_t* records, [[maybe_unused]] auto narrow)
                           __attribute__((always_inline)) {
         static_assert(sizeof(TGlint) == 6);
         std::uint64_t q0, q1, q2, q3;
@@ -158,10 +163,21 @@ inline std::int32_t EightAtATime(const unsigned char* bytes, std::int32_t count,
         const I4 b0 = b > width ? width : b;
         const I4 inBand = (U4)(y - top) < rows;
         const I4 drawn = inBand & (a0 < b0);
-        const U4 offset = drawn ? times(y, width) + (U4)a0 : emptyAt;
+        const I4 tiles = y >> lumaris::platform::TileDamage::kTileRowsShift;
+        U4 across, row;
+#if defined(__SSE2__)
+        if constexpr (decltype(narrow)::value) {
+            across = (U4)_mm_madd_epi16((__m128i)y, (__m128i)width);
+            row = (U4)_mm_madd_epi16((__m128i)tiles, (__m128i)stride);
+        } else
+#endif
+        {
+            across = (U4)y * (U4)width;
+            row = (U4)tiles * stride;
+        }
+        const U4 offset = drawn ? across + (U4)a0 : emptyAt;
         const U4 length = (U4)((b0 - a0) & drawn);
         const U4 record = offset << GlintRecords::kLengthBits | length;
-        const U4 row = times(y >> lumaris::platform::TileDamage::kTileRowsShift, (I4)stride);
         const U4 from = drawn ? row + (U4)(a0 >> lumaris::platform::TileDamage::kTileShift) : spare;
         const U4 to = drawn ? row + (U4)((b0 - 1) >> lumaris::platform::TileDamage::kTileShift) : spare;
         offBand |= ~inBand;
@@ -171,17 +187,11 @@ inline std::int32_t EightAtATime(const unsigned char* bytes, std::int32_t count,
         std::memcpy(runs.first + i, &from, sizeof from);
         std::memcpy(runs.last + i, &to, sizeof to);
     };
-    // y (or its row of tiles) times the width (or the marks' stride).
-    const auto wide = [](I4 a, I4 b) __attribute__((always_inline)) { return (U4)a * (U4)b; };
+    const std::true_type narrow;
+    const std::false_type wide;
 #if defined(__SSE2__)
-    // One instruction where both lie below 2^15: the high halves multiply
-    // to nothing, b's being 0, and y's low half is y as a signed 16 bits.
-    const auto narrow = [](I4 a, I4 b) __attribute__((always_inline)) {
-        return (U4)_mm_madd_epi16((__m128i)a, (__m128i)b);
-    };
     const bool small = band.width < 32768 && band.markStride < 32768;
 #else
-    const auto narrow = wide;
     const bool small = false;
 #endif
     const auto* const bytes = reinterpret_cast<const unsigned char*>(glints);
