@@ -53,6 +53,39 @@ inline void FillShortRun(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t value
     p[n - 1] = value;
 }
 
+// Pixels FillShortRunWithoutBranch may write in its `spare`.
+inline constexpr int kSpareOfShortRuns = 16;
+// Sets p[0, n) to one value for 0 <= n <= 12 without a branch, for a loop
+// of runs whose lengths change unpredictably: three 16-byte stores from the
+// start, the middle and the end for 4 pixels and more, and three single
+// ones likewise (inside any run of 1 pixel or more); the stores a run does
+// not take go to `spare` (kSpareOfShortRuns pixels, whatever they hold
+// afterwards).
+inline void FillShortRunWithoutBranch(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t value,
+                                      std::uint32_t* spare) {
+    std::uint32_t* four = spare + 4;
+    std::uint32_t* one = four;
+    // The targets chosen by conditional moves: compilers otherwise turn
+    // such choices into the branches this is meant to avoid.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm("cmp $4, %[n]\n\tcmovge %[p], %[four]\n\ttest %[n], %[n]\n\tcmovne %[p], %[one]"
+        : [four] "+r"(four), [one] "+r"(one)
+        : [n] "r"(n), [p] "r"(p)
+        : "cc");
+#else
+    if (n >= 4) four = p;
+    if (n != 0) one = p;
+#endif
+    const std::uint32_t values[4] = {value, value, value, value};
+    const std::ptrdiff_t half = n >> 1;
+    std::memcpy(four, values, sizeof values);
+    std::memcpy(four + half - 2, values, sizeof values);
+    std::memcpy(four + n - 4, values, sizeof values);
+    one[0] = value;
+    one[half] = value;
+    one[n - 1] = value;
+}
+
 // Sets row[a, b) to one value.
 inline void FillRun(std::uint32_t* row, std::ptrdiff_t a, std::ptrdiff_t b, std::uint32_t value) {
     const std::ptrdiff_t n = b - a;

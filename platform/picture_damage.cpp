@@ -46,7 +46,7 @@ void TileDamage::Resize(int width, int height) {
     columns_ = (width_ + kTile - 1) >> kTileShift;
     rows_ = (height_ + kTileRows - 1) >> kTileRowsShift;
     stride_ = (std::size_t(columns_) + 7) & ~std::size_t(7);
-    marks_.assign(stride_ * std::size_t(rows_), 0);
+    marks_.assign(stride_ * std::size_t(rows_) + 8, 0);
     rowBits_.assign((std::size_t(columns_) + 63) / 64, 0);
     rects_.clear();
     rects_.reserve((std::size_t(columns_) / 2 + 1) * std::size_t(rows_) + 1);

@@ -91,14 +91,26 @@ public:
             row[x0 >> kTileShift] = 1;
             row[(x1 - 1) >> kTileShift] = 1;
         }
+        // The same marks by place: a tile's is its row of tiles (y >>
+        // kTileRowsShift) times Stride(), plus its column (x >> kTileShift).
+        // A loop may work out many places at once, then mark them.
+        std::uint32_t Stride() const { return std::uint32_t(stride_); }
+        void MarkAt(std::uint32_t place) const { marks_[place] = 1; }
+        // A place past the picture's tiles, which no rectangle reads: where
+        // such a loop marks for a span it does not draw, instead of a branch.
+        std::uint32_t Spare() const { return spare_; }
 
     private:
         friend class TileDamage;
-        ShortSpans(std::uint8_t* marks, std::size_t stride) : marks_(marks), stride_(stride) {}
+        ShortSpans(std::uint8_t* marks, std::size_t stride, std::uint32_t spare)
+            : marks_(marks), stride_(stride), spare_(spare) {}
         std::uint8_t* marks_;
         std::size_t stride_;
+        std::uint32_t spare_;
     };
-    ShortSpans MarkerOfShortSpans() { return ShortSpans(marks_.data(), stride_); }
+    ShortSpans MarkerOfShortSpans() {
+        return ShortSpans(marks_.data(), stride_, std::uint32_t(stride_ * std::size_t(rows_)));
+    }
     // Marks the tiles marked in `other`, of the same size.
     void Add(const TileDamage& other);
     void Mark(const SpanLog& log) {
@@ -116,7 +128,8 @@ public:
 private:
     int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
     // A byte a tile, 1 when marked; each row of tiles padded with unmarked
-    // ones to whole 8-byte words, which the other loops take at once.
+    // ones to whole 8-byte words, which the other loops take at once; then
+    // one word of spare marks (ShortSpans::Spare).
     std::size_t stride_ = 0;
     bool all_ = false;
     std::vector<std::uint8_t> marks_;

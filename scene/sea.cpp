@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "scene/colour_steps.h"
+#include "scene/glint_runs.h"
 #include "scene/random_sources.h"
 #include "scene/scene_rows.h"
 
@@ -162,20 +163,26 @@ private:
         const std::uint32_t* const old = over_.putBack->runs;
         std::uint32_t* const pixels = pixels_;
         const std::uint32_t four[4] = {colour, colour, colour, colour};
-        const auto putBack = [&](std::int32_t slot) {
-            std::uint32_t* const p = pixels + std::min(GlintRecords::Offset(old[slot]), last);
-            std::memcpy(p, four, sizeof four);
-            std::memcpy(p + 4, four, sizeof four);
-            std::memcpy(p + 8, four, sizeof four);
-        };
-        std::int32_t slot = from;
-        // The runs lie scattered over the sea: their memory is asked for
-        // some records ahead, so that many come in at once.
-        for (; slot + kAhead < to; ++slot) {
-            __builtin_prefetch(pixels + GlintRecords::Offset(old[slot + kAhead]), 1);
-            putBack(slot);
+        alignas(16) std::uint32_t at[kChunk];
+        for (std::int32_t start = from; start < to; start += kChunk) {
+            const std::int32_t count = std::min(kChunk, to - start);
+            OffsetsAtMost(old + start, count, last, at);
+            const auto putBack = [&](std::int32_t i) {
+                std::uint32_t* const p = pixels + at[i];
+                std::memcpy(p, four, sizeof four);
+                std::memcpy(p + 4, four, sizeof four);
+                std::memcpy(p + 8, four, sizeof four);
+            };
+            std::int32_t i = 0;
+            // The runs lie scattered over the sea: their memory is asked
+            // for some records ahead, so that many come in at once.
+#pragma GCC unroll 2
+            for (; i + kAhead < count; ++i) {
+                __builtin_prefetch(pixels + at[i + kAhead], 1);
+                putBack(i);
+            }
+            for (; i < count; ++i) putBack(i);
         }
-        for (; slot < to; ++slot) putBack(slot);
     }
 
     // Fresh columns left for later: the glint's x keeps only its slant, and
@@ -213,54 +220,39 @@ private:
     }
 
     // Slots [from, to) after their draws, colours[slot - from] the pixel of
-    // each. The loop draws those on rows of their band itself, and leaves
-    // the others to the end: they lie on other rows, so the order between
-    // the two kinds does not matter.
+    // each. Their runs are worked out first, all at once; then the loop
+    // draws those on rows of their band itself, and leaves the others to the
+    // end: they lie on other rows, so the order between the two kinds does
+    // not matter.
     [[gnu::noinline]] void DrawChunk(const TGlint* table, std::int32_t from, std::int32_t to,
                                      const std::uint32_t* colours, std::int32_t top, std::int32_t rowsEnd,
                                      TCanvas& waves) const {
-        std::int32_t others[kChunk];
-        std::int32_t otherCount = 0;
-        // Everything the loop reads in values of its own, which its stores
-        // to pixels, marks and records cannot change.
         const TGlint* const glints = table + from;
-        std::uint32_t* const runs = over_.drawn->runs + from;
-        std::uint32_t* const pixels = pixels_;
-        const lumaris::platform::TileDamage::ShortSpans marker = marker_;
-        const std::int32_t width = width_, count = to - from;
+        const std::int32_t count = to - from;
         const std::uint32_t rows = std::uint32_t(std::max(rowsEnd - top, 0));
         // An empty run holds the band's first pixel, which its put-back may write.
-        const std::uint32_t empty = rows ? GlintRecords::Pack(std::uint32_t(top) * std::uint32_t(width), 0) : 0;
+        const std::uint32_t emptyAt = rows ? std::uint32_t(top) * std::uint32_t(width_) : 0;
+        alignas(16) std::uint32_t offset[kChunk], length[kChunk], first[kChunk], last[kChunk];
+        const lumaris::platform::TileDamage::ShortSpans marker = marker_;
+        std::uint32_t* const records = over_.drawn->runs + from;
+        const bool someOff =
+            GlintRunsOfChunk(glints, count, GlintRunsOfBand{top, rows, width_, marker.Stride(), marker.Spare(), emptyAt},
+                             records, GlintRunsOfSlots{offset, length, first, last});
+        // Everything the loop reads in values of its own, which its stores
+        // to pixels and marks cannot change; empty runs mark and fill where
+        // nothing is read.
+        std::uint32_t* const pixels = pixels_;
+        std::uint32_t spare[kSpareOfShortRuns];
+#pragma GCC unroll 2
         for (std::int32_t i = 0; i < count; ++i) {
-            const TGlint g = glints[i];
-            const std::int32_t y = g.y;
-            if (std::uint32_t(y - top) >= rows) {
-                others[otherCount++] = i;
-                continue;
-            }
-            // The run [a, a + life): from x rightwards, or leftwards to x
-            // (dir negative: its sign bits select 1 - life); clipped to the
-            // picture's width.
-            const std::int32_t life = g.life;
-            const std::int32_t a = g.x + ((std::int32_t(g.dir) >> 31) & (1 - life));
-            const std::int32_t a0 = std::max(a, 0), b0 = std::min(a + life, width);
-            if (a0 >= b0) {
-                runs[i] = empty;
-                continue;
-            }
-            // Its tiles first: y and its ends are then no longer needed.
-            marker.Mark(y, a0, b0);
-            const std::uint32_t n = std::uint32_t(b0 - a0);
-            const std::uint32_t offset = std::uint32_t(y) * std::uint32_t(width) + std::uint32_t(a0);
-            const std::uint32_t pixel = colours[i];
-            runs[i] = GlintRecords::Pack(offset, n);
-            FillShortRun(pixels + offset, n, pixel);
+            marker.MarkAt(first[i]);
+            marker.MarkAt(last[i]);
+            FillShortRunWithoutBranch(pixels + offset[i], length[i], colours[i], spare);
         }
-        for (std::int32_t k = 0; k < otherCount; ++k) {
-            const std::int32_t i = others[k];
-            runs[i] = empty;
-            DrawOffItsBand(glints[i], runs[i], ToColor(colours[i]), rowsEnd, waves);
-        }
+        if (!someOff) return;
+        for (std::int32_t i = 0; i < count; ++i)
+            if (std::uint32_t(glints[i].y - top) >= rows)
+                DrawOffItsBand(glints[i], records[i], ToColor(colours[i]), rowsEnd, waves);
     }
 
     // A glint off its band's rows: on a row of an earlier band (kept from

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The layering, checked on every #include of the system and of the layer:
 #   app/ settings/ saver/ scene/ store/  the system's code: the layer's
-#       OS-neutral headers, the folders below it, the C++ standard library;
+#       OS-neutral headers, the folders below it, the C++ standard library
+#       (and SSE2's <emmintrin.h> in scene/glint_runs.h only, beside a plain
+#       path for targets without it);
 #   platform/                the OS-neutral layer: itself and the standard
 #       library (<windows.h> in winapi.h only, which stands in for it);
 #   platform/registry/       the registry export format, OS-neutral: the
@@ -93,7 +95,8 @@ for folder in "${!projects[@]}"; do
       \<*\>)
         name=${header#<}; name=${name%>}
         if [[ "$standard" == *" $name "* ]] || matches "$name" "${headers[$folder]}"; then ok=1; fi
-        [[ $name == windows.h && $file == platform/winapi.h ]] && ok=1 ;;
+        [[ $name == windows.h && $file == platform/winapi.h ]] && ok=1
+        [[ $name == emmintrin.h && $file == scene/glint_runs.h ]] && ok=1 ;;
       \"*\")  # from a project folder, or beside the file
         path=${header#\"}; path=${path%\"}
         if [[ $path == */* ]]; then
