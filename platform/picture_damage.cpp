@@ -9,7 +9,7 @@ namespace {
 
 // The first bit of `bits` at or after `from` that differs from `flip`'s (0:
 // the first set bit, all ones: the first clear one), or `limit`.
-int NextDiffering(const std::uint64_t* bits, int from, int limit, std::uint64_t flip) {
+[[gnu::always_inline]] inline int NextDiffering(const std::uint64_t* bits, int from, int limit, std::uint64_t flip) {
     if (from >= limit) return limit;
     int w = from >> 6;
     std::uint64_t word = (bits[w] ^ flip) & (~std::uint64_t(0) << (from & 63));
@@ -21,20 +21,25 @@ int NextDiffering(const std::uint64_t* bits, int from, int limit, std::uint64_t 
     return std::min((w << 6) + std::countr_zero(word), limit);
 }
 
-int NextSet(const std::uint64_t* bits, int from, int limit) { return NextDiffering(bits, from, limit, 0); }
-int NextClear(const std::uint64_t* bits, int from, int limit) {
+inline int NextSet(const std::uint64_t* bits, int from, int limit) { return NextDiffering(bits, from, limit, 0); }
+inline int NextClear(const std::uint64_t* bits, int from, int limit) {
     return NextDiffering(bits, from, limit, ~std::uint64_t(0));
 }
 
-// The marks of 8 tiles (bytes of 0 or 1, the first at the lowest address) as 8 bits.
-std::uint64_t BitsOfMarks(const std::uint8_t* marks) {
+// The marks of 8 tiles (bytes of 0 or 1), the first at the lowest address.
+std::uint64_t WordOfMarks(const std::uint8_t* marks) {
+    std::uint64_t word;
+    std::memcpy(&word, marks, sizeof word);
+    return word;
+}
+
+// The marks of WordOfMarks (or several of them or'ed together) as 8 bits, the first tile's lowest.
+std::uint64_t BitsOfMarks(std::uint64_t word) {
     if constexpr (std::endian::native == std::endian::little) {
-        std::uint64_t word;
-        std::memcpy(&word, marks, sizeof word);
         return (word * 0x0102040810204080ull) >> 56;
     } else {
         std::uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i) bits |= std::uint64_t(marks[i]) << i;
+        for (int i = 0; i < 8; ++i) bits |= ((word >> (56 - 8 * i)) & 1) << i;
         return bits;
     }
 }
@@ -48,6 +53,7 @@ void TileDamage::Resize(int width, int height) {
     stride_ = (std::size_t(columns_) + 7) & ~std::size_t(7);
     marks_.assign(stride_ * std::size_t(rows_) + 8, 0);
     rowBits_.assign((std::size_t(columns_) + 63) / 64, 0);
+    joinedRows_.assign(stride_, 0);
     rects_.clear();
     rects_.reserve((std::size_t(columns_) / 2 + 1) * std::size_t(rows_) + 1);
     all_ = false;
@@ -105,16 +111,34 @@ const std::vector<TRect>& TileDamage::Rectangles(PartShape shape) {
 
 void TileDamage::AddRunsOfRows(int r, PartShape shape) {
     const int rowsEnd = std::min(r + shape.tileRows, rows_);
+    const std::uint8_t* row = marks_.data() + std::size_t(r) * stride_;
+    if (rowsEnd - r > 1) {
+        // Several rows of tiles make one row of rectangles: their marks or'ed.
+        std::uint8_t* joined = joinedRows_.data();
+        for (std::size_t c = 0; c < stride_; c += 8) {
+            std::uint64_t marks = WordOfMarks(row + c);
+            for (int k = 1; k < rowsEnd - r; ++k) marks |= WordOfMarks(row + std::size_t(k) * stride_ + c);
+            std::memcpy(joined + c, &marks, sizeof marks);
+        }
+        row = joined;
+    }
+    // A word of bits takes the marks of 64 tiles, 8 words of them; a row of
+    // tiles is whole words of marks, the last word's tiles past the picture
+    // unmarked.
     std::uint64_t* bits = rowBits_.data();
-    bool any = false;
-    for (std::size_t c = 0; c < std::size_t(columns_); c += 8) {
+    std::uint64_t any = 0;
+    const std::size_t whole = stride_ >> 6;
+    for (std::size_t w = 0; w < whole; ++w) {
         std::uint64_t b = 0;
-        for (int k = r; k < rowsEnd; ++k) b |= BitsOfMarks(marks_.data() + std::size_t(k) * stride_ + c);
-        if (c & 63)
-            bits[c >> 6] |= b << (c & 63);
-        else
-            bits[c >> 6] = b;
-        any = any || b;
+        for (int j = 0; j < 8; ++j) b |= BitsOfMarks(WordOfMarks(row + (w << 6) + 8 * j)) << (8 * j);
+        bits[w] = b;
+        any |= b;
+    }
+    if (const std::size_t rest = stride_ & 63) {
+        std::uint64_t b = 0;
+        for (std::size_t c = 0; c < rest; c += 8) b |= BitsOfMarks(WordOfMarks(row + (whole << 6) + c)) << c;
+        bits[whole] = b;
+        any |= b;
     }
     if (!any) return;
     const int top = r << kTileRowsShift, bottom = std::min(rowsEnd << kTileRowsShift, height_);

@@ -357,6 +357,42 @@ TEST(Canvas, ClipAndSpanLogAgreeWithTheUnclippedDrawing) {
     }
 }
 
+// The rectangles of marked tiles worked out plainly, tile by tile: for each
+// row of rectangles (its tiles given as {column, row}), its runs of marked
+// tiles joined across gaps of up to shape.joinGap tiles, and a row whose runs
+// are those of the band just above it made part of that band.
+std::vector<TRect> PlainRectangles(const std::set<std::pair<int, int>>& marked, int width, int height,
+                                   lumaris::platform::PartShape shape) {
+    constexpr int T = lumaris::platform::TileDamage::kTile;
+    const int R = lumaris::platform::TileDamage::kTileRows * shape.tileRows;
+    std::vector<TRect> rects;
+    std::vector<std::pair<int, int>> above;  // the last band's runs, in tiles
+    std::size_t bandStart = 0;
+    for (int row = 0; row * R < height; ++row) {
+        std::vector<std::pair<int, int>> runs;
+        for (int c = 0; c * T < width; ++c) {
+            if (!marked.count({c, row})) continue;
+            if (!runs.empty() && c - runs.back().second <= shape.joinGap)
+                runs.back().second = c + 1;
+            else
+                runs.push_back({c, c + 1});
+        }
+        const int top = row * R, bottom = std::min(top + R, height);
+        if (!runs.empty() && runs == above && !rects.empty() && rects.back().Bottom == top) {
+            for (std::size_t i = bandStart; i < rects.size(); ++i) rects[i].Bottom = bottom;
+            continue;
+        }
+        if (runs.empty()) {
+            above.clear();
+            continue;
+        }
+        bandStart = rects.size();
+        for (const auto& run : runs) rects.push_back(Rect(run.first * T, top, std::min(run.second * T, width), bottom));
+        above = runs;
+    }
+    return rects;
+}
+
 // The rectangles to show cover every marked tile, lie in the picture, do
 // not overlap, join only short gaps and come in bands (sorted by top, then
 // left; one top and bottom a band; bands apart), as an X server takes a clip
@@ -386,6 +422,7 @@ TEST(TileDamage, RectanglesCoverTheMarkedTilesAndNoMore) {
                     for (int c = x0 / T; c <= (x1 - 1) / T; ++c) marked.insert({c, y / R});
                 }
                 const auto& rects = damage.Rectangles(shape);
+                EXPECT_EQ(rects, PlainRectangles(marked, damage.Width(), damage.Height(), shape));
                 long long area = 0;
                 std::set<std::pair<int, int>> covered;
                 for (std::size_t i = 0; i < rects.size(); ++i) {
