@@ -34,11 +34,11 @@ case $daytime in
   *) echo "saver-cost.sh: day or night, not $daytime" >&2; exit 2 ;;
 esac
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # utime + stime in clock ticks
+# CPU time in ns of all of a process's threads, from the scheduler (exact, not clock ticks).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {printf "%.0f", t}'; }
 wakeups() { awk '/^voluntary_ctxt_switches/{print $2}' "/proc/$1/status"; }
 # Peak resident memory less the shared memory it holds, in kB.
 private_peak() { awk '/^VmHWM/{h=$2} /^RssShmem/{s=$2} END{print h - s}' "/proc/$1/status"; }
-hz=$(getconf CLK_TCK)
 frames_per_second=$(awk -v s="$speed" 'BEGIN{print 1000 / s}')
 reference_total=""
 
@@ -49,16 +49,16 @@ measure() {
   "$@" &
   pid=$!
   sleep 2  # past start-up
-  s0=$(ticks $pid) x0=$(ticks "$XVFB_PID") v0=$(wakeups $pid) t0=$(date +%s.%N)
+  s0=$(cpu_ns $pid) x0=$(cpu_ns "$XVFB_PID") v0=$(wakeups $pid) t0=$(date +%s.%N)
   sleep "$seconds"
-  s1=$(ticks $pid) x1=$(ticks "$XVFB_PID") v1=$(wakeups $pid) t1=$(date +%s.%N)
+  s1=$(cpu_ns $pid) x1=$(cpu_ns "$XVFB_PID") v1=$(wakeups $pid) t1=$(date +%s.%N)
   peak=$(private_peak $pid)
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  row=$(awk -v s=$((s1 - s0)) -v x=$((x1 - x0)) -v v=$((v1 - v0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" \
+  row=$(awk -v s=$((s1 - s0)) -v x=$((x1 - x0)) -v v=$((v1 - v0)) -v t0="$t0" -v t1="$t1" \
       -v fps="$frames_per_second" -v peak="$peak" -v name="$name" -v ref="$reference_total" 'BEGIN {
     t = t1 - t0; frames = t * fps
-    client = 1000 * s / hz / frames; server = 1000 * x / hz / frames; total = client + server
+    client = s / 1e6 / frames; server = x / 1e6 / frames; total = client + server
     ratio = ref == "" ? "" : sprintf("%.2f", total / ref)
     printf "%-11s %9.3f %9.3f %9.3f %8s %10.2f %9.1f|%.4f\n", name, client, server, total, ratio, v / frames,
            peak / 1024, total
