@@ -50,7 +50,7 @@ public:
     // with a one-pixel pen, on a canvas nobody watches for changes, it is one
     // run written inline: the glints draw thousands of them a frame.
     void LineTo(int x, int y) {
-        if (y == PenPos.y && Pen.Width <= 1 && Pen.Style != psClear && !onChange_) {
+        if (y == PenPos.y && Pen.Width <= 1 && Pen.Style != psClear && !onChange_ && !plainLines_) {
             RowRunTo(x);
             return;
         }
