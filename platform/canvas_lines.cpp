@@ -18,6 +18,10 @@ using lumaris::platform::Add;
 using lumaris::platform::Divide;
 using lumaris::platform::Multiply;
 
+// The minor coordinate's offset at step i of a line of `major` steps that
+// moves `minor` along its other axis: rounded half up.
+constexpr i64 MinorStepOf(i64 i, i64 minor, i64 major) { return (2 * i * minor + major) / (2 * major); }
+
 // The steps of a line from (x0, y0) towards (x1, y1), end point excluded:
 // step i of [0, major) lies at major coordinate start + sMajor i and minor
 // coordinate startMinor + sMinor MinorStep(i).
@@ -47,10 +51,10 @@ struct LineSteps {
             hi = std::min(hi, start - first + (w - 1 - half));
         }
     }
-    // (2 i minor + major) div (2 major); beyond 2^62 its numerator is worked
-    // out in 128 bits.
+    // MinorStepOf(i, minor, major); beyond 2^62 its numerator is worked out
+    // in 128 bits.
     i64 MinorStep(i64 i) const {
-        if (i < (i64(1) << 30) && minor < (i64(1) << 31)) return (2 * i * minor + major) / (2 * major);
+        if (i < (i64(1) << 30) && minor < (i64(1) << 31)) return MinorStepOf(i, minor, major);
         return i64(Divide(Add(Multiply(std::uint64_t(2 * i), std::uint64_t(minor)), std::uint64_t(major)),
                           std::uint64_t(2 * major)));
     }
@@ -102,20 +106,28 @@ struct HeldRun {
     }
 };
 
-// The one-pixel lines of up to two steps, by (dx + 2) * 5 + dy + 2: how
-// many points (0 to 2) and the second one's offset, half the line rounded
-// away from its start.
+// The one-pixel lines of up to three steps, which curves are mostly made
+// of, worked out once: by (dx + 3) * 7 + dy + 3, how many points (0 to 3)
+// and where the second and third lie from the first.
 struct ShortLine {
-    std::int8_t points, x, y;
+    std::int8_t points, x[2], y[2];
 };
-constexpr std::array<ShortLine, 25> kShortLines = [] {
-    std::array<ShortLine, 25> lines{};
-    const std::int8_t half[5] = {-1, -1, 0, 1, 1};
-    for (int dx = -2; dx <= 2; ++dx)
-        for (int dy = -2; dy <= 2; ++dy) {
-            const bool two = dx == 2 || dx == -2 || dy == 2 || dy == -2, none = dx == 0 && dy == 0;
-            lines[std::size_t((dx + 2) * 5 + dy + 2)] =
-                ShortLine{std::int8_t(none ? 0 : two ? 2 : 1), half[dx + 2], half[dy + 2]};
+constexpr int kShortReach = 3, kShortSide = 2 * kShortReach + 1;
+constexpr std::array<ShortLine, kShortSide * kShortSide> kShortLines = [] {
+    std::array<ShortLine, kShortSide * kShortSide> lines{};
+    for (int dx = -kShortReach; dx <= kShortReach; ++dx)
+        for (int dy = -kShortReach; dy <= kShortReach; ++dy) {
+            const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+            const bool xMajor = adx >= ady;
+            const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+            const int sMajor = (xMajor ? dx : dy) > 0 ? 1 : -1, sMinor = (xMajor ? dy : dx) > 0 ? 1 : -1;
+            ShortLine& line = lines[std::size_t((dx + kShortReach) * kShortSide + dy + kShortReach)];
+            line.points = std::int8_t(major);
+            for (int i = 1; i < major; ++i) {
+                const int m = sMajor * i, n = sMinor * int(MinorStepOf(i, minor, major));
+                line.x[i - 1] = std::int8_t(xMajor ? m : n);
+                line.y[i - 1] = std::int8_t(xMajor ? n : m);
+            }
         }
     return lines;
 }();
@@ -226,9 +238,8 @@ void RowRuns::Polyline(const Vertex* pts, int count, i64 w) {
         if (pts[k].x != pts[k - 1].x || pts[k].y != pts[k - 1].y) StrokeRuns(bmp_, pts[k - 1].x, pts[k - 1].y, pts[k].x, pts[k].y, w, *this);
 }
 
-// The lines of one or two steps that curves are mostly made of are worked
-// out on the spot, the run held in registers meanwhile: their start, and for
-// two steps the point half way.
+// The short lines are taken from their table, the run held in registers
+// meanwhile.
 void RowRuns::ThinPolyline(const Vertex* pts, int count) {
     HeldRun run = held_;
     auto pixel = [&](i64 x, i64 y) {
@@ -238,11 +249,12 @@ void RowRuns::ThinPolyline(const Vertex* pts, int count) {
     };
     for (int k = 1; k < count; ++k) {
         const i64 x0 = pts[k - 1].x, y0 = pts[k - 1].y, dx = pts[k].x - x0, dy = pts[k].y - y0;
-        if (std::uint64_t(dx + 2) <= 4 && std::uint64_t(dy + 2) <= 4) {
-            const ShortLine& line = kShortLines[std::size_t((dx + 2) * 5 + dy + 2)];
+        if (std::uint64_t(dx + kShortReach) < kShortSide && std::uint64_t(dy + kShortReach) < kShortSide) {
+            const ShortLine& line = kShortLines[std::size_t((dx + kShortReach) * kShortSide + dy + kShortReach)];
             if (line.points == 0) continue;
             pixel(x0, y0);
-            if (line.points == 2) pixel(x0 + line.x, y0 + line.y);
+            if (line.points >= 2) pixel(x0 + line.x[0], y0 + line.y[0]);
+            if (line.points == 3) pixel(x0 + line.x[1], y0 + line.y[1]);
             continue;
         }
         held_ = run;
