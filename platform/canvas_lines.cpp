@@ -234,8 +234,10 @@ void RowRuns::Polyline(const Vertex* pts, int count, i64 w) {
         ThinPolyline(pts, count);
         return;
     }
-    for (int k = 1; k < count; ++k)
-        if (pts[k].x != pts[k - 1].x || pts[k].y != pts[k - 1].y) StrokeRuns(bmp_, pts[k - 1].x, pts[k - 1].y, pts[k].x, pts[k].y, w, *this);
+    for (int k = 1; k < count; ++k) {
+        const Vertex from = pts[k - 1], to = pts[k];
+        if (from.x != to.x || from.y != to.y) StrokeRuns(bmp_, from.x, from.y, to.x, to.y, w, *this);
+    }
 }
 
 // The short lines are taken from their table, the run held in registers
