@@ -4,66 +4,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/canvas_surface.h"
 #include "platform/wide_math.h"
+
+using namespace lumaris::platform::drawing;
 
 namespace {
 
-using i64 = long long;
-using lumaris::platform::Add;
 using lumaris::platform::Divide;
 using lumaris::platform::Multiply;
 
-// Floor division for a positive divisor.
-i64 FloorDiv(i64 a, i64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
 std::uint32_t Pixel(TColor c) { return ToPixel(c); }
-
-// Where drawing lands: the bitmap, the part of it that may be drawn, and the
-// log of what was.
-// Coordinates are the canvas's; the bitmap's pixel (0, 0) lies at its origin.
-struct Surface {
-    TBitmap& bmp;
-    i64 left, top, right, bottom;
-    lumaris::platform::SpanLog* log;
-    i64 originX, originY;
-
-    Surface(TBitmap& bitmap, const TCanvas::Bounds& part, lumaris::platform::SpanLog* spans, TPoint origin)
-        : bmp(bitmap), left(part.left), top(part.top), right(part.right), bottom(part.bottom), log(spans),
-          originX(origin.x), originY(origin.y) {}
-    // The pixel at (x, y), inside the bitmap.
-    std::uint32_t* At(i64 x, i64 y) const { return bmp.Row(int(y - originY)) + (x - originX); }
-    bool Contains(i64 x, i64 y) const { return x >= left && y >= top && x < right && y < bottom; }
-    void Plot(i64 x, i64 y, std::uint32_t value) const {
-        if (!Contains(x, y)) return;
-        *At(x, y) = value;
-        if (log) log->Add(std::int32_t(y), std::int32_t(x), std::int32_t(x + 1));
-    }
-    // Records the rows [y0, y1) of [x0, x1), already clipped, as drawn.
-    void Logged(i64 x0, i64 y0, i64 x1, i64 y1) const {
-        if (!log || x0 >= x1) return;
-        for (i64 y = y0; y < y1; ++y) log->Add(std::int32_t(y), std::int32_t(x0), std::int32_t(x1));
-    }
-};
-
-// Fills the clipped rectangle [x0, x1) x [y0, y1) with one value: whole runs per row.
-void FillSpans(const Surface& s, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t value) {
-    TBitmap& bmp = s.bmp;
-    x0 = std::max<i64>(x0, s.left);
-    y0 = std::max<i64>(y0, s.top);
-    x1 = std::min<i64>(x1, s.right);
-    y1 = std::min<i64>(y1, s.bottom);
-    if (x0 >= x1 || y0 >= y1) return;
-    s.Logged(x0, y0, x1, y1);
-    const std::size_t n = std::size_t(x1 - x0);
-    if (n == std::size_t(bmp.Width)) {
-        // Whole rows: fill the first, then copy it (block copies outrun a fill).
-        std::uint32_t* first = s.At(x0, y0);
-        std::fill(first, first + n, value);
-        for (i64 y = y0 + 1; y < y1; ++y) std::memcpy(s.At(x0, y), first, n * sizeof(std::uint32_t));
-        return;
-    }
-    for (i64 y = y0; y < y1; ++y) std::fill(s.At(x0, y), s.At(x0, y) + n, value);
-}
 
 // The inclusive span [left, right] of row y inside the ellipse inscribed in
 // [x1, x2) x [y1, y2): the pixels whose centre column lies within the
@@ -263,103 +214,6 @@ void TCanvas::EllipseRing(const TRect& outer, const TRect& inner) {
     for (i64 y = aLo; y <= aHi; ++y) paintPair(y);
     for (i64 y = bLo; y <= bHi; ++y)
         if (y < aLo || y > aHi) paintPair(y);
-    Notify();
-}
-
-namespace {
-
-// Plots the points of a line from (x0, y0) towards (x1, y1), end point
-// excluded: along the major axis one pixel per step, the minor coordinate
-// rounded half up. Each point is a w x w block.
-void StrokeLine(const Surface& bmp, i64 x0, i64 y0, i64 x1, i64 y1, i64 w, std::uint32_t value) {
-    const i64 dx = x1 - x0, dy = y1 - y0;
-    if (dx == 0 && dy == 0) return;
-    const i64 half = w / 2;
-    if (dy == 0) {
-        const i64 a = dx > 0 ? x0 : x1 + 1, b = dx > 0 ? x1 : x0 + 1;
-        FillSpans(bmp, a - half, y0 - half, b - half + w - 1, y0 - half + w, value);
-        return;
-    }
-    if (dx == 0) {
-        const i64 a = dy > 0 ? y0 : y1 + 1, b = dy > 0 ? y1 : y0 + 1;
-        FillSpans(bmp, x0 - half, a - half, x0 - half + w, b - half + w - 1, value);
-        return;
-    }
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const i64 major = xMajor ? std::llabs(dx) : std::llabs(dy);
-    const i64 minor = xMajor ? std::llabs(dy) : std::llabs(dx);
-    const i64 sMajor = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const i64 sMinor = (xMajor ? dy : dx) > 0 ? 1 : -1;
-    const i64 start = xMajor ? x0 : y0, startMinor = xMajor ? y0 : x0;
-    const i64 first = xMajor ? bmp.left : bmp.top, limit = xMajor ? bmp.right : bmp.bottom;
-    // Steps whose major coordinate (widened by the pen) can touch the drawn part.
-    i64 lo = 0, hi = major - 1;
-    if (sMajor > 0) {
-        lo = std::max(lo, first - start - (w - 1 - half));
-        hi = std::min(hi, limit - 1 - start + half);
-    } else {
-        lo = std::max(lo, start - (limit - 1) - half);
-        hi = std::min(hi, start - first + (w - 1 - half));
-    }
-    // The minor step of step i is (2 i minor + major) / (2 major); beyond 2^62
-    // its numerator is worked out in 128 bits.
-    const bool small = hi < (i64(1) << 30) && minor < (i64(1) << 31);
-    for (i64 i = lo; i <= hi; ++i) {
-        const i64 m = start + sMajor * i;
-        const i64 step =
-            small ? (2 * i * minor + major) / (2 * major)
-                  : i64(Divide(Add(Multiply(std::uint64_t(2 * i), std::uint64_t(minor)), std::uint64_t(major)),
-                               std::uint64_t(2 * major)));
-        const i64 n = startMinor + sMinor * step;
-        const i64 px = xMajor ? m : n, py = xMajor ? n : m;
-        if (w == 1) {
-            bmp.Plot(px, py, value);
-        } else {
-            FillSpans(bmp, px - half, py - half, px - half + w, py - half + w, value);
-        }
-    }
-}
-
-}  // namespace
-
-void TCanvas::StrokeTo(int x, int y) {
-    if (Pen.Style != psClear)
-        StrokeLine(Surface(*bitmap_, Drawable(), spanLog_, origin_), PenPos.x, PenPos.y, x, y, std::max(Pen.Width, 1),
-                   Pixel(Pen.Color));
-    PenPos = TPoint{x, y};
-    Notify();
-}
-
-void TCanvas::PolyBezier(const TPoint* points, int count) {
-    if (!points || count < 4 || Pen.Style == psClear) {
-        Notify();
-        return;
-    }
-    const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
-    const i64 w = std::max(Pen.Width, 1);
-    const std::uint32_t value = Pixel(Pen.Color);
-    i64 lastX = points[0].x, lastY = points[0].y;
-    for (int s = 0; s + 3 < count; s += 3) {
-        const TPoint* p = points + s;
-        // Segments in proportion to the control polygon's length, at most 256.
-        i64 len = 0;
-        for (int k = 0; k < 3; ++k)
-            len += std::max(std::llabs(i64(p[k + 1].x) - p[k].x), std::llabs(i64(p[k + 1].y) - p[k].y));
-        const i64 n = std::clamp<i64>(len / 2 + 1, 1, 256);
-        const i64 n3 = n * n * n;
-        for (i64 i = 1; i <= n; ++i) {
-            const i64 t = i, u = n - i;
-            auto at = [&](i64 a, i64 b, i64 c, i64 d) {
-                const i64 num = a * u * u * u + 3 * b * u * u * t + 3 * c * u * t * t + d * t * t * t;
-                return FloorDiv(num + n3 / 2, n3);
-            };
-            const i64 x = at(p[0].x, p[1].x, p[2].x, p[3].x), y = at(p[0].y, p[1].y, p[2].y, p[3].y);
-            StrokeLine(bmp, lastX, lastY, x, y, w, value);
-            lastX = x;
-            lastY = y;
-        }
-    }
-    StrokeLine(bmp, lastX, lastY, lastX + 1, lastY, w, value);  // the final point itself
     Notify();
 }
 

@@ -50,7 +50,7 @@ public:
     // with a one-pixel pen, on a canvas nobody watches for changes, it is one
     // run written inline: the glints draw thousands of them a frame.
     void LineTo(int x, int y) {
-        if (y == PenPos.y && Pen.Width <= 1 && Pen.Style != psClear && !onChange_) {
+        if (y == PenPos.y && Pen.Width <= 1 && Pen.Style != psClear && !onChange_ && !plainLines_) {
             RowRunTo(x);
             return;
         }
@@ -90,6 +90,10 @@ public:
         onChange_ = onChange;
         onChangeContext_ = context;
     }
+    // Lines and curves are drawn as whole row runs, each filled and logged
+    // once; set, pixel by pixel instead: the plain way, which gives the same
+    // pixels and the same logged pixels, kept to check the runs against.
+    void SetPlainLines(bool plain) { plainLines_ = plain; }
 
 private:
     // The bitmap, within the clip.
@@ -124,6 +128,7 @@ private:
     TPoint origin_{};
     TRect clip_{};
     bool clipped_ = false;
+    bool plainLines_ = false;
     lumaris::platform::SpanLog* spanLog_ = nullptr;
     lumaris::platform::RowColours* rowColours_ = nullptr;
     void (*onChange_)(void*) = nullptr;

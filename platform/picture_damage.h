@@ -33,6 +33,8 @@ public:
         }
         spans_.push_back(PixelSpan{y, x0, x1});
     }
+    // Spans not joined to the last: for a writer that joins its own.
+    void Append(const PixelSpan* spans, std::size_t count) { spans_.insert(spans_.end(), spans, spans + count); }
     const std::vector<PixelSpan>& Spans() const { return spans_; }
 
 private:
