@@ -43,6 +43,12 @@ std::uint64_t BitsOfMarks(std::uint64_t word) {
         return bits;
     }
 }
+// The marks of `count` tiles (a multiple of 8, at most 64) as bits, the first tile's lowest.
+[[gnu::always_inline]] inline std::uint64_t BitsOfTiles(const std::uint8_t* marks, std::size_t count) {
+    std::uint64_t bits = 0;
+    for (std::size_t c = 0; c < count; c += 8) bits |= BitsOfMarks(WordOfMarks(marks + c)) << c;
+    return bits;
+}
 }  // namespace
 
 void TileDamage::Resize(int width, int height) {
@@ -128,18 +134,8 @@ void TileDamage::AddRunsOfRows(int r, PartShape shape) {
     std::uint64_t* bits = rowBits_.data();
     std::uint64_t any = 0;
     const std::size_t whole = stride_ >> 6;
-    for (std::size_t w = 0; w < whole; ++w) {
-        std::uint64_t b = 0;
-        for (int j = 0; j < 8; ++j) b |= BitsOfMarks(WordOfMarks(row + (w << 6) + 8 * j)) << (8 * j);
-        bits[w] = b;
-        any |= b;
-    }
-    if (const std::size_t rest = stride_ & 63) {
-        std::uint64_t b = 0;
-        for (std::size_t c = 0; c < rest; c += 8) b |= BitsOfMarks(WordOfMarks(row + (whole << 6) + c)) << c;
-        bits[whole] = b;
-        any |= b;
-    }
+    for (std::size_t w = 0; w < whole; ++w) any |= bits[w] = BitsOfTiles(row + (w << 6), 64);
+    if (const std::size_t rest = stride_ & 63) any |= bits[whole] = BitsOfTiles(row + (whole << 6), rest);
     if (!any) return;
     const int top = r << kTileRowsShift, bottom = std::min(rowsEnd << kTileRowsShift, height_);
     for (int c = NextSet(bits, 0, columns_); c < columns_;) {
