@@ -16,6 +16,8 @@ std::vector<TTimer*>& Timers() {
 
 std::uint64_t g_nextOrder = 0;
 
+std::uint64_t CeilMs(std::uint64_t us) { return (us + 999) / 1000; }
+
 }  // namespace
 
 std::optional<std::uint64_t> TimerSchedule::NextDue() {
@@ -40,9 +42,8 @@ void TimerSchedule::CatchUp(std::uint64_t now) {
         again = false;
         for (TTimer* t : Timers()) {
             if (!t->coalesced_ || !t->due_ || *t->due_ > now) continue;
-            const std::uint64_t period = t->Period();
-            const std::uint64_t count = (now - *t->due_) / period + 1;
-            t->due_ = *t->due_ + count * period;
+            const std::uint64_t count = t->deliveries_->DeliveredUntil(now * 1000);
+            t->due_ = CeilMs(t->deliveries_->NextTickUs());
             TTimer* timer = t;
             Application.Guard([timer, count] {
                 if (timer->OnOwedTicks) {
@@ -110,11 +111,26 @@ void TTimer::SetEnabled(bool enabled) {
     Reschedule();
 }
 
+void TTimer::SetCoalesced(bool coalesced) {
+    if (coalesced == coalesced_) return;
+    coalesced_ = coalesced;
+    Reschedule();
+}
+
 void TTimer::Reschedule() {
     using namespace lumaris::platform;
     due_.reset();
+    deliveries_.reset();
     if (!enabled_ || interval_ == 0) return;
-    due_ = CurrentServices().MonotonicMs() + Period();
+    const std::uint64_t now = CurrentServices().MonotonicMs();
+    if (coalesced_) {
+        // Seeded by the moment it starts: every run differs, a test's clock
+        // gives the same ticks every time.
+        deliveries_.emplace(std::uint64_t(Period()) * 1000, now * 1000, now ^ 0x6C756D61726973ULL);
+        due_ = CeilMs(deliveries_->NextTickUs());
+    } else {
+        due_ = now + Period();
+    }
     order_ = g_nextOrder++;
     CurrentEventLoop().WakeUp();
 }

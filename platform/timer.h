@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/component.h"
+#include "platform/tick_deliveries.h"
 
 namespace lumaris::platform {
 class TimerSchedule;
@@ -25,7 +26,9 @@ public:
 
     // A coalesced timer may fire late: it never wakes the program itself, and
     // its owed ticks are delivered, in order, before any other timer fires.
-    void SetCoalesced(bool coalesced) { coalesced_ = coalesced; }
+    // Its ticks come with the system clock's and merge now and then, as a
+    // busy system's timer messages do (platform/tick_deliveries.h).
+    void SetCoalesced(bool coalesced);
 
     std::int32_t Tag = 0;
     TNotifyEvent OnTimer;
@@ -40,6 +43,7 @@ private:
     bool enabled_ = true;
     bool coalesced_ = false;
     std::optional<std::uint64_t> due_;  // set while the timer will tick
+    std::optional<lumaris::platform::TickDeliveries> deliveries_;  // a coalesced timer's ticks
     std::uint64_t order_ = 0;           // breaks ties between equal due times
 };
 

@@ -22,11 +22,12 @@ bool SceneKeeper::BandsPaintAll(const TLumarisScene& scene, const TBitmap& shown
     const std::int64_t seaWidth = std::int64_t(scene.ClientWidth()) + 1,
                        seaHeight = std::int64_t(scene.ClientHeight()) + 1;
     if (skyWidth < shown.Width || seaWidth < shown.Width || seaHeight > INT32_MAX) return false;
-    // No rows between the sky and the sea, and the sea down to the bottom:
-    // rows that no band paints keep what earlier frames drew there.
+    // The sky down to the sea, and the sea down to the bottom, at the sizes
+    // they are painted at: rows that no band paints keep what earlier frames
+    // drew there.
     const auto sky = lumaris::scene::SceneRowsOf(std::int32_t(skyHeight));
     const auto sea = lumaris::scene::SceneRowsOf(std::int32_t(seaHeight));
-    return sky.skyBand > 0 && sea.seaBand > 0 && sky.skyEnd >= sea.seaTop && sea.seaEnd >= shown.Height;
+    return sky.skyEnd >= sea.seaTop && sea.seaEnd >= shown.Height;
 }
 
 bool SceneKeeper::KeptPartsCoverAll(const TLumarisScene& scene, const TBitmap& shown) {

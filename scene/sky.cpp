@@ -22,12 +22,13 @@ void TLumarisScene::DrawSky(const lumaris::scene::StagePass& pass) {
     const bool night = lumaris::scene::IsNightHour(SceneClock.ClockHour);
     const bool renew = !(StarsStill && PlaneOff);
     for (std::int32_t i = 0; i < 30; ++i) {
-        if (pass.DrawsKept()) pass.Kept().FillRect(Rect(0, i * h, W, (i + 1) * h));
+        const std::int32_t bandEnd = i == 29 ? rows.skyEnd : (i + 1) * h;
+        if (pass.DrawsKept()) pass.Kept().FillRect(Rect(0, i * h, W, bandEnd));
         lumaris::scene::Brighten(ColorR, ColorG, ColorB, 30);
         canvas.Brush.Color = RunningColour(ColorR, ColorG, ColorB);
         if (!night || !pass.DrawsMoving()) continue;
         // A star lies in its band, unless kept from a picture of another size.
-        pass.MovingRowsEndAt(std::min((i + 1) * h, rows.seaTop));
+        pass.MovingRowsEndAt(std::min(bandEnd, rows.seaTop));
         TStar* group = Stars + 10 * i;
         if (renew) {
             const std::int32_t n = RandomInt(10);

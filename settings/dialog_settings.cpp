@@ -17,12 +17,15 @@ constexpr DialogBinding Check() {
 }
 
 // The fixed time's hour or minute index, stored only with the fixed time on.
+// A box left without a selection (a stored index it has no item for) keeps
+// the stored value: -1 would make the scene show hour 255.
 template <ValueIndex value, TComboBox* TLumarisSet::*box>
 constexpr DialogBinding FixedTimeIndex() {
     return {value, [](TLumarisSet& d, std::int32_t v) { (d.*box)->SetItemIndex(v); },
             [](const TLumarisSet& d) -> std::optional<std::int32_t> {
-                if (d.NowTime->Checked()) return std::nullopt;  // keeps its stored value
-                return (d.*box)->ItemIndex();
+                const int index = (d.*box)->ItemIndex();
+                if (d.NowTime->Checked() || index < 0) return std::nullopt;  // keeps its stored value
+                return index;
             }};
 }
 
@@ -50,11 +53,11 @@ constexpr DialogBinding kDialogBindings[] = {
     Check<kSeagull, &TLumarisSet::CheckSeagull>(),
     Check<kDontMoveStar, &TLumarisSet::CheckDontMoveStars>(),
     Check<kMoonPhase, &TLumarisSet::CheckMoonPhase>(),
-    // 1000 - v in 64 bits: a hand-edited value cannot overflow before the clamp.
+    // 1000 - v wrapping in 32 bits, as the saver reads it, then clamped.
     {kAirplane,
      [](TLumarisSet& d, std::int32_t v) {
-         const std::int64_t position = 1000 - std::int64_t(v);
-         d.AirPlaneCount->SetPosition(position < 0 ? 0 : position > 1000 ? 1000 : int(position));
+         const std::int32_t position = std::int32_t(1000u - std::uint32_t(v));
+         d.AirPlaneCount->SetPosition(position < 0 ? 0 : position > 1000 ? 1000 : position);
      },
      [](const TLumarisSet& d) -> std::optional<std::int32_t> { return 1000 - d.AirPlaneCount->Position(); }},
 };

@@ -28,7 +28,6 @@ struct Scenario {
     // From this frame the screen, and so the maximised window's client area,
     // has another size; the window is not made again, so its pictures keep theirs.
     int resizeAt = -1, newWidth = 0, newHeight = 0;
-    bool unpaintedRows = false;  // some rows lie in no band: the whole frame is drawn
 };
 
 // A picture's memory that moves between two buffers, as a compositor's do:
@@ -163,10 +162,12 @@ TEST_F(KeptFrameTest, EveryFrameEqualsTheWholeFrame) {
         {"the screen lowers by night", 400, 360, still + phase, 22 * 60, 0, 40, 20, 400, 329},
         // A narrower client leaves the picture's last columns unpainted.
         {"the screen narrows", 360, 270, still + phase, 21 * 60, 0, 40, 20, 350, 230},
-        // Rows between the sky and the sea that no band paints keep what
-        // earlier frames drew there: the whole frame every time.
-        {"rows between sky and sea", 320, 240, day + phase, 17 * 60, 2, 90, -1, 0, 0, true},
-        {"one pixel", 1, 1, day, 10 * 60, 7, 30, -1, 0, 0, true},
+        // Sky bands that end above the sea: the last one reaches down to it.
+        {"the last sky band down to the sea", 320, 240, day + phase, 17 * 60, 2, 90},
+        {"the last sky band down to the sea at 640x480", 640, 480, day, 11 * 60, 0, 60},
+        // Too low for bands: the last sky and sea bands paint it all.
+        {"one pixel", 1, 1, day, 10 * 60, 7, 30},
+        {"a strip", 90, 29, day + phase, 5 * 60, 3, 60},
     };
     int frames = 0, kept = 0;
     for (const Scenario& s : scenarios) {
@@ -177,13 +178,11 @@ TEST_F(KeptFrameTest, EveryFrameEqualsTheWholeFrame) {
             ASSERT_EQ(over.hashes[f], whole.hashes[f]) << s.name << ": frame " << f;
         EXPECT_EQ(whole.unlikeBuffer, 0) << s.name;  // the reference shows its buffer
         EXPECT_EQ(over.unshownChanges, 0) << s.name;
-        if (s.unpaintedRows) {
-            EXPECT_EQ(over.keptFrames, 0) << s.name;
-            EXPECT_EQ(over.partFrames, 0) << s.name;
-        } else {
-            const int layered = s.newWidth > 0 && s.newWidth < s.width ? s.resizeAt : s.frames;
-            EXPECT_GT(over.keptFrames, layered / 2) << s.name << ": drawn over the kept picture";
-            // Each palette step draws the kept picture again and shows it whole.
+        const int layered = s.newWidth > 0 && s.newWidth < s.width ? s.resizeAt : s.frames;
+        EXPECT_GT(over.keptFrames, layered / 2) << s.name << ": drawn over the kept picture";
+        // Each palette step draws the kept picture again and shows it whole;
+        // a picture of one pixel is never shown otherwise.
+        if (s.width * s.height > 1) {
             EXPECT_GT(over.partFrames, s.minutesPerFrame == 0 ? layered - 5 : layered / 5)
                 << s.name << ": shown in parts";
         }

@@ -93,7 +93,41 @@ TEST_F(SettingsDialogTest, OddStoredValuesAreShownAsTheControlsAllowAndWrittenBa
     EXPECT_EQ(d.AirPlaneCount->Position(), 1000);
     d.EditTime->Click();
     d.Button1->Click();
-    EXPECT_TRUE(Stored("speed", 100) && Stored("stopkey", 0) && Stored("hour", 0xFFFFFFFF) && Stored("minute", 4));
+    // The empty hour box keeps the stored hour instead of writing -1.
+    EXPECT_TRUE(Stored("speed", 100) && Stored("stopkey", 0) && Stored("hour", 30) && Stored("minute", 4));
+}
+
+// Hour and minute indices a box has no item for, and airplane values at the
+// ends of 32 bits: what the boxes and the slider show, and what OK stores.
+TEST_F(SettingsDialogTest, IndicesWithoutAnItemAndAirplaneValuesWrapAsTheSaverReadsThem) {
+    const struct {
+        std::uint32_t hour, minute, airplane;
+        int hourIndex, minuteIndex, position;
+        std::uint32_t storedHour, storedMinute, storedAirplane;
+    } cases[] = {
+        {30, 99, 500, -1, -1, 500, 30, 99, 500},  // both boxes empty: both values kept
+        {23, 12, 0, 23, -1, 1000, 23, 12, 0},
+        {0xFFFFFFFF, 11, 1000, -1, 11, 0, 0xFFFFFFFF, 11, 1000},
+        // 1000 - v in 32 bits: the saver's PlaneRarity is negative, airplanes fly
+        // at every chance, and the slider stands at "most".
+        {7, 7, 0x80000000, 7, 7, 0, 7, 7, 1000},
+        {7, 7, 0x7FFFFFFF, 7, 7, 0, 7, 7, 1000},
+        {7, 7, 0xFFFFFFFF, 7, 7, 1000, 7, 7, 0},  // 1001: the slider's right end
+        {7, 7, 0xFFFFFC18, 7, 7, 1000, 7, 7, 0},  // -1000
+    };
+    for (const auto& c : cases) {
+        TLumarisSet& d = Open(SettingsFile(Dword("time", 1) + Dword("hour", c.hour) + Dword("minute", c.minute) +
+                                           Dword("airplane", c.airplane)));
+        EXPECT_EQ(d.EditHour->ItemIndex(), c.hourIndex) << c.hour;
+        EXPECT_EQ(d.EditMinute->ItemIndex(), c.minuteIndex) << c.minute;
+        EXPECT_EQ(d.AirPlaneCount->Position(), c.position) << c.airplane;
+        d.Button1->Click();
+        EXPECT_TRUE(Stored("time", 1) && Stored("hour", c.storedHour) && Stored("minute", c.storedMinute))
+            << c.hour << ":" << c.minute << "\n" << RegistryText();
+        EXPECT_TRUE(Stored("airplane", c.storedAirplane)) << c.airplane << "\n" << RegistryText();
+        Application.FreeForms();
+        Application.Initialize();
+    }
 }
 
 TEST_F(SettingsDialogTest, HourMissingWhileMinuteExists) {
