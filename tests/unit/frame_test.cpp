@@ -74,3 +74,32 @@ TEST_F(FrameTest, OddScreensAndHandEditedValuesRunThroughTheDay) {
     }
     EXPECT_TRUE(backend.messageBoxes.empty());
 }
+
+// By day every pixel is painted at every height: rows that no band painted
+// would keep what earlier frames drew there, and moving parts would leave
+// trails in them. A picture starts black, and nothing by day is black.
+TEST_F(FrameTest, EveryPixelIsPaintedByDayAtEverySize) {
+    struct Size {
+        int width, height;
+    };
+    std::vector<Size> sizes = {{640, 480}, {800, 600}, {1366, 768}, {1023, 767}, {1024, 768}, {3840, 2160}};
+    for (int height = 1; height <= 2160; ++height) sizes.push_back({3, height});
+    for (bool overKept : {true, false}) {
+        for (const Size& size : sizes) {
+            TLumarisWindow& w =
+                Create(size.width, size.height, "\"time\"=dword:00000001\r\n\"hour\"=dword:0000000c\r\n");
+            w.DrawOverKeptPicture = overKept;
+            for (int frame = 1; frame <= 3; ++frame) {
+                w.RandTimer->Tag = frame;
+                w.RenderFrame();
+                if (frame == 1) continue;  // its sky sees the buffer at the size it was made at
+                const TBitmap& shown = *w.Image1->Picture();
+                const std::size_t black =
+                    std::size_t(std::count(shown.Pixels(), shown.Pixels() + shown.PixelCount(), 0u));
+                ASSERT_EQ(black, 0u) << size.width << "x" << size.height << " frame " << frame
+                                     << (overKept ? " over the kept picture" : " whole");
+            }
+            Application.FreeForms();
+        }
+    }
+}
