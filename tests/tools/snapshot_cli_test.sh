@@ -36,6 +36,15 @@ for speed in 4294967295 2147483647; do
   check "speed $speed renders its frames" timeout 60 "$SNAPSHOT" --size 32x24 --frames 3 --set speed=$speed --out "$tmp/slow.png"
 done
 
+# Without --ticks the counter runs as the saver's: at the slider's most an
+# airplane flies in these frames at 100 and at 500 ms a frame alike.
+for speed in 100 500; do
+  "$SNAPSHOT" --size 640x480 --time 12:00 --set airplane=1000 --set speed=$speed --frames 40 --out "$tmp/plane.png"
+  convert "$tmp/plane.png" -crop 640x300+0+0 +repage "$tmp/sky.png"
+  n=$(colour_count "$tmp/sky.png" "#BEBEBE" "#C8C8C8" "#DCDCE6")
+  check "without --ticks an airplane flies at speed $speed ($n pixels of it)" test "$n" -ge 6
+done
+
 mkdir -p "$XDG_CONFIG_HOME/lumaris"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"seagull"=dword:00000001\r\n' \
   > "$XDG_CONFIG_HOME/lumaris/registry.reg"
