@@ -15,9 +15,6 @@ fi
 source "$(dirname "$0")/xvfb_lib.sh"
 USER_NAME=nobody
 
-# pixels FILE GEOMETRY: the colours of a crop, one per line.
-pixels() { convert "$1" -crop "$2" +repage txt:- | tail -n +2 | awk '{print $3}'; }
-
 # same_pixels WHAT SCREEN SNAPSHOT CROP [SCREEN-OFFSET-X]: a crop of the
 # snapshot equals the same crop of the screen, shifted right by the offset.
 # A root screenshot is taken again until it matches (up to 5 s): the first

@@ -126,6 +126,9 @@ exited_with() {
   [ "$EXITED" = "$3" ]
 }
 
+# pixels FILE GEOMETRY: the colours of a crop, one per line.
+pixels() { convert "$1" -crop "$2" +repage txt:- | tail -n +2 | awk '{print $3}'; }
+
 # screen_hash: a digest of the whole screen's pixels.
 screen_hash() { xwd -silent -root 2>/dev/null | md5sum; }
 

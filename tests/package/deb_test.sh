@@ -31,7 +31,8 @@ if [ "$MODE" = lint ]; then
   files=$(dpkg-deb -c "$deb" | awk '{print $6}')
   for f in ./usr/bin/lumaris ./usr/bin/lumaris-wayland ./usr/libexec/xscreensaver/lumaris-xscreensaver \
            ./usr/share/xscreensaver/config/lumaris-xscreensaver.xml \
-           ./usr/share/applications/lumaris-settings.desktop ./usr/share/metainfo/com.corvanta.lumaris.metainfo.xml \
+           ./usr/share/applications/lumaris-settings.desktop ./usr/share/applications/screensavers/lumaris.desktop \
+           ./usr/share/metainfo/com.corvanta.lumaris.metainfo.xml \
            ./usr/share/man/man1/lumaris.1.gz ./usr/share/man/man1/lumaris-wayland.1.gz \
            ./usr/share/man/man6/lumaris-xscreensaver.6.gz \
            ./usr/share/doc/lumaris/changelog.gz ./usr/share/doc/lumaris/copyright \
@@ -65,6 +66,10 @@ if [ "$MODE" = lint ]; then
   appstreamcli --version | grep -qE 'version: 0\.' && known=': unknown-tag developer$'
   check "appstreamcli has no remark on it" bash -c "! grep -E '^[IWEP]: ' '$tmp/appstream.log' | grep -vE '$known'"
   check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$tmp/root/usr/share/applications/lumaris-settings.desktop"
+  mate=$tmp/root/usr/share/applications/screensavers/lumaris.desktop
+  check "desktop-file-validate accepts MATE's saver entry" desktop-file-validate "$mate"
+  check "... which runs the front end where it is installed" bash -c \
+    "grep -qx 'Exec=/usr/libexec/xscreensaver/lumaris-xscreensaver' '$mate' && test -x '$tmp/root/usr/libexec/xscreensaver/lumaris-xscreensaver'"
   # Off until the user turns them on: the unit is not enabled by the package
   # (no maintainer script), the autostart entry is hidden.
   unit=$tmp/root/usr/lib/systemd/user/lumaris-wayland.service
