@@ -91,6 +91,11 @@ Window OwnWindow(Display* display) {
     XStoreName(display, w, "Lumaris");
     XClassHint hint{const_cast<char*>("lumaris-xscreensaver"), const_cast<char*>("Lumaris")};
     XSetClassHint(display, w, &hint);
+    // A window of its own ends as windows do: Escape, q, or the window
+    // manager's close (WM_DELETE_WINDOW), which the backend answers.
+    Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, w, &deleteWindow, 1);
+    XSelectInput(display, w, KeyPressMask);
     XMapWindow(display, w);
     return w;
 }
