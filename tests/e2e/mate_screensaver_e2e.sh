@@ -78,7 +78,7 @@ poll 10 drawn || true
 differing() {  # differing CROP: pixels of the crop that differ
   convert "$E2E_TMP/shot.png" -crop "$1" +repage "$E2E_TMP/a.png"
   convert "$E2E_TMP/snap.png" -crop "$1" +repage "$E2E_TMP/b.png"
-  compare -metric AE "$E2E_TMP/a.png" "$E2E_TMP/b.png" null: 2>&1 | cut -d' ' -f1
+  pixels_differing "$E2E_TMP/a.png" "$E2E_TMP/b.png"
 }
 sky_matches() { import -window root "$E2E_TMP/shot.png" && [ "$(differing 1024x487+0+0)" = 0 ]; }
 poll 5 sky_matches || true
