@@ -148,10 +148,10 @@ bool RunsProgram(std::string entry, const std::string& program, bool* disabled =
 }
 
 struct Entry {
-    std::size_t line;   // physical line holding it
-    std::size_t begin;  // in that line's body
+    std::size_t line;    // physical line holding it
+    std::size_t begin;   // in that line's body
     std::size_t length;  // with its separator
-    std::size_t index;  // among the list's non-blank entries
+    std::size_t index;   // among the list's non-blank entries
     bool ours, disabled;
 };
 
@@ -327,7 +327,8 @@ HackEdit EditHackList(const std::string& prefs, bool exists, const std::string& 
             std::string& last = p.lines[r.last];
             const Fragment f = FragmentOf(p, r, r.last);
             const std::string body = Trim(f.body);
-            const bool terminated = body.empty() || (body.size() >= 2 && body.compare(body.size() - 2, 2, kSeparator) == 0);
+            const bool terminated =
+                body.empty() || (body.size() >= 2 && body.compare(body.size() - 2, 2, kSeparator) == 0);
             last += terminated ? "\\" : "\\n\\";
             p.lines.insert(p.lines.begin() + static_cast<std::ptrdiff_t>(r.last) + 1, "  " + entry + "  \\n");
             index = count;

@@ -126,8 +126,8 @@ TEST(XscreensaverPrefs, ListsWrittenByHandAreEditedToo) {
         // The line a user added after the README of old, and a plain one.
         {"ours on the list's first line", "programs:  \"Lumaris\"  /opt/lumaris-xscreensaver --root  \\n\\\n  xeyes\n",
          "", "programs:\\\n  xeyes\n"},
-        {"a last entry without its separator", "programs: maze --root\n",
-         "programs: maze --root\\n\\\n" + kLine + "\n", "programs: maze --root\\n\n"},
+        {"a last entry without its separator", "programs: maze --root\n", "programs: maze --root\\n\\\n" + kLine + "\n",
+         "programs: maze --root\\n\n"},
         {"ours turned off is turned on", "programs:\\\n-  \"Lumaris\" lumaris-xscreensaver --root \\n\n",
          "programs:\\\n  \"Lumaris\" lumaris-xscreensaver --root \\n\n", "programs:\n"},
         {"two entries on one line", "programs: maze \\n lumaris-xscreensaver --window-id 1 \\n swirl\n", "",

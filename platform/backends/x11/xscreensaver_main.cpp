@@ -136,8 +136,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         using platform::posix::HackChange;
-        const HackChange change =
-            options->remove ? HackChange::Remove : options->select ? HackChange::AddAndSelect : HackChange::Add;
+        const HackChange change = options->remove   ? HackChange::Remove
+                                  : options->select ? HackChange::AddAndSelect
+                                                    : HackChange::Add;
         return platform::posix::ChangeXscreensaverPrefs("lumaris-xscreensaver", change, "lumaris-xscreensaver", *entry);
     }
     Display* display = XOpenDisplay(nullptr);
