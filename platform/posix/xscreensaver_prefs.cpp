@@ -1,5 +1,6 @@
 #include "platform/posix/xscreensaver_prefs.h"
 
+#include <charconv>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -218,8 +219,10 @@ std::optional<long> Number(const Parsed& p, const std::string& name) {
     if (!found) return std::nullopt;
     const std::string& l = p.lines[p.resources[*found].first];
     const std::string v = Trim(l.substr(l.find(':') + 1));
-    if (v.empty() || v.find_first_not_of("-0123456789") != std::string::npos || v.size() > 9) return std::nullopt;
-    return std::stol(v);
+    long n = 0;
+    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (error != std::errc() || end != v.data() + v.size()) return std::nullopt;
+    return n;
 }
 
 std::string Word(const Parsed& p, const std::string& name) {

@@ -81,6 +81,18 @@ TEST(XscreensaverPrefs, SelectSetsModeAndPlaceCountingEveryEntry) {
     ASSERT_TRUE(shifted.ok) << shifted.error;
     EXPECT_NE(shifted.text.find("selected:\t0\n"), std::string::npos) << shifted.text;  // still maze
     EXPECT_NE(shifted.text.find("mode:\t\tone\n"), std::string::npos);
+
+    // A choice that is no number is no place: set anew, or left as it was.
+    for (const char* odd : {"-", "1-2", "x", "99999999999999999999"}) {
+        std::string text = kPrefs;
+        text.replace(text.find("selected:\t1"), 11, std::string("selected:\t") + odd);
+        const HackEdit added = Edit(text, HackChange::AddAndSelect);
+        ASSERT_TRUE(added.ok) << odd;
+        EXPECT_NE(added.text.find("selected:\t3\n"), std::string::npos) << odd << ": " << added.text;
+        const HackEdit removed = Edit(text, HackChange::Remove);
+        ASSERT_TRUE(removed.ok) << odd;
+        EXPECT_EQ(removed.text, text) << odd;
+    }
 }
 
 TEST(XscreensaverPrefs, WithoutAListTheDaemonsOwnIsTakenFromItsDefaults) {
