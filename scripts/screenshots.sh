@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the settings dialog and the version box,
-# in English (LANG=en_US.UTF-8) and in Japanese (LANG=ja_JP.UTF-8): the real
+# in English (LANG=en_US.UTF-8) and in Japanese (LANG=ja_JP.UTF-8), and in
+# Japanese where no font has the Japanese glyphs (-ja-nofont): the real
 # program on an Xvfb of its own, with a fresh settings directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,10 +12,14 @@ source tests/e2e/xvfb_lib.sh
 start_xvfb 800x600
 mkdir -p docs/pictures
 shots=()
-for lang in en_US.UTF-8 ja_JP.UTF-8; do
-  suffix=${lang%%_*}
+for variant in en_US.UTF-8 ja_JP.UTF-8 ja_JP.UTF-8/nofont; do
+  lang=${variant%/*} suffix=${variant%%_*}
   fresh_settings "screenshots-$suffix"
-  LANG=$lang LANGUAGE= LC_ALL= LC_MESSAGES= build/lumaris /c &
+  [ "$variant" = "$lang" ] || suffix=$suffix-nofont
+  (
+    [ "$variant" = "$lang" ] || fonts_without_japanese
+    exec env LANG=$lang LANGUAGE= LC_ALL= LC_MESSAGES= build/lumaris /c
+  ) &
   pid=$!
   win=$(wait_for_window --name 'Lumaris Settings')
   sleep 0.5

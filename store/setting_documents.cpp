@@ -86,6 +86,8 @@ std::string XScreenSaverOptionsFile() {
            "moon with its phase, stars, an airplane with its contrails, wave glints and\n"
            "seagulls. Options left at their defaults keep the settings stored by\n"
            "\"lumaris /c\"; a changed one overrides its setting while the hack runs.\n"
+           "\n"
+           "Written by Corvanta; 2026.\n"
            "  </_description>\n"
            "</screensaver>\n";
 }

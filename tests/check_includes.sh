@@ -43,7 +43,7 @@ declare -A headers=(
   [scene]="" [store]="" [saver]="" [settings]="" [app]=""
   [platform]="" [platform/registry]="" [platform/posix]="$posix" [platform/xlib]="$posix $xlib"
   [platform/backends/headless]="" [platform/backends/x11]="$posix $xlib"
-  [platform/backends/fltk]="$posix $xlib FL/*" [platform/backends/win32]="shellapi.h"
+  [platform/backends/fltk]="$posix $xlib FL/* fontconfig/fontconfig.h" [platform/backends/win32]="shellapi.h"
   [platform/backends/wayland]="$posix wayland-client.h systemd/sd-bus.h"
   [tools/snapshot]="$posix png.h" [tools/options]="" [tools/icon]="" [bench]="benchmark/benchmark.h"
   [tests/unit]="$posix gtest/gtest.h" [tests/fuzz]=""

@@ -7,6 +7,7 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/packaging/lumaris.metainfo.xml.in
 set(compressed)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/packaging/changelog.in ${doc_out}/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/docs/man/lumaris.1.in ${doc_out}/lumaris.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/lumaris-snapshot.1.in ${doc_out}/lumaris-snapshot.1 @ONLY)
 # A front end's page lists the settings' options from the settings table.
 function(front_end_page page)
   set(template ${PROJECT_SOURCE_DIR}/docs/man/${page}.in)
@@ -18,7 +19,7 @@ function(front_end_page page)
 endfunction()
 front_end_page(lumaris-xscreensaver.6)
 front_end_page(lumaris-wayland.1 --stop-rules)
-foreach(page lumaris.1 lumaris-xscreensaver.6 lumaris-wayland.1 changelog)
+foreach(page lumaris.1 lumaris-snapshot.1 lumaris-xscreensaver.6 lumaris-wayland.1 changelog)
   add_custom_command(OUTPUT ${doc_out}/${page}.gz
     COMMAND ${GZIP} -9nkf ${doc_out}/${page}
     DEPENDS ${doc_out}/${page} VERBATIM)
@@ -26,7 +27,7 @@ foreach(page lumaris.1 lumaris-xscreensaver.6 lumaris-wayland.1 changelog)
 endforeach()
 add_custom_target(documents ALL DEPENDS ${compressed})
 
-install(FILES ${doc_out}/lumaris.1.gz ${doc_out}/lumaris-wayland.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${doc_out}/lumaris.1.gz ${doc_out}/lumaris-snapshot.1.gz ${doc_out}/lumaris-wayland.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${doc_out}/lumaris-xscreensaver.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${doc_out}/changelog.gz ${PROJECT_SOURCE_DIR}/cmake/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -90,6 +90,12 @@ const std::string& MessageCatalog::Translate(const std::string& original) const 
     return it == entries_.end() || it->second.empty() ? original : it->second;
 }
 
+std::vector<std::string> MessageCatalog::Originals() const {
+    std::vector<std::string> out;
+    for (const auto& [original, translation] : entries_) out.push_back(original);
+    return out;
+}
+
 std::vector<std::string> UserLanguages(const std::function<const char*(const char*)>& getenv) {
     std::vector<std::string> languages;
     auto add = [&](std::string name) {
@@ -113,7 +119,7 @@ std::vector<std::string> UserLanguages(const std::function<const char*(const cha
 }
 
 MessageCatalog CatalogFor(const std::vector<std::string>& languages, const std::vector<std::string>& dirs,
-                          const std::string& domain) {
+                          const std::string& domain, const JapaneseShown& shown) {
     auto find = [&](const std::string& language) {
         for (const auto& dir : dirs) {
             MessageCatalog c = MessageCatalog::Load(dir + "/" + language + "/LC_MESSAGES/" + domain + ".mo");
@@ -122,7 +128,10 @@ MessageCatalog CatalogFor(const std::vector<std::string>& languages, const std::
         return MessageCatalog{};
     };
     for (const auto& language : languages) {
-        if (IsJapanese(language)) return {};
+        if (IsJapanese(language)) {
+            if (!shown || shown(find("en").Originals())) return {};
+            continue;
+        }
         // "de_AT" looks for de_AT, then de; "C" and "POSIX" have no catalog.
         for (const std::string& name : {language, language.substr(0, language.find('_'))}) {
             MessageCatalog c = find(name);
@@ -132,10 +141,10 @@ MessageCatalog CatalogFor(const std::vector<std::string>& languages, const std::
     return find("en");
 }
 
-const MessageCatalog& UserCatalog() {
-    static const MessageCatalog catalog = [] {
+const MessageCatalog& UserCatalog(const JapaneseShown& shown) {
+    static const MessageCatalog catalog = [&shown] {
         const std::string dir = ProgramDir();
-        return CatalogFor(UserLanguages(std::getenv), {dir + "/locale", dir + "/../share/locale"}, "lumaris");
+        return CatalogFor(UserLanguages(std::getenv), {dir + "/locale", dir + "/../share/locale"}, "lumaris", shown);
     }();
     return catalog;
 }

@@ -23,6 +23,8 @@ public:
     bool Empty() const { return entries_.empty(); }
     // The translation of `original`, or `original` itself.
     const std::string& Translate(const std::string& original) const;
+    // The texts it translates.
+    std::vector<std::string> Originals() const;
 
 private:
     std::unordered_map<std::string, std::string> entries_;
@@ -33,14 +35,20 @@ private:
 // codeset and modifier removed ("ja_JP.UTF-8" -> "ja_JP").
 std::vector<std::string> UserLanguages(const std::function<const char*(const char*)>& getenv);
 
+// Whether the captions (the English catalog's originals) can be shown as
+// they are, in Japanese.
+using JapaneseShown = std::function<bool(const std::vector<std::string>& captions)>;
+
 // The catalog for those languages from `dirs` (each a locale folder holding
 // LL_CC/LC_MESSAGES/DOMAIN.mo): the first language that is Japanese gives no
-// catalog, the first that has one gives it; otherwise English.
+// catalog (unless `shown` says its captions cannot be shown: then it is
+// passed over), the first that has one gives it; otherwise English.
 MessageCatalog CatalogFor(const std::vector<std::string>& languages, const std::vector<std::string>& dirs,
-                          const std::string& domain);
+                          const std::string& domain, const JapaneseShown& shown = {});
 
 // The catalog of lumaris for this process's user, looked up beside the
-// program (the build tree's locale/) and in ../share/locale from it.
-const MessageCatalog& UserCatalog();
+// program (the build tree's locale/) and in ../share/locale from it; the
+// first call's `shown` decides for Japanese.
+const MessageCatalog& UserCatalog(const JapaneseShown& shown = {});
 
 }  // namespace lumaris::platform::posix

@@ -5,7 +5,8 @@
 
 namespace lumaris::platform::posix {
 
-// "PROGRAM: CAPTION: TEXT" on stderr; answers as the box's OK would.
+// "PROGRAM: CAPTION: TEXT" on stderr, or "PROGRAM: TEXT" where the caption
+// only names the program (the application title); answers as OK would.
 int MessageOnStderr(const char* program, const std::string& text, const std::string& caption);
 
 }  // namespace lumaris::platform::posix

@@ -2,7 +2,8 @@
 # The settings dialog and version box of the real program under an Xvfb of
 # its own: window and client size, storing a fixed time by mouse and by
 # keyboard, Esc storing nothing, the version box, and exit code 0 after OK,
-# Cancel and the close box.
+# Cancel and the close box; English captions for a Japanese locale where no
+# font has the Japanese glyphs.
 # Usage: dialog_e2e.sh PATH/TO/lumaris PATH/TO/x_close
 LUMARIS=$1
 X_CLOSE=$2
@@ -95,5 +96,41 @@ fi
 check "the dialog is still open" exited_with $DIALOG_PID 0 running
 xdotool mousemove $((X + 385)) $((Y + 58)) click 1   # Cancel
 check "Cancel exits 0" exited_with $DIALOG_PID 5 0
+
+# shots LANG NAME: the dialog and its version box under that locale, as
+# NAME-dialog.png and NAME-version.png.
+shots() {
+  fresh_settings "shots-$2"
+  LANG=$1 LANGUAGE= LC_ALL= LC_MESSAGES= "$LUMARIS" /c 2>>"$E2E_TMP/lumaris.err" &
+  DIALOG_PID=$!
+  local win box
+  win=$(wait_for_window --name 'Lumaris Settings') || return 1
+  eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(X|Y)=')"
+  sleep 0.3
+  import -window "$win" "$E2E_TMP/$2-dialog.png"
+  xdotool mousemove $((X + 385)) $((Y + 92)) click 1   # Version
+  box=$(wait_for_window --name 'Version Information') || return 1
+  sleep 0.3
+  import -window "$box" "$E2E_TMP/$2-version.png"
+  poll 5 focus_on "$box"
+  xdotool key Return
+  "$X_CLOSE" "$win"
+  exited_with $DIALOG_PID 5 0
+}
+# With the IPA fonts a Japanese locale shows the Japanese captions; where no
+# installed font has their glyphs, the English ones, pixel for pixel as under
+# an English locale (no rows of boxes).
+check "the dialog opens under an English locale" shots en_US.UTF-8 en
+check "... and under a Japanese one" shots ja_JP.UTF-8 ja
+d=$(pixels_differing "$E2E_TMP/en-dialog.png" "$E2E_TMP/ja-dialog.png")
+check "with Japanese fonts the Japanese dialog is not the English one ($d pixels differ)" test "$d" != 0
+fonts_without_japanese
+check "without Japanese fonts: the dialog opens under an English locale" shots en_US.UTF-8 en-nofont
+check "... and under a Japanese one" shots ja_JP.UTF-8 ja-nofont
+for part in dialog version; do
+  d=$(pixels_differing "$E2E_TMP/en-nofont-$part.png" "$E2E_TMP/ja-nofont-$part.png")
+  check "without Japanese fonts the Japanese locale's $part is the English one ($d pixels differ)" test "$d" = 0
+done
+unset FONTCONFIG_FILE
 [ "$FAILURES" -ne 0 ] && [ -s "$E2E_TMP/lumaris.err" ] && { echo "the program said:"; cat "$E2E_TMP/lumaris.err"; }
 finish

@@ -9,9 +9,6 @@ SNAPSHOT=$2
 source "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb 1024x768
 
-# pixels FILE GEOMETRY: the colours of a crop, one per line.
-pixels() { convert "$1" -crop "$2" +repage txt:- | tail -n +2 | awk '{print $3}'; }
-
 write_settings() {  # write_settings HOUR MINUTE-INDEX [SEAGULLS (0)]
   mkdir -p "$XDG_CONFIG_HOME/lumaris"
   printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"speed"=dword:00000064\r\n"stopmove"=dword:00000000\r\n"time"=dword:00000001\r\n"hour"=dword:%08x\r\n"minute"=dword:%08x\r\n"airplane"=dword:00000000\r\n"seagull"=dword:%08x\r\n' \

@@ -5,18 +5,17 @@
 # tool renders it, every monitor gets its own scene at its own size, a flag
 # overrides a stored setting without writing the file, deactivating ends the
 # front end with 0 within a second, and a resized window restarts the scene.
-# Usage: xscreensaver_e2e.sh PATH/TO/lumaris-xscreensaver PATH/TO/lumaris-snapshot
+# Its own window ends by Escape, q or the window manager's close.
+# Usage: xscreensaver_e2e.sh PATH/TO/lumaris-xscreensaver PATH/TO/lumaris-snapshot PATH/TO/x_close
 FRONT=$1
 SNAPSHOT=$2
+X_CLOSE=$3
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: needs root (the daemon is started as another user)"
   exit 77
 fi
 source "$(dirname "$0")/xvfb_lib.sh"
 USER_NAME=nobody
-
-# pixels FILE GEOMETRY: the colours of a crop, one per line.
-pixels() { convert "$1" -crop "$2" +repage txt:- | tail -n +2 | awk '{print $3}'; }
 
 # same_pixels WHAT SCREEN SNAPSHOT CROP [SCREEN-OFFSET-X]: a crop of the
 # snapshot equals the same crop of the screen, shifted right by the offset.
@@ -167,6 +166,40 @@ import -window root "$E2E_TMP/gulls.png"
 "$SNAPSHOT" --size 1024x768 --time 12:00 --set seagull=1 --frames 30 --out "$E2E_TMP/snap-gulls.png"
 check_one_frame_of_moving_parts "the screen" "$E2E_TMP/gulls.png" "$E2E_TMP/snap-gulls.png"
 deactivate_and_check one
+
+# The user's own way in, while the daemon runs: --add-to-xscreensaver
+# --select puts the front end after a list of the user's own (a turned-off GL
+# hack, a named one), activating shows it, and --remove-from-xscreensaver
+# gives every line back but the mode and the choice.
+cat >"$HOME_DIR/.xscreensaver" <<'EOT'
+# the user's own
+mode:		random
+selected:	1
+lock:		False
+splash:		False
+fade:		False
+unfade:		False
+programs:								      \
+				maze --root				    \n\
+- GL: 				superquadrics --root			    \n\
+  "Swirly"  			swirl --root				    \n
+EOT
+chown "$USER_NAME" "$HOME_DIR/.xscreensaver"
+cp "$HOME_DIR/.xscreensaver" "$E2E_TMP/own-before"
+check "--add-to-xscreensaver --select, run by the user" as_user "$FRONT" --add-to-xscreensaver --select
+check "... puts it fourth in the list and selects it" bash -c \
+  "grep -qx '  \"Lumaris\"  $FRONT --root  \\\\n' '$HOME_DIR/.xscreensaver' && grep -qx 'selected:	3' '$HOME_DIR/.xscreensaver'"
+sleep 1.1  # the daemon sees a change by the file's time, in seconds
+as_user xscreensaver-command -activate >/dev/null
+check "activating runs the front end the file names" poll 10 bash -c "[ \$(pgrep -f -x '$FRONT --root' | wc -l) -ge 1 ]"
+poll 10 drawn "$E2E_TMP/added.png" 0 || true
+same_pixels "added by the user" "$E2E_TMP/added.png" "$E2E_TMP/snap-1024.png" 1x487+0+0
+as_user xscreensaver-command -deactivate >/dev/null
+check "deactivating ends it" poll 10 bash -c "[ \$(pgrep -f -x '$FRONT --root' | wc -l) -eq 0 ]"
+check "--remove-from-xscreensaver, run by the user" as_user "$FRONT" --remove-from-xscreensaver
+check "... gives back every line but mode and selected" \
+  diff <(grep -v -E '^(mode|selected):' "$E2E_TMP/own-before") <(grep -v -E '^(mode|selected):' "$HOME_DIR/.xscreensaver")
+check "... and the mode is random again" grep -qx 'mode:		random' "$HOME_DIR/.xscreensaver"
 write_programs
 stop_daemon
 stop_xvfb
@@ -205,6 +238,21 @@ check "the resized window is 640x480" test "$(identify -format '%wx%h' "$E2E_TMP
 same_pixels "after the resize" "$E2E_TMP/resized.png" "$E2E_TMP/snap-640.png" 1x300+0+0
 kill -INT "$pid"
 check "SIGINT ends it with exit code 0" exited_with "$pid" 2 0
+# Escape, q, and the close a window manager sends (WM_DELETE_WINDOW, which
+# the window says it takes): each ends it with 0.
+for how in Escape q close; do
+  "$FRONT" --window 2>>"$E2E_TMP/window.err" &
+  pid=$!
+  win=$(wait_for_window --name Lumaris) || win=""
+  if [ "$how" = close ]; then
+    check "its window takes WM_DELETE_WINDOW" bash -c "xprop -id '$win' WM_PROTOCOLS | grep -q WM_DELETE_WINDOW"
+    "$X_CLOSE" "$win"
+  else
+    xdotool windowfocus --sync "$win" key "$how"
+  fi
+  check "$how ends --window with exit code 0" exited_with "$pid" 3 0
+  kill "$pid" 2>/dev/null || true
+done
 if [ "$FAILURES" -ne 0 ]; then
   echo "the daemon said:"; cat "$E2E_TMP/daemon.log"
   echo "the front end said:"; cat "$E2E_TMP/window.err"

@@ -126,6 +126,35 @@ exited_with() {
   [ "$EXITED" = "$3" ]
 }
 
+# fonts_without_japanese: a fontconfig configuration holding every installed
+# font but those with Japanese glyphs (as on a lean install), in FONTCONFIG_FILE.
+fonts_without_japanese() {
+  local dir=$E2E_TMP/fonts-without-japanese file
+  mkdir -p "$dir/fonts" "$dir/cache"
+  comm -23 <(fc-list --format '%{file}\n' | sort -u) <(fc-list :lang=ja --format '%{file}\n' | sort -u) |
+    while read -r file; do ln -sf "$file" "$dir/fonts/"; done
+  cat >"$dir/fonts.conf" <<EOT
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$dir/fonts</dir>
+  <cachedir>$dir/cache</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+EOT
+  export FONTCONFIG_FILE=$dir/fonts.conf
+}
+
+# pixels_differing A B: how many pixels of two pictures of one size differ.
+pixels_differing() {
+  local said
+  said=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+  echo "${said%% *}"
+}
+
+# pixels FILE GEOMETRY: the colours of a crop, one per line.
+pixels() { convert "$1" -crop "$2" +repage txt:- | tail -n +2 | awk '{print $3}'; }
+
 # screen_hash: a digest of the whole screen's pixels.
 screen_hash() { xwd -silent -root 2>/dev/null | md5sum; }
 

@@ -3,24 +3,30 @@
 #   lint:    it holds the right files and dependencies, and Debian's tools
 #            accept it: lintian --pedantic -I without a line, appstreamcli,
 #            desktop-file-validate.
-#   install: dpkg -i installs it, the programs run from /usr without the
-#            build tree and the man pages work; dpkg -r removes every file.
-#            Needs root and no lumaris package installed before.
+#   install: dpkg installs it, the programs run from /usr without the build
+#            tree and the man pages work; dpkg -r removes every file. It goes
+#            into a throwaway root (dpkg --root) and leaves this machine's
+#            own system alone, unless LUMARIS_PACKAGE_INSTALL=system asks
+#            for the real install (CI does, in its fresh Debian), which
+#            needs root and no lumaris package installed before.
 # Usage: deb_test.sh BUILD-DIR lint|install
 set -uo pipefail
 BUILD=$1
 MODE=$2
 source "$(dirname "$0")/../check_lib.sh"
-if [ "$MODE" = install ] && [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: needs root (it installs the package on this machine)"
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+system=0
+[ "$MODE" = install ] && [ "${LUMARIS_PACKAGE_INSTALL:-}" = system ] && system=1
+if [ "$system" = 1 ] && [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: needs root (LUMARIS_PACKAGE_INSTALL=system installs the package on this machine)"
   exit 77
 fi
-if [ "$MODE" = install ] && dpkg-query -W -f='${Status}' lumaris 2>/dev/null | grep -q "install ok installed"; then
+if [ "$system" = 1 ] && dpkg-query -W -f='${Status}' lumaris 2>/dev/null | grep -q "install ok installed"; then
   echo "SKIP: a lumaris package is installed already; it is left alone"
   exit 77
 fi
 tmp=$(mktemp -d /tmp/lumaris-deb-XXXXXX)
-trap 'rm -rf "$tmp"; [ "$MODE" = install ] && dpkg -r lumaris >/dev/null 2>&1; true' EXIT
+trap 'rm -rf "$tmp"; [ "$system" = 1 ] && dpkg -r lumaris >/dev/null 2>&1; true' EXIT
 
 (cd "$BUILD" && cpack -G DEB -B "$tmp" >"$tmp/cpack.log" 2>&1)
 deb=$(ls "$tmp"/lumaris_*_amd64.deb 2>/dev/null | head -n1)
@@ -29,9 +35,13 @@ check "cpack builds lumaris_<version>_amd64.deb (${deb##*/})" test -n "$deb"
 
 if [ "$MODE" = lint ]; then
   files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-  for f in ./usr/bin/lumaris ./usr/bin/lumaris-wayland ./usr/libexec/xscreensaver/lumaris-xscreensaver \
+  icons=""
+  for size in 16 22 24 32 48 64 128 256; do icons="$icons ./usr/share/icons/hicolor/${size}x${size}/apps/lumaris.png"; done
+  for f in ./usr/bin/lumaris ./usr/bin/lumaris-wayland ./usr/bin/lumaris-snapshot \
+           ./usr/libexec/xscreensaver/lumaris-xscreensaver ./usr/share/man/man1/lumaris-snapshot.1.gz $icons \
            ./usr/share/xscreensaver/config/lumaris-xscreensaver.xml \
-           ./usr/share/applications/lumaris-settings.desktop ./usr/share/metainfo/com.corvanta.lumaris.metainfo.xml \
+           ./usr/share/applications/lumaris-settings.desktop ./usr/share/applications/screensavers/lumaris.desktop \
+           ./usr/share/metainfo/com.corvanta.lumaris.metainfo.xml \
            ./usr/share/man/man1/lumaris.1.gz ./usr/share/man/man1/lumaris-wayland.1.gz \
            ./usr/share/man/man6/lumaris-xscreensaver.6.gz \
            ./usr/share/doc/lumaris/changelog.gz ./usr/share/doc/lumaris/copyright \
@@ -54,6 +64,24 @@ if [ "$MODE" = lint ]; then
   xml=$tmp/root/usr/share/xscreensaver/config/lumaris-xscreensaver.xml
   check "the options file names the command it is found by" grep -q '<screensaver name="lumaris-xscreensaver"' "$xml"
   check "the options file has its description" grep -q '<_description>' "$xml"
+  check "... ending with its author and year, as Debian's hacks' do" grep -qx 'Written by Corvanta; [0-9]\{4\}\.' "$xml"
+  for entry in usr/share/applications/lumaris-settings.desktop usr/share/applications/screensavers/lumaris.desktop \
+               etc/xdg/autostart/lumaris-wayland.desktop; do
+    check "${entry##*/} names the package's icon" grep -qx 'Icon=lumaris' "$tmp/root/$entry"
+  done
+  # The icons are the drawing lumaris.scr's icon is made of: its 32 pixels
+  # equal the Windows icon's, and each has its directory's size.
+  if command -v icotool >/dev/null; then
+    icotool -x -w 32 -h 32 -o "$tmp/ico32.png" "$SOURCE/cmake/packaging/lumaris.ico" 2>/dev/null
+    differ=$(compare -metric AE "$tmp/ico32.png" "$tmp/root/usr/share/icons/hicolor/32x32/apps/lumaris.png" null: 2>&1)
+    check "the 32-pixel icon is the Windows icon's 32-pixel image ($differ pixels differ)" test "$differ" = 0
+  else
+    echo "SKIP: icotool is not installed (scripts/deps.sh test installs it); the icon is not compared"
+  fi
+  for size in 16 22 24 32 48 64 128 256; do
+    png=$tmp/root/usr/share/icons/hicolor/${size}x${size}/apps/lumaris.png
+    check "the ${size}x${size} icon is ${size}x${size}" test "$(identify -format '%wx%h' "$png" 2>/dev/null)" = "${size}x${size}"
+  done
 
   lintian --pedantic -I --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1
   # (Run as root it says so first; that is about the machine, not the package.)
@@ -65,6 +93,10 @@ if [ "$MODE" = lint ]; then
   appstreamcli --version | grep -qE 'version: 0\.' && known=': unknown-tag developer$'
   check "appstreamcli has no remark on it" bash -c "! grep -E '^[IWEP]: ' '$tmp/appstream.log' | grep -vE '$known'"
   check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$tmp/root/usr/share/applications/lumaris-settings.desktop"
+  mate=$tmp/root/usr/share/applications/screensavers/lumaris.desktop
+  check "desktop-file-validate accepts MATE's saver entry" desktop-file-validate "$mate"
+  check "... which runs the front end where it is installed" bash -c \
+    "grep -qx 'Exec=/usr/libexec/xscreensaver/lumaris-xscreensaver' '$mate' && test -x '$tmp/root/usr/libexec/xscreensaver/lumaris-xscreensaver'"
   # Off until the user turns them on: the unit is not enabled by the package
   # (no maintainer script), the autostart entry is hidden.
   unit=$tmp/root/usr/lib/systemd/user/lumaris-wayland.service
@@ -84,21 +116,41 @@ if [ "$MODE" = lint ]; then
   exit 0
 fi
 
-check "dpkg -i installs it" dpkg -i "$deb" >"$tmp/dpkg.log" 2>&1
-installed=$(dpkg -L lumaris | while read -r p; do [ -f "$p" ] && echo "$p"; done)
+# The installed system: this machine's own, or a throwaway root holding the
+# package alone (the programs run on this machine's libraries).
+if [ "$system" = 1 ]; then
+  root="" dpkg=(dpkg)
+else
+  root=$tmp/system
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/log"
+  : >"$root/var/lib/dpkg/status"
+  dpkg=(dpkg --root="$root" --log="$root/var/log/dpkg.log" --force-depends --force-not-root)
+  echo "(into the throwaway root $root; LUMARIS_PACKAGE_INSTALL=system installs it on this machine)"
+fi
+logged() { "$@" >>"$tmp/dpkg.log" 2>&1; }
+check "dpkg -i installs it" logged "${dpkg[@]}" -i "$deb"
+installed=$("${dpkg[@]}" -L lumaris 2>/dev/null | while read -r p; do [ -f "$root$p" ] && echo "$p"; done)
+check "it installed files ($(wc -w <<<"$installed"))" test -n "$installed"
+bin=$root/usr/bin
 cd /
-check "lumaris --help runs from /usr/bin and ends with 0" bash -c "env -i PATH=/usr/bin:/bin lumaris --help | grep -q '^usage: lumaris'"
-check "lumaris-xscreensaver --help runs from libexec" bash -c "/usr/libexec/xscreensaver/lumaris-xscreensaver --help | grep -q '^usage:'"
-check "lumaris-wayland --help runs from /usr/bin" bash -c "env -i PATH=/usr/bin:/bin lumaris-wayland --help | grep -q '^usage: lumaris-wayland'"
-check "none names the build tree" bash -c "! ldd /usr/bin/lumaris /usr/bin/lumaris-wayland /usr/libexec/xscreensaver/lumaris-xscreensaver | grep -q '$BUILD'"
-check "man lumaris works" bash -c "MANPAGER=cat man lumaris 2>/dev/null | grep -q 'sea scene'"
-check "man 6 lumaris-xscreensaver works" bash -c "MANPAGER=cat man 6 lumaris-xscreensaver 2>/dev/null | grep -q 'XSCREENSAVER_WINDOW'"
-check "man lumaris-wayland lists the stop rules' options" bash -c "MANPAGER=cat man lumaris-wayland 2>/dev/null | grep -q 'no-stop-on-move'"
+check "lumaris --help runs from /usr/bin and ends with 0" bash -c "env -i PATH='$bin':/bin '$bin/lumaris' --help | grep -q '^usage: lumaris'"
+check "lumaris-xscreensaver --help runs from libexec" bash -c "'$root/usr/libexec/xscreensaver/lumaris-xscreensaver' --help | grep -q '^usage:'"
+check "lumaris-wayland --help runs from /usr/bin" bash -c "env -i PATH='$bin':/bin '$bin/lumaris-wayland' --help | grep -q '^usage: lumaris-wayland'"
+check "lumaris-snapshot draws a picture from /usr/bin" bash -c \
+  "env -i PATH='$bin':/bin HOME='$tmp' '$bin/lumaris-snapshot' --size 64x48 --time 12:00 --out '$tmp/shot.png' && test -s '$tmp/shot.png'"
+check "none names the build tree" bash -c "! ldd '$bin/lumaris' '$bin/lumaris-wayland' '$bin/lumaris-snapshot' '$root/usr/libexec/xscreensaver/lumaris-xscreensaver' | grep -q '$BUILD'"
+man_page() { MANPAGER=cat MANPATH="$root/usr/share/man" man "$@" 2>/dev/null; }
+check "man lumaris works" bash -c "$(declare -f man_page); root='$root'; man_page lumaris | grep -q 'sea scene'"
+check "man 6 lumaris-xscreensaver works" bash -c "$(declare -f man_page); root='$root'; man_page 6 lumaris-xscreensaver | grep -q 'XSCREENSAVER_WINDOW'"
+check "man lumaris-wayland lists the stop rules' options" bash -c "$(declare -f man_page); root='$root'; man_page lumaris-wayland | grep -q 'no-stop-on-move'"
+check "man lumaris-snapshot works" bash -c "$(declare -f man_page); root='$root'; man_page lumaris-snapshot | grep -q 'without a display'"
 
-check "dpkg -r removes it" dpkg -r lumaris >>"$tmp/dpkg.log" 2>&1
+check "dpkg -r removes it" logged "${dpkg[@]}" -r lumaris
 conffiles=" /etc/xdg/autostart/lumaris-wayland.desktop "
 left=""
-for p in $installed; do [[ "$conffiles" != *" $p "* ]] && [ -e "$p" ] && left="$left $p"; done
+for p in $installed; do [[ "$conffiles" != *" $p "* ]] && [ -e "$root$p" ] && left="$left $p"; done
 check "every file it installed but its conffile is gone${left:+ (left:$left)}" test -z "$left"
-check "dpkg --purge removes the conffile too" bash -c "dpkg --purge lumaris >>'$tmp/dpkg.log' 2>&1 && ! test -e /etc/xdg/autostart/lumaris-wayland.desktop"
+logged "${dpkg[@]}" --purge lumaris
+check "dpkg --purge removes the conffile too" test ! -e "$root/etc/xdg/autostart/lumaris-wayland.desktop"
+[ "$FAILURES" -eq 0 ] || { echo "dpkg said:"; cat "$tmp/dpkg.log"; }
 finish

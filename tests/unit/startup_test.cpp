@@ -8,6 +8,7 @@
 #include "platform/posix/front_end_desktop.h"
 #include "saver/lumaris_window.h"
 #include "settings/lumaris_set.h"
+#include "platform/posix/stderr_message.h"
 
 namespace {
 
@@ -75,8 +76,28 @@ TEST_F(StartupTest, AFrontEndSaysItsErrorBoxOnStderr) {
     OwnScreen desktop;
     testing::internal::CaptureStderr();
     EXPECT_EQ(lumaris::app::RunLumaris({"/s"}, {backend, backend, widgets, desktop, backend}), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "lumaris-test: Lumaris: Out of system resources\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "lumaris-test: Out of system resources\n");
     EXPECT_TRUE(backend.messageBoxes.empty());
+}
+
+// The program's name once: a caption that only names it is left out.
+TEST(MessageOnStderr, NamesTheProgramOnce) {
+    struct Case {
+        const char* program;
+        const char* caption;
+        const char* expected;
+    } cases[] = {
+        {"lumaris", "Lumaris", "lumaris: cannot open\n"},
+        {"lumaris-wayland", "Lumaris", "lumaris-wayland: cannot open\n"},
+        {"lumaris", "", "lumaris: cannot open\n"},
+        {"lumaris", "Error", "lumaris: Error: cannot open\n"},
+        {"lumaris", "Lumaris Settings", "lumaris: Lumaris Settings: cannot open\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        lumaris::platform::posix::MessageOnStderr(c.program, "cannot open", c.caption);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected) << c.program << " / " << c.caption;
+    }
 }
 
 TEST_F(StartupTest, SaverModeRunsTheWindowUntilAKeyStopsIt) {

@@ -1,9 +1,11 @@
 // lumaris-icon FILE.ico: writes the version box's 32x32 picture as the icon
 // of lumaris.scr (cmake/packaging/lumaris.ico) at 16, 24, 32, 48 and 256
 // pixels, each scaled from that one drawing by area; the 256 as PNG, the
-// others as 32-bit bitmaps.
+// others as 32-bit bitmaps. lumaris-icon --png SIZE FILE.png: the same
+// drawing at one size, as the desktops' icon theme takes it.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -56,12 +58,22 @@ bool PngImage(const TBitmap& icon, const std::string& scratch, std::vector<unsig
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: lumaris-icon FILE.ico\n", stderr);
+    const bool png = argc == 4 && std::string(argv[1]) == "--png";
+    const int pngSize = png ? std::atoi(argv[2]) : 0;
+    if (argc != 2 && !(png && pngSize >= 16 && pngSize <= 1024)) {
+        std::fputs("usage: lumaris-icon FILE.ico | lumaris-icon --png SIZE FILE.png (16 .. 1024)\n", stderr);
         return 2;
     }
-    const std::string path = argv[1];
     const TBitmap drawing = MakeAboutIcon();
+    if (png) {
+        std::string error;
+        if (!lumaris::tools::WritePng(lumaris::tools::AreaScaled(drawing, pngSize, pngSize), argv[3], error)) {
+            std::fprintf(stderr, "lumaris-icon: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    const std::string path = argv[1];
     std::vector<std::vector<unsigned char>> images;
     for (int size : kSizes) {
         const TBitmap icon = lumaris::tools::AreaScaled(drawing, size, size);

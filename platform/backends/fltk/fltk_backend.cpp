@@ -25,6 +25,7 @@
 #include "platform/form.h"
 #include "platform/form_pictures.h"
 #include "platform/image.h"
+#include "platform/posix/stderr_message.h"
 
 namespace lumaris::platform::fltk {
 namespace {
@@ -448,10 +449,7 @@ int FltkBackend::MessageBox(const std::string& text, const std::string& caption,
         } catch (const std::runtime_error&) {
         }
     }
-    if (displayFailed_) {  // nowhere to show it
-        std::fprintf(stderr, "lumaris: %s: %s\n", caption.c_str(), text.c_str());
-        return IDOK;
-    }
+    if (displayFailed_) return posix::MessageOnStderr("lumaris", text, caption);  // nowhere to show it
     // With a colour map (an 8-bit display) the box's text comes out as black
     // bars: it is said on stderr instead of being drawn unreadable.
     if (fl_visual->c_class != TrueColor && fl_visual->c_class != DirectColor) {

@@ -24,6 +24,7 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/peer_registry.h"
+#include "platform/backends/fltk/caption_fonts.h"
 #include "platform/posix/message_catalog.h"
 
 namespace lumaris::platform::fltk {
@@ -356,7 +357,9 @@ Fl_Font FontFor(const TFont& font) {
     return mincho ? (bold ? kMinchoBold : kMincho) : (bold ? kGothicBold : kGothic);
 }
 
-const std::string& Shown(const std::string& caption) { return posix::UserCatalog().Translate(caption); }
+const std::string& Shown(const std::string& caption) {
+    return posix::UserCatalog(FontsShowCaptions).Translate(caption);
+}
 
 void BuildWidgets(TForm& form) { BuildChildren(form); }
 

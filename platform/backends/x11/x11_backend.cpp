@@ -1,5 +1,7 @@
 #include "platform/backends/x11/x11_backend.h"
 
+#include <X11/keysym.h>
+
 #include "platform/application.h"
 #include "platform/posix/stop_request.h"
 #include "platform/xlib/x_errors.h"
@@ -36,8 +38,7 @@ void X11Backend::RunMessageLoop() {
 
 void X11Backend::HandlePendingEvents(const std::function<bool()>& done) {
     if (posix::StopRequested()) {
-        finished_ = true;
-        Application.Terminate();
+        Finish();
         return;
     }
     // One read of what the connection holds, then the events it brought.
@@ -90,13 +91,28 @@ void X11Backend::HandleEvent(XEvent& event) {
                 Application.Terminate();
             }
             break;
+        case KeyPress: {
+            // Only a window of its own asks for keys; the daemon's windows do not.
+            const KeySym key = XLookupKeysym(&event.xkey, 0);
+            if (key == XK_Escape || key == XK_q) Finish();
+            break;
+        }
+        case ClientMessage:
+            if (event.xclient.message_type == XInternAtom(display_, "WM_PROTOCOLS", True) &&
+                Atom(event.xclient.data.l[0]) == XInternAtom(display_, "WM_DELETE_WINDOW", True))
+                Finish();
+            break;
         case DestroyNotify:
             xlib::NoteDestroyed(event);
-            finished_ = true;
-            Application.Terminate();
+            Finish();
             break;
         default: break;
     }
+}
+
+void X11Backend::Finish() {
+    finished_ = true;
+    Application.Terminate();
 }
 
 void X11Backend::FormShown(TForm& form) { shown_ = &form; }

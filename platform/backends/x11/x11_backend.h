@@ -1,7 +1,8 @@
 // A thin Xlib backend for running inside the xscreensaver daemon: the saver
 // window's scene is drawn into a window the daemon (or the caller) names,
 // whose size is the screen size. Input belongs to the daemon, so no stop rule
-// ever fires; errors go to stderr.
+// ever fires (a window of its own ends by Escape, q or its close); errors go
+// to stderr.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -54,6 +55,7 @@ protected:
 
 private:
     void HandleEvent(XEvent& event);
+    void Finish();  // the program ends
     void PresentForm();
 
     posix::PosixServices services_;
