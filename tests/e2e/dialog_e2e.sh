@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The settings dialog and version box of the real program under an Xvfb of
 # its own: window and client size, storing a fixed time by mouse and by
-# keyboard, Esc storing nothing, the version box, and exit code 0 after OK,
-# Cancel and the close box.
+# keyboard, Esc storing nothing, the version box, exit code 0 after OK,
+# Cancel and the close box, and the error box of an OK that cannot store.
 # Usage: dialog_e2e.sh PATH/TO/lumaris PATH/TO/x_close
 LUMARIS=$1
 X_CLOSE=$2
@@ -95,5 +95,57 @@ fi
 check "the dialog is still open" exited_with $DIALOG_PID 0 running
 xdotool mousemove $((X + 385)) $((Y + 58)) click 1   # Cancel
 check "Cancel exits 0" exited_with $DIALOG_PID 5 0
+# OK where the settings cannot be written: the error box, the dialog stays
+# with the user's choice and the stored file stays whole; once the place is
+# writable again, OK stores that choice. As root (who writes whatever the
+# permissions) the place is a small tmpfs of the case's own.
+trap 'umount -l "$E2E_TMP"/unwritable-* 2>/dev/null; e2e_cleanup' EXIT
+read_only() {
+  if [ "$(id -u)" -eq 0 ]; then mount -o "remount,$1" "$XDG_CONFIG_HOME"
+  else chmod "$([ "$1" = ro ] && echo 0555 || echo 0755)" "$XDG_CONFIG_HOME/lumaris"; fi
+}
+full_disk() {
+  if [ "$1" = on ]; then dd if=/dev/zero of="$XDG_CONFIG_HOME/filler" bs=4k 2>/dev/null || true
+  else rm -f "$XDG_CONFIG_HOME/filler"; fi
+}
+unwritable() {  # unwritable WHAT SWITCH ON OFF
+  local what=$1 on=$3 off=$4
+  fresh_settings "unwritable-$2"
+  if [ "$(id -u)" -eq 0 ]; then
+    mount -t tmpfs -o size=64k,mode=0755 tmpfs "$XDG_CONFIG_HOME" || { echo "SKIP: $what: no tmpfs could be mounted"; return; }
+  elif [ "$2" = full_disk ]; then
+    echo "SKIP: $what: needs root to mount a small tmpfs"; return
+  fi
+  open_dialog /c
+  xdotool key Escape                  # the reading wrote the defaults
+  exited_with $DIALOG_PID 5 0
+  "$2" "$on"
+  local before
+  before=$(md5sum < "$(settings_file)")
+  open_dialog /c
+  click 16 309                        # seagulls on
+  xdotool mousemove $((X + 385)) $((Y + 24)) click 1   # OK
+  local box
+  box=$(wait_for_window --name Error 5) || box=""
+  check "$what: OK shows the error box" test -n "$box"
+  check "$what: the dialog stays open" exited_with $DIALOG_PID 0 running
+  check "$what: the stored file is as it was" test "$(md5sum < "$(settings_file)")" = "$before"
+  if [ -n "$box" ]; then
+    poll 5 focus_on "$box"
+    xdotool key Return
+    box_gone() { [ -z "$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null)" ]; }
+    check "$what: Enter closes the error box" poll 5 box_gone
+  fi
+  "$2" "$off"
+  poll 5 focus_on "$WIN" || true
+  xdotool mousemove $((X + 385)) $((Y + 24)) click 1   # OK again
+  check "$what: OK again, once writable, exits 0" exited_with $DIALOG_PID 5 0
+  check "$what: and stores the seagulls kept in the dialog" stored seagull 00000001
+  [ "$(id -u)" -eq 0 ] && umount "$XDG_CONFIG_HOME"
+  return 0
+}
+unwritable "a read-only settings folder" read_only ro rw
+unwritable "a full file system" full_disk on off
+
 [ "$FAILURES" -ne 0 ] && [ -s "$E2E_TMP/lumaris.err" ] && { echo "the program said:"; cat "$E2E_TMP/lumaris.err"; }
 finish

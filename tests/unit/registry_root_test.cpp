@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -169,4 +170,45 @@ TEST_F(RegistryAsRootTest, ALinkSwappedInDuringTwoHundredSavesNeverLandsOutsideT
             outside.push_back(entry.path().string());
     EXPECT_EQ(outside, std::vector<std::string>{});
     EXPECT_EQ(NotTheUsers(home), std::vector<std::string>{});
+}
+
+TEST_F(RegistryAsRootTest, AnotherUserCanNeitherOpenTheLockNorStopTheSavesByLockingTheFolder) {
+    // Root's own folder as `mkdir -p` makes it, readable by everybody.
+    const fs::path own = temp.path / "root-config";
+    fs::create_directories(own);
+    ASSERT_EQ(chmod(own.c_str(), 0755), 0);
+    FileRegistryStorage impatient(own.string(), 300);
+    backend.registry = &impatient;
+    Save(100);
+    // The other user locks the folder and tries the lock file.
+    int said[2];
+    ASSERT_EQ(pipe(said), 0);
+    const pid_t other = AsUser([&] {
+        const int folder = open(own.c_str(), O_RDONLY | O_DIRECTORY);
+        const bool locked = folder >= 0 && flock(folder, LOCK_EX | LOCK_NB) == 0;
+        const bool lockOpened = open((own / "registry.lock").c_str(), O_RDONLY) >= 0;
+        const char report[2] = {char('0' + locked), char('0' + lockOpened)};
+        if (write(said[1], report, 2) != 2) _exit(1);
+        pause();
+    });
+    char report[2] = {};
+    ASSERT_EQ(read(said[0], report, 2), 2);
+    EXPECT_EQ(report[0], '1');  // the folder's own lock is no longer the one that counts
+    EXPECT_EQ(report[1], '0') << "the other user opened the lock file";
+    HKEY key = lumaris::store::OpenSettingsKey();
+    EXPECT_NE(key, nullptr);
+    EXPECT_TRUE(backend.messageBoxes.empty());
+    if (key) {
+        lumaris::store::WriteSetting(key, "speed", 700);
+        EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    }
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    close(said[0]);
+    close(said[1]);
+    EXPECT_NE(ReadFile(own / "registry.reg").find("\"speed\"=dword:000002bc"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(stat((own / "registry.lock").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, 0u);
 }
