@@ -13,6 +13,7 @@
 
 #include "file_fixture.h"
 #include "headless_fixture.h"
+#include "platform/posix/file_identity.h"
 #include "platform/winapi.h"
 #include "store/settings_store.h"
 
@@ -363,5 +364,54 @@ TEST_F(RegistryFileTest, ASaveThatCannotBeWrittenIsReportedAndTheStoredFileStays
                   0)
             << c.what;
         EXPECT_EQ(ReadFile(File()), content) << c.what;
+    }
+}
+
+TEST_F(RegistryFileTest, LinksOnTheWayToTheFolderLeadWhereTheKernelWouldTakeThem) {
+    const fs::path t = temp.path;
+    fs::create_directories(t / "real" / "deep");
+    WriteFile(t / "file", "");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int error;  // 0: opens what stat(2) finds at the path
+    };
+    const Case cases[] = {
+        {"a relative link", [&] { fs::create_symlink("real", t / "config"); }, 0},
+        {"an absolute link", [&] { fs::create_symlink(t / "real", t / "config"); }, 0},
+        {"a link to a link with ..",
+         [&] {
+             fs::create_symlink("real/deep", t / "hop");
+             fs::create_symlink("hop/../deep/..", t / "config");
+         },
+         0},
+        {"a link to itself", [&] { fs::create_symlink("config", t / "config"); }, ELOOP},
+        {"a link to a file", [&] { fs::create_symlink("file", t / "config"); }, ENOTDIR},
+        {"a dangling link", [&] { fs::create_symlink("gone", t / "config"); }, ENOENT},
+    };
+    for (const Case& c : cases) {
+        fs::remove(t / "config");
+        fs::remove(t / "hop");
+        c.make();
+        for (bool create : {false, true}) {
+            lumaris::platform::posix::FileIdentityScope scope;
+            const int fd = lumaris::platform::posix::OpenDirectoryAs((t / "config").string(), create, scope);
+            const int error = errno;
+            struct stat opened {
+            }, expected{};
+            if (c.error) {
+                EXPECT_EQ(fd, -1) << c.what;
+                EXPECT_EQ(error, c.error) << c.what;
+                EXPECT_FALSE(fs::exists(t / "gone")) << c.what;  // a dangling link is not made real
+            } else {
+                ASSERT_GE(fd, 0) << c.what;
+                ASSERT_EQ(fstat(fd, &opened), 0);
+                ASSERT_EQ(stat((t / "config").c_str(), &expected), 0);
+                EXPECT_EQ(std::make_pair(opened.st_dev, opened.st_ino),
+                          std::make_pair(expected.st_dev, expected.st_ino))
+                    << c.what;
+            }
+            if (fd >= 0) close(fd);
+        }
     }
 }

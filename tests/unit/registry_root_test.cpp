@@ -15,6 +15,7 @@
 
 #include "file_fixture.h"
 #include "headless_fixture.h"
+#include "platform/posix/file_identity.h"
 #include "platform/winapi.h"
 #include "store/settings_store.h"
 
@@ -211,4 +212,34 @@ TEST_F(RegistryAsRootTest, AnotherUserCanNeitherOpenTheLockNorStopTheSavesByLock
     ASSERT_EQ(stat((own / "registry.lock").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(st.st_uid, 0u);
+}
+
+TEST_F(RegistryAsRootTest, ALinkAppearingWhileTheDirectoriesAreMadeIsNeverFollowedAsRoot) {
+    // Root's path runs through a folder others may write, group-writable as
+    // it were (no sticky bit: the kernel's protection of links is not asked).
+    const fs::path shared = temp.path / "shared", secret = temp.path / "secret";
+    fs::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+    fs::create_directory(secret);
+    ASSERT_EQ(chmod(secret.c_str(), 0700), 0);
+    const fs::path made = shared / "made";
+    // The other user puts a link to root's own directory where root is about
+    // to make one, and takes it away again, as fast as it can.
+    const pid_t racer = AsUser([&] {
+        for (;;) {
+            if (symlink(secret.c_str(), made.c_str()) == 0) unlink(made.c_str());
+        }
+    });
+    int opened = 0;
+    for (int trial = 0; trial < 3000 && fs::is_empty(secret); ++trial) {
+        lumaris::platform::posix::FileIdentityScope scope;
+        const int fd = lumaris::platform::posix::OpenDirectoryAs((made / "leaf").string(), true, scope);
+        if (fd >= 0) ++opened, close(fd);
+        std::error_code ec;
+        if (fs::is_directory(fs::symlink_status(made, ec))) fs::remove_all(made, ec);
+    }
+    kill(racer, SIGKILL);
+    waitpid(racer, nullptr, 0);
+    EXPECT_TRUE(fs::is_empty(secret)) << "root made a directory through the other user's link";
+    EXPECT_GT(opened, 0);  // and the walk still made its directories when no link was there
 }
