@@ -2,7 +2,8 @@
 # The settings dialog and version box of the real program under an Xvfb of
 # its own: window and client size, storing a fixed time by mouse and by
 # keyboard, Esc storing nothing, the version box, exit code 0 after OK,
-# Cancel and the close box, and the error box of an OK that cannot store.
+# Cancel and the close box, the error box of an OK that cannot store, and
+# root in another user's home leaving the toolkit's files there alone.
 # Usage: dialog_e2e.sh PATH/TO/lumaris PATH/TO/x_close
 LUMARIS=$1
 X_CLOSE=$2
@@ -146,6 +147,39 @@ unwritable() {  # unwritable WHAT SWITCH ON OFF
 }
 unwritable "a read-only settings folder" read_only ro rw
 unwritable "a full file system" full_disk on off
+
+# As root in a home that belongs to someone else (sudo leaves HOME), the
+# toolkit's own files there are used as the home's owner: a link planted as
+# ~/.fltk or as its options file leads nowhere root alone may write, and
+# nothing root-owned is left in the home (with no link either).
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: root in another user's home: needs root"
+else
+  chmod 0711 "$E2E_TMP"               # the user may pass through to the home
+  for plant in no folder file; do
+    home="$E2E_TMP/home-$plant" secret="$E2E_TMP/secret-$plant" rootfile="$E2E_TMP/rootfile-$plant"
+    mkdir -p "$home" "$secret"
+    chmod 0700 "$secret"
+    echo "root's own" >"$rootfile"
+    if [ $plant = folder ]; then
+      ln -s "$secret" "$home/.fltk"
+    elif [ $plant = file ]; then
+      mkdir -p "$home/.fltk/fltk.org"
+      ln -s "$rootfile" "$home/.fltk/fltk.org/fltk.prefs"
+    fi
+    chown -hR nobody: "$home"
+    XDG_CONFIG_HOME="" HOME="$home" open_dialog /c
+    check "root in a user's home ($plant link): the dialog opens" test -n "$WIN"
+    xdotool mousemove $((X + 385)) $((Y + 58)) click 1   # Cancel
+    check "root in a user's home ($plant link): Cancel exits 0" exited_with $DIALOG_PID 5 0
+    check "root in a user's home ($plant link): root's folder stays empty" test -z "$(ls -A "$secret")"
+    check "root in a user's home ($plant link): root's file stays as it was" test "$(cat "$rootfile")" = "root's own"
+    SEEN=$(find "$home" -user root | head -n3 | tr '\n' ' ')
+    check "root in a user's home ($plant link): nothing root-owned is left there" test -z "$SEEN"
+    check "root in a user's home ($plant link): the settings are the user's" \
+      test "$(stat -c %U "$home/.config/lumaris/registry.reg" 2>/dev/null)" = nobody
+  done
+fi
 
 [ "$FAILURES" -ne 0 ] && [ -s "$E2E_TMP/lumaris.err" ] && { echo "the program said:"; cat "$E2E_TMP/lumaris.err"; }
 finish
