@@ -100,7 +100,7 @@ check "Cancel exits 0" exited_with $DIALOG_PID 5 0
 # with the user's choice and the stored file stays whole; once the place is
 # writable again, OK stores that choice. As root (who writes whatever the
 # permissions) the place is a small tmpfs of the case's own.
-trap 'umount -l "$E2E_TMP"/unwritable-* 2>/dev/null; e2e_cleanup' EXIT
+trap 'umount -l "$E2E_TMP"/unwritable-* 2>/dev/null || true; e2e_cleanup' EXIT
 read_only() {
   if [ "$(id -u)" -eq 0 ]; then mount -o "remount,$1" "$XDG_CONFIG_HOME"
   else chmod "$([ "$1" = ro ] && echo 0555 || echo 0755)" "$XDG_CONFIG_HOME/lumaris"; fi

@@ -415,3 +415,30 @@ TEST_F(RegistryFileTest, LinksOnTheWayToTheFolderLeadWhereTheKernelWouldTakeThem
         }
     }
 }
+
+TEST_F(RegistryFileTest, ALockThatIsNoFileOfItsOwnIsNeverUsedAndNoSaveGoesWithoutIt) {
+    const std::string content = SettingsFile("\"speed\"=dword:00000064\r\n");
+    const fs::path lock = dir / "registry.lock", elsewhere = temp.path / "elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link", [&] { fs::create_symlink(elsewhere, lock); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }},
+        {"a directory", [&] { fs::create_directory(lock); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        WriteFile(File(), content);
+        c.make();
+        HKEY key = nullptr;
+        ASSERT_EQ(OpenKey(key), ERROR_SUCCESS) << c.what;  // read all the same
+        EXPECT_EQ(lumaris::store::QuerySetting(key, "speed"), std::optional(100)) << c.what;
+        lumaris::store::WriteSetting(key, "speed", 500);
+        EXPECT_EQ(RegCloseKey(key), ERROR_WRITE_FAULT) << c.what;
+        EXPECT_EQ(ReadFile(File()), content) << c.what;
+        EXPECT_FALSE(fs::exists(elsewhere)) << c.what;
+    }
+}
