@@ -63,7 +63,8 @@ else
   wait "$pid" 2>/dev/null || true
   as_other() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
   check "the other user cannot open the lock file" bash -c "$(declare -f as_other); ! as_other flock -n '$folder/registry.lock' true 2>/dev/null"
-  as_other bash -c "exec 3<'$folder' && flock 3 && exec sleep 60" &   # one process: the kill ends the lock
+  # One process from setpriv to sleep: its kill ends the lock.
+  setpriv --reuid=nobody --regid=nogroup --clear-groups bash -c "exec 3<'$folder' && flock 3 && exec sleep 60" &
   holder=$!
   folder_held() { ! flock -n "$folder" true; }
   check "the other user holds the lock on the folder" poll 5 folder_held
