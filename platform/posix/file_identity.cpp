@@ -121,10 +121,14 @@ std::optional<std::string> ReadLink(int dirFd, const std::string& name, FileIden
     const int link = openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (link < 0) return std::nullopt;
     struct stat st {};
+    struct stat dir {};
     char target[PATH_MAX];
     ssize_t n = -1;
     if (fstat(link, &st) != 0 || !S_ISLNK(st.st_mode))
         errno = ENOTDIR;
+    else if (fstat(dirFd, &dir) != 0 || ((dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) &&
+                                         st.st_uid != dir.st_uid && st.st_uid != scope.Uid()))
+        errno = EACCES;  // as the kernel's protected_symlinks: in /tmp, only the folder's or one's own links
     else if (!scope.FollowOwnerOf(st))
         errno = EPERM;
     else

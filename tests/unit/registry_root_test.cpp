@@ -243,3 +243,37 @@ TEST_F(RegistryAsRootTest, ALinkAppearingWhileTheDirectoriesAreMadeIsNeverFollow
     EXPECT_TRUE(fs::is_empty(secret)) << "root made a directory through the other user's link";
     EXPECT_GT(opened, 0);  // and the walk still made its directories when no link was there
 }
+
+TEST_F(RegistryAsRootTest, InAStickyFolderAnybodyMayWriteOnlyTheFoldersOrOnesOwnLinksAreFollowed) {
+    // A third user's link in /tmp to a folder of its own that anybody may
+    // write: the user walking through it would hand its settings over.
+    constexpr uid_t kThird = 54321;
+    const fs::path sticky = temp.path / "tmp", real = temp.path / "real";
+    fs::create_directory(sticky);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    fs::create_directory(real);
+    ASSERT_EQ(chown(real.c_str(), kThird, kThird), 0);
+    ASSERT_EQ(chmod(real.c_str(), 0777), 0);
+    struct Case {
+        const char* what;
+        uid_t linkOwner;
+        bool followed;
+    };
+    for (const Case& c : {Case{"a third user's link", kThird, false}, Case{"the user's own link", kUser, true},
+                          Case{"the folder owner's link", 0, true}}) {
+        fs::remove_all(real / "lumaris");
+        fs::remove(sticky / "config");
+        fs::create_symlink(real, sticky / "config");
+        ASSERT_EQ(lchown((sticky / "config").c_str(), c.linkOwner, c.linkOwner), 0);
+        const pid_t walker = AsUser([&] {
+            lumaris::platform::posix::FileIdentityScope scope;
+            const int fd =
+                lumaris::platform::posix::OpenDirectoryAs((sticky / "config" / "lumaris").string(), true, scope);
+            _exit(fd >= 0 ? 0 : errno == EACCES ? 1 : 2);
+        });
+        int status = 0;
+        waitpid(walker, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.followed ? 0 : 1)) << c.what << " " << status;
+        EXPECT_EQ(fs::exists(real / "lumaris"), c.followed) << c.what;
+    }
+}
