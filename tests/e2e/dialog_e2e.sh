@@ -99,10 +99,12 @@ check "Cancel exits 0" exited_with $DIALOG_PID 5 0
 # OK where the settings cannot be written: the error box, the dialog stays
 # with the user's choice and the stored file stays whole; once the place is
 # writable again, OK stores that choice. As root (who writes whatever the
-# permissions) the place is a small tmpfs of the case's own.
+# permissions) the place is a small tmpfs of the case's own, or where none can
+# be mounted, a folder of the user nobody's, whose identity root then takes.
 trap 'umount -l "$E2E_TMP"/unwritable-* 2>/dev/null || true; e2e_cleanup' EXIT
+MOUNTED=0
 read_only() {
-  if [ "$(id -u)" -eq 0 ]; then mount -o "remount,$1" "$XDG_CONFIG_HOME"
+  if [ "$MOUNTED" = 1 ]; then mount -o "remount,$1" "$XDG_CONFIG_HOME"
   else chmod "$([ "$1" = ro ] && echo 0555 || echo 0755)" "$XDG_CONFIG_HOME/lumaris"; fi
 }
 full_disk() {
@@ -111,11 +113,15 @@ full_disk() {
 }
 unwritable() {  # unwritable WHAT SWITCH ON OFF
   local what=$1 on=$3 off=$4
+  MOUNTED=0
   fresh_settings "unwritable-$2"
-  if [ "$(id -u)" -eq 0 ]; then
-    mount -t tmpfs -o size=64k,mode=0755 tmpfs "$XDG_CONFIG_HOME" || { echo "SKIP: $what: no tmpfs could be mounted"; return; }
+  if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k,mode=0755 tmpfs "$XDG_CONFIG_HOME" 2>/dev/null; then
+    MOUNTED=1
   elif [ "$2" = full_disk ]; then
-    echo "SKIP: $what: needs root to mount a small tmpfs"; return
+    echo "SKIP: $what: needs a small tmpfs (root, allowed to mount one)"; return
+  elif [ "$(id -u)" -eq 0 ]; then
+    chmod 0711 "$E2E_TMP"
+    chown nobody: "$XDG_CONFIG_HOME"
   fi
   open_dialog /c
   xdotool key Escape                  # the reading wrote the defaults
@@ -142,7 +148,7 @@ unwritable() {  # unwritable WHAT SWITCH ON OFF
   xdotool mousemove $((X + 385)) $((Y + 24)) click 1   # OK again
   check "$what: OK again, once writable, exits 0" exited_with $DIALOG_PID 5 0
   check "$what: and stores the seagulls kept in the dialog" stored seagull 00000001
-  [ "$(id -u)" -eq 0 ] && umount "$XDG_CONFIG_HOME"
+  [ "$MOUNTED" = 1 ] && umount "$XDG_CONFIG_HOME"
   return 0
 }
 unwritable "a read-only settings folder" read_only ro rw
