@@ -2,9 +2,9 @@
 # Builds everything and runs every test: unit and end-to-end tests on the
 # normal build, unit tests again under AddressSanitizer + UBSan, lumaris.scr
 # and its installer cross-built for 32-bit Windows and tested under Wine
-# (at 96 and 144 DPI, on two monitors), and a minute of
-# fuzzing. Each stage is announced; the last line is the one verdict, naming
-# every test that was skipped and why.
+# (at 96 and 144 DPI, on two monitors), and a minute of fuzzing for each
+# fuzz target. Each stage is announced; the last line is the one verdict,
+# naming every test that was skipped and why.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -114,7 +114,7 @@ wine_check wine-airplane tests/e2e/airplane_e2e.sh wine $scr $probe
 wine_check wine-installer tests/e2e/win32/installer_e2e.sh build-win32/lumaris-*-setup.exe \
   build-win32/lumaris-*-windows.zip $scr $probe
 
-stage "the settings file parser under libFuzzer for a minute"
+stage "the settings file parser and the catalog reader under libFuzzer, a minute each"
 bash scripts/fuzz.sh 60 || failed+=("fuzz: a finding, see above")
 
 verdict

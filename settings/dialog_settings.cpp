@@ -69,6 +69,6 @@ namespace lumaris::settings {
 
 void LoadDialogSettings(TLumarisSet& d) { LoadAllBound(kDialogBindings, d); }
 
-void SaveDialogSettings(TLumarisSet& d) { SaveAllBound(kDialogBindings, d); }
+bool SaveDialogSettings(TLumarisSet& d) { return SaveAllBound(kDialogBindings, d); }
 
 }  // namespace lumaris::settings

@@ -101,9 +101,10 @@ TLumarisSet::~TLumarisSet() {
 
 void TLumarisSet::FormCreate(TObject*) { lumaris::settings::LoadDialogSettings(*this); }
 
+// A save that failed has shown the error box; the dialog stays open with the
+// user's values, to try again or cancel.
 void TLumarisSet::Button1Click(TObject*) {
-    lumaris::settings::SaveDialogSettings(*this);
-    Close();
+    if (lumaris::settings::SaveDialogSettings(*this)) Close();
 }
 
 void TLumarisSet::Button2Click(TObject*) { Close(); }

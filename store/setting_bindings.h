@@ -51,15 +51,16 @@ bool LoadAllBound(const SettingBinding<Target> (&rows)[N], Target& target) {
 }
 
 // Writes what each row's save gives, in the rows' order, and closes the key.
+// False (after the error box) when the key could not be opened or saved.
 template <class Target, std::size_t N>
-void SaveAllBound(const SettingBinding<Target> (&rows)[N], const Target& target) {
+bool SaveAllBound(const SettingBinding<Target> (&rows)[N], const Target& target) {
     HKEY key = OpenSettingsKey();
-    if (!key) return;
+    if (!key) return false;
     for (const SettingBinding<Target>& row : rows) {
         if (!row.save) continue;
         if (const std::optional<std::int32_t> data = row.save(target)) WriteSetting(key, row.value, *data);
     }
-    RegCloseKey(key);
+    return CloseSettingsKey(key);
 }
 
 }  // namespace lumaris::store

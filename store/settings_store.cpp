@@ -19,6 +19,12 @@ HKEY OpenSettingsKey() {
     return key;
 }
 
+bool CloseSettingsKey(HKEY key) {
+    if (RegCloseKey(key) == ERROR_SUCCESS) return true;
+    Application.MessageBox(kRegistryErrorText, kRegistryErrorCaption, MB_ICONWARNING | MB_OK);
+    return false;
+}
+
 std::optional<std::int32_t> QuerySetting(HKEY key, const char* name) {
     BYTE data[4] = {};
     DWORD size = 4, type = 0;

@@ -50,10 +50,14 @@ private:
 };
 
 // Opens the absolute directory `path` one component at a time, each relative
-// to the one before (links are followed, with the permissions of whoever
-// acts); with `create`, missing components are made (0700). As root, from
-// the first component (a directory or a link to one) owned by another user
-// on, the walk and everything after it acts as that user (in `scope`).
+// to the one before and never through a link: a link is read and its text
+// walked the same way (with the permissions of whoever acts; in a sticky
+// folder anybody may write, only a link of the folder's owner or of whoever
+// acts, as the kernel's protected_symlinks would have it); with `create`,
+// missing components of `path` (not those a link names) are made (0700) and
+// what is opened after making one must be the acting user's. As root, from the first component (a directory or a
+// link to one) owned by another user on, the walk and everything after it
+// acts as that user (in `scope`).
 // Returns the descriptor, or -1 with errno set.
 int OpenDirectoryAs(const std::string& path, bool create, FileIdentityScope& scope);
 

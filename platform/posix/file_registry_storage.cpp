@@ -24,6 +24,7 @@ namespace lumaris::platform::posix {
 namespace {
 
 constexpr std::size_t kMaxFileSize = 16u << 20;  // far above any real settings file
+constexpr const char* kLockName = "registry.lock";
 
 bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
@@ -61,6 +62,23 @@ int OpenSettingsFile(int dirFd, FileIdentityScope& scope) {
         !scope.FollowOwnerOf(st))
         return errno = EPERM, -1;
     return openat(dirFd, FileRegistryStorage::kFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
+// The lock that serialises saves: a file of its own in the settings
+// directory that only its owner may open, so that nobody else can hold it.
+// -1 when there is none to be had (a directory without write permission, a
+// full file system, an entry that is no file of the one who acts): the store
+// may then be read but not saved.
+int OpenLockFile(int dirFd, const FileIdentityScope& scope) {
+    const int fd = openat(dirFd, kLockName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != scope.Uid() ||
+        ((st.st_mode & 077) && fchmod(fd, 0600) != 0)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool LockWithin(int fd, int waitMs) {
@@ -125,9 +143,11 @@ int OpenDirectoryOfFile(int dirFd, int fileFd, const struct stat& fileSt, std::s
 
 class FileSession : public RegistrySession {
 public:
-    FileSession(int dirFd, std::optional<FileIdentity> identity) : dirFd_(dirFd), identity_(std::move(identity)) {}
-    ~FileSession() override {  // closing the directory drops the lock
+    FileSession(int dirFd, int lockFd, std::optional<FileIdentity> identity)
+        : dirFd_(dirFd), lockFd_(lockFd), identity_(std::move(identity)) {}
+    ~FileSession() override {  // closing the lock file drops the lock
         if (fileFd_ >= 0) close(fileFd_);
+        if (lockFd_ >= 0) close(lockFd_);
         close(dirFd_);
     }
     void Read(int fileFd, const struct stat& st) {
@@ -136,6 +156,7 @@ public:
     }
 
     bool Save(const std::string& text) override {
+        if (lockFd_ < 0) return false;  // never written without the lock
         // As the same user as the reading, on the file that was read.
         FileIdentityScope scope(identity_);
         if (identity_ && !scope.Identity()) return false;
@@ -183,6 +204,7 @@ private:
     }
 
     int dirFd_;
+    int lockFd_;
     int fileFd_ = -1;
     struct stat fileSt_ {};
     std::optional<FileIdentity> identity_;
@@ -209,12 +231,14 @@ LONG FileRegistryStorage::Begin(std::unique_ptr<RegistrySession>& session, std::
     FileIdentityScope scope;
     int dirFd = OpenDirectoryAs(dir, true, scope);
     if (dirFd < 0) return ERROR_ACCESS_DENIED;
-    if (!LockWithin(dirFd, lockWaitMs_)) {
+    const int lockFd = OpenLockFile(dirFd, scope);
+    if (lockFd >= 0 && !LockWithin(lockFd, lockWaitMs_)) {
+        close(lockFd);
         close(dirFd);
         return ERROR_LOCK_VIOLATION;
     }
     const int fileFd = OpenSettingsFile(dirFd, scope);
-    auto fileSession = std::make_unique<FileSession>(dirFd, scope.Identity());
+    auto fileSession = std::make_unique<FileSession>(dirFd, lockFd, scope.Identity());
     text.clear();
     if (fileFd < 0) {
         if (errno != ENOENT) return ERROR_ACCESS_DENIED;

@@ -10,7 +10,8 @@ namespace lumaris::platform::posix {
 
 // The per-user file: ${XDG_CONFIG_HOME:-$HOME/.config}/lumaris/registry.reg.
 // Opening never blocks: anything but a regular file in its place is refused
-// at once, and the wait for another process's lock is bounded.
+// at once, and the wait for another process's lock is bounded. Saves are
+// serialised by registry.lock beside it, a file only its owner may open.
 class FileRegistryStorage : public RegistryStorage {
 public:
     static constexpr int kDefaultLockWaitMs = 3000;

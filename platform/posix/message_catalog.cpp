@@ -1,8 +1,10 @@
 #include "platform/posix/message_catalog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -62,25 +64,36 @@ MessageCatalog MessageCatalog::Parse(std::string_view bytes) {
     const auto count = r.Word(8), originals = r.Word(12), translations = r.Word(16);
     if (!count || !originals || !translations) return catalog;
     std::unordered_map<std::string, std::string> entries;
+    // Each string is copied, so entries that all point into one long string
+    // would take far more than the file: texts beyond its size are refused.
+    std::uint64_t copied = 0;
     for (std::uint32_t i = 0; i < *count; ++i) {
         const auto original = r.String(*originals, i), translation = r.String(*translations, i);
         if (!original || !translation) return catalog;
+        copied += original->size() + translation->size();
+        if (copied > bytes.size()) return catalog;
         // The empty original is the catalog's header.
         if (!original->empty()) entries.emplace(*original, *translation);
     }
     catalog.entries_ = std::move(entries);
+    catalog.storedBytes_ = std::size_t(copied);
     return catalog;
 }
 
 MessageCatalog MessageCatalog::Load(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO or a device in the catalog's place is refused.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return {};
     // A catalog of captions is small; anything past a megabyte is not one.
     constexpr std::size_t kLimit = 1 << 20;
+    struct stat st {};
     std::string bytes;
-    char chunk[8192];
-    ssize_t n;
-    while ((n = read(fd, chunk, sizeof chunk)) > 0 && bytes.size() <= kLimit) bytes.append(chunk, std::size_t(n));
+    ssize_t n = -1;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) <= kLimit) {
+        char chunk[8192];
+        while (((n = read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) && bytes.size() <= kLimit)
+            if (n > 0) bytes.append(chunk, std::size_t(n));
+    }
     close(fd);
     return n < 0 || bytes.size() > kLimit ? MessageCatalog{} : Parse(bytes);
 }

@@ -21,6 +21,8 @@ public:
     static MessageCatalog Load(const std::string& path);
 
     bool Empty() const { return entries_.empty(); }
+    // The bytes of the texts read (never more than the file holds).
+    std::size_t StoredBytes() const { return storedBytes_; }
     // The translation of `original`, or `original` itself.
     const std::string& Translate(const std::string& original) const;
     // The texts it translates.
@@ -28,6 +30,7 @@ public:
 
 private:
     std::unordered_map<std::string, std::string> entries_;
+    std::size_t storedBytes_ = 0;
 };
 
 // The languages the user asks for, in gettext's order: every entry of

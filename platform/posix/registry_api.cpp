@@ -86,9 +86,9 @@ LONG RegSetValueExA(HKEY key, const char* name, DWORD /*reserved*/, DWORD type, 
 LONG RegCloseKey(HKEY key) {
     if (!IsOpenKey(key)) return ERROR_INVALID_HANDLE;
     std::unique_ptr<HKEY__> open(key);
-    // A failed save goes unnoticed; the file then keeps its old text.
-    if (open->dirty) {
-        if (auto text = open->document.Serialize(open->ansi)) open->session->Save(*text);
-    }
-    return ERROR_SUCCESS;
+    // A failed save keeps the old text and is reported to the caller.
+    if (!open->dirty) return ERROR_SUCCESS;
+    const auto text = open->document.Serialize(open->ansi);
+    if (!text) return ERROR_BADDB;
+    return open->session->Save(*text) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The settings dialog and version box of the real program under an Xvfb of
 # its own: window and client size, storing a fixed time by mouse and by
-# keyboard, Esc storing nothing, the version box, and exit code 0 after OK,
-# Cancel and the close box; English captions for a Japanese locale where no
-# font has the Japanese glyphs.
+# keyboard, Esc storing nothing, the version box, exit code 0 after OK,
+# Cancel and the close box, the error box of an OK that cannot store, root
+# in another user's home leaving the toolkit's files there alone, and English
+# captions for a Japanese locale where no font has the Japanese glyphs.
 # Usage: dialog_e2e.sh PATH/TO/lumaris PATH/TO/x_close
 LUMARIS=$1
 X_CLOSE=$2
@@ -132,5 +133,96 @@ for part in dialog version; do
   check "without Japanese fonts the Japanese locale's $part is the English one ($d pixels differ)" test "$d" = 0
 done
 unset FONTCONFIG_FILE
+# OK where the settings cannot be written: the error box, the dialog stays
+# with the user's choice and the stored file stays whole; once the place is
+# writable again, OK stores that choice. As root (who writes whatever the
+# permissions) the place is a small tmpfs of the case's own, or where none can
+# be mounted, a folder of the user nobody's, whose identity root then takes.
+trap 'umount -l "$E2E_TMP"/unwritable-* 2>/dev/null || true; e2e_cleanup' EXIT
+MOUNTED=0
+read_only() {
+  if [ "$MOUNTED" = 1 ]; then mount -o "remount,$1" "$XDG_CONFIG_HOME"
+  else chmod "$([ "$1" = ro ] && echo 0555 || echo 0755)" "$XDG_CONFIG_HOME/lumaris"; fi
+}
+full_disk() {
+  if [ "$1" = on ]; then dd if=/dev/zero of="$XDG_CONFIG_HOME/filler" bs=4k 2>/dev/null || true
+  else rm -f "$XDG_CONFIG_HOME/filler"; fi
+}
+unwritable() {  # unwritable WHAT SWITCH ON OFF
+  local what=$1 on=$3 off=$4
+  MOUNTED=0
+  fresh_settings "unwritable-$2"
+  if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k,mode=0755 tmpfs "$XDG_CONFIG_HOME" 2>/dev/null; then
+    MOUNTED=1
+  elif [ "$2" = full_disk ]; then
+    echo "SKIP: $what: needs a small tmpfs (root, allowed to mount one)"; return
+  elif [ "$(id -u)" -eq 0 ]; then
+    chmod 0711 "$E2E_TMP"
+    chown nobody: "$XDG_CONFIG_HOME"
+  fi
+  open_dialog /c
+  xdotool key Escape                  # the reading wrote the defaults
+  exited_with $DIALOG_PID 5 0
+  "$2" "$on"
+  local before
+  before=$(md5sum < "$(settings_file)")
+  open_dialog /c
+  click 16 309                        # seagulls on
+  xdotool mousemove $((X + 385)) $((Y + 24)) click 1   # OK
+  local box
+  box=$(wait_for_window --name Error 5) || box=""
+  check "$what: OK shows the error box" test -n "$box"
+  check "$what: the dialog stays open" exited_with $DIALOG_PID 0 running
+  check "$what: the stored file is as it was" test "$(md5sum < "$(settings_file)")" = "$before"
+  if [ -n "$box" ]; then
+    poll 5 focus_on "$box"
+    xdotool key Return
+    box_gone() { [ -z "$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null)" ]; }
+    check "$what: Enter closes the error box" poll 5 box_gone
+  fi
+  "$2" "$off"
+  poll 5 focus_on "$WIN" || true
+  xdotool mousemove $((X + 385)) $((Y + 24)) click 1   # OK again
+  check "$what: OK again, once writable, exits 0" exited_with $DIALOG_PID 5 0
+  check "$what: and stores the seagulls kept in the dialog" stored seagull 00000001
+  [ "$MOUNTED" = 1 ] && umount "$XDG_CONFIG_HOME"
+  return 0
+}
+unwritable "a read-only settings folder" read_only ro rw
+unwritable "a full file system" full_disk on off
+
+# As root in a home that belongs to someone else (sudo leaves HOME), the
+# toolkit's own files there are used as the home's owner: a link planted as
+# ~/.fltk or as its options file leads nowhere root alone may write, and
+# nothing root-owned is left in the home (with no link either).
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: root in another user's home: needs root"
+else
+  chmod 0711 "$E2E_TMP"               # the user may pass through to the home
+  for plant in no folder file; do
+    home="$E2E_TMP/home-$plant" secret="$E2E_TMP/secret-$plant" rootfile="$E2E_TMP/rootfile-$plant"
+    mkdir -p "$home" "$secret"
+    chmod 0700 "$secret"
+    echo "root's own" >"$rootfile"
+    if [ $plant = folder ]; then
+      ln -s "$secret" "$home/.fltk"
+    elif [ $plant = file ]; then
+      mkdir -p "$home/.fltk/fltk.org"
+      ln -s "$rootfile" "$home/.fltk/fltk.org/fltk.prefs"
+    fi
+    chown -hR nobody: "$home"
+    XDG_CONFIG_HOME="" HOME="$home" open_dialog /c
+    check "root in a user's home ($plant link): the dialog opens" test -n "$WIN"
+    xdotool mousemove $((X + 385)) $((Y + 58)) click 1   # Cancel
+    check "root in a user's home ($plant link): Cancel exits 0" exited_with $DIALOG_PID 5 0
+    check "root in a user's home ($plant link): root's folder stays empty" test -z "$(ls -A "$secret")"
+    check "root in a user's home ($plant link): root's file stays as it was" test "$(cat "$rootfile")" = "root's own"
+    SEEN=$(find "$home" -user root | head -n3 | tr '\n' ' ')
+    check "root in a user's home ($plant link): nothing root-owned is left there" test -z "$SEEN"
+    check "root in a user's home ($plant link): the settings are the user's" \
+      test "$(stat -c %U "$home/.config/lumaris/registry.reg" 2>/dev/null)" = nobody
+  done
+fi
+
 [ "$FAILURES" -ne 0 ] && [ -s "$E2E_TMP/lumaris.err" ] && { echo "the program said:"; cat "$E2E_TMP/lumaris.err"; }
 finish

@@ -2,7 +2,8 @@
 # A FIFO, a directory or a link to /dev/zero in place of the settings file: the
 # saver and the dialog show the registry error box at once (they never hang on
 # the file), and the thing in its place is left as it was; a key ends the
-# saver that runs on with the default settings.
+# saver that runs on with the default settings. Another user's lock on the
+# settings folder stops nothing.
 # Usage: hostile_settings_e2e.sh PATH/TO/lumaris
 LUMARIS=$1
 source "$(dirname "$0")/xvfb_lib.sh"
@@ -44,6 +45,37 @@ xdotool key a
 check "a key ends it with 0" exited_with "$pid" 5 0
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
+
+# Another user who may read the settings folder (0755, as mkdir -p makes it)
+# and holds a lock on it, trying the lock file too: the saver starts on its
+# settings at once, without an error box.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: another user's lock on the settings folder: needs root"
+else
+  fresh_settings other-users-lock
+  folder="$XDG_CONFIG_HOME/lumaris"
+  mkdir -p "$folder"
+  chmod 0755 "$E2E_TMP" "$XDG_CONFIG_HOME" "$folder"
+  "$LUMARIS" /c 2>>"$E2E_TMP/stderr" &          # a first run makes the file and the lock file
+  pid=$!
+  wait_for_window --name 'Lumaris Settings' 10 >/dev/null || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  as_other() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+  check "the other user cannot open the lock file" bash -c "$(declare -f as_other); ! as_other flock -n '$folder/registry.lock' true 2>/dev/null"
+  # One process from setpriv to sleep: its kill ends the lock.
+  setpriv --reuid=nobody --regid=nogroup --clear-groups bash -c "exec 3<'$folder' && flock 3 && exec sleep 60" &
+  holder=$!
+  folder_held() { ! flock -n "$folder" true; }
+  check "the other user holds the lock on the folder" poll 5 folder_held
+  "$LUMARIS" /s 2>"$E2E_TMP/stderr" &
+  pid=$!
+  saver_up() { wait_for_window TLumarisWindow 10 >/dev/null; }
+  check "the saver opens its window all the same" saver_up
+  check "without an error box" test -z "$(xdotool search --name '^Error$' 2>/dev/null)"
+  kill "$pid" "$holder" 2>/dev/null || true
+  wait "$pid" "$holder" 2>/dev/null || true
+fi
 
 # On an 8-bit display the box's text could not be read: it is said on stderr
 # before anything is drawn, and the saver, which cannot show its pictures

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <string>
@@ -86,6 +90,57 @@ TEST(MessageCatalogTest, ABrokenFileGivesNoEntriesAtAll) {
         EXPECT_EQ(c.Translate("時"), "時") << what;
     }
     EXPECT_TRUE(MessageCatalog::Load("/nonexistent/lumaris.mo").Empty());
+}
+
+TEST(MessageCatalogTest, TextsBeyondTheFilesSizeAreRefusedNotCopiedOverAndOver) {
+    const std::string good = MoFile(kEntries);
+    const MessageCatalog c = MessageCatalog::Parse(good);
+    EXPECT_FALSE(c.Empty());
+    EXPECT_LE(c.StoredBytes(), good.size());
+    // Every entry a different length of one 64 KiB string: copied each
+    // time, they would take some 4 MB out of a file of 65 KB.
+    constexpr std::uint32_t kCount = 64, kShared = 65536;
+    std::string crafted;
+    auto word = [&](std::uint32_t w) {
+        for (int i = 0; i < 4; ++i) crafted += char((w >> (8 * i)) & 0xff);
+    };
+    const std::uint32_t text = 28 + 16 * kCount;
+    for (std::uint32_t w : {0x950412deu, 0u, kCount, 28u, 28 + 8 * kCount, 0u, 0u}) word(w);
+    for (std::uint32_t i = 0; i < kCount; ++i) word(kShared / 2 + i), word(text);
+    for (std::uint32_t i = 0; i < kCount; ++i) word(kShared - 1), word(text);
+    crafted += std::string(kShared - 1, 'x') + '\0';
+    const MessageCatalog shared = MessageCatalog::Parse(crafted);
+    EXPECT_TRUE(shared.Empty());
+    EXPECT_LE(shared.StoredBytes(), crafted.size());
+}
+
+TEST(MessageCatalogTest, WhatIsNoRegularFileInTheCatalogsPlaceIsRefusedAtOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / ("lumaris-catalog-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path mo = dir / "lumaris.mo";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(mo.c_str(), 0600), 0); }},
+        {"a directory", [&] { std::filesystem::create_directory(mo); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", mo); }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(mo);
+        c.make();
+        // In a child that a blocked open cannot hold for long.
+        const pid_t child = fork();
+        if (child == 0) {
+            alarm(5);
+            _exit(MessageCatalog::Load(mo.string()).Empty() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << " (status " << status << ")";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(MessageCatalogTest, TheUsersLanguagesInGettextsOrder) {

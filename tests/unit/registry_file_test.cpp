@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "file_fixture.h"
 #include "headless_fixture.h"
+#include "platform/posix/file_identity.h"
 #include "platform/winapi.h"
 #include "store/settings_store.h"
 
@@ -43,6 +45,26 @@ int RunUnprivileged(const fs::path& tree, const std::function<bool()>& body) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
+
+// A tmpfs of 64 KiB mounted at `at` (root only), unmounted at the end.
+struct SmallFileSystem {
+    fs::path at;
+    bool mounted;
+    explicit SmallFileSystem(const fs::path& where)
+        : at((fs::create_directories(where), where)),
+          mounted(mount("tmpfs", where.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0) {}
+    ~SmallFileSystem() {
+        if (mounted) umount2(at.c_str(), MNT_DETACH);
+    }
+    // Writes a file until no block is left.
+    void Fill() const {
+        const int fd = open((at / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        char block[4096] = {};
+        while (fd >= 0 && write(fd, block, sizeof block) > 0) {
+        }
+        if (fd >= 0) close(fd);
+    }
+};
 
 }  // namespace
 
@@ -115,7 +137,7 @@ TEST_F(RegistryFileTest, AnUncreatableDirectoryFailsTheOpen) {
     EXPECT_EQ(ReadFile(temp.path / "config"), "a file where the directory should be");
 }
 
-TEST_F(RegistryFileTest, InAReadOnlyDirectoryValuesAreReadAndWritesFailQuietly) {
+TEST_F(RegistryFileTest, InAReadOnlyDirectoryValuesAreReadAndTheFailedSaveIsReported) {
     fs::create_directories(dir);
     const std::string content =
         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\"
@@ -128,7 +150,7 @@ TEST_F(RegistryFileTest, InAReadOnlyDirectoryValuesAreReadAndWritesFailQuietly) 
         if (OpenKey(key) != ERROR_SUCCESS) return false;
         bool ok = lumaris::store::QuerySetting(key, "speed") == std::optional(100);
         lumaris::store::WriteSetting(key, "stopkey", 1);
-        return RegCloseKey(key) == ERROR_SUCCESS && ok;
+        return RegCloseKey(key) == ERROR_WRITE_FAULT && ok;
     });
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(ReadFile(File()), content);
@@ -200,7 +222,7 @@ TEST_F(RegistryFileTest, ALockHeldForeverFailsTheOpenAfterTheBoundedWait) {
     ASSERT_EQ(pipe(ready), 0);
     pid_t holder = fork();
     if (holder == 0) {
-        int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        int fd = open((dir / "registry.lock").c_str(), O_RDONLY | O_CREAT, 0600);
         if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
         if (write(ready[1], "x", 1) != 1) _exit(1);
         pause();
@@ -282,4 +304,141 @@ TEST_F(RegistryFileTest, ASaveByRootKeepsTheUsersOwnershipAndMode) {
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(RegistryFileTest, ASaveThatCannotBeWrittenIsReportedAndTheStoredFileStaysWhole) {
+    const std::string content = SettingsFile("\"speed\"=dword:00000064\r\n");
+    enum Place { kReadOnlyFile, kReadOnlyDirectory, kFullFileSystem };
+    struct Case {
+        const char* what;
+        Place place;
+    };
+    for (const Case& c : {Case{"a file without write permission", kReadOnlyFile},
+                          Case{"a directory without write permission", kReadOnlyDirectory},
+                          Case{"a full file system", kFullFileSystem}}) {
+        chmod(dir.c_str(), 0755);
+        fs::remove_all(temp.path / "config");
+        std::optional<SmallFileSystem> small;
+        if (c.place == kFullFileSystem) {
+            if (geteuid() == 0) small.emplace(temp.path / "config");
+            if (!small || !small->mounted) {
+                std::printf("SKIP: %s: needs root to mount a small tmpfs\n", c.what);
+                continue;
+            }
+        }
+        fs::create_directories(dir);
+        WriteFile(File(), content);
+        // The directory's case as nobody: root would write there all the same.
+        auto run = [&](const std::function<bool()>& body) {
+            return c.place == kReadOnlyDirectory ? RunUnprivileged(temp.path, body) : body() ? 0 : 1;
+        };
+        auto makeUnwritable = [&] {
+            switch (c.place) {
+                case kReadOnlyFile: return chmod(File().c_str(), 0444) == 0;
+                case kReadOnlyDirectory: return chmod(dir.c_str(), 0555) == 0;
+                case kFullFileSystem: small->Fill(); return true;
+            }
+            return false;
+        };
+        EXPECT_EQ(run([&] {
+                      if (!makeUnwritable()) return false;
+                      HKEY key = nullptr;
+                      if (OpenKey(key) != ERROR_SUCCESS) return false;
+                      const bool read = lumaris::store::QuerySetting(key, "speed") == std::optional(100);
+                      lumaris::store::WriteSetting(key, "speed", 500);
+                      return RegCloseKey(key) == ERROR_WRITE_FAULT && read;
+                  }),
+                  0)
+            << c.what;
+        EXPECT_EQ(ReadFile(File()), content) << c.what;
+        for (const auto& entry : fs::directory_iterator(dir))  // no temporary left
+            EXPECT_TRUE(entry.path().filename() == "registry.reg" || entry.path().filename() == "registry.lock")
+                << c.what << ": " << entry.path();
+        // A reading there (the saver's first run) goes on with the defaults it
+        // could not write, without an error box.
+        EXPECT_EQ(run([&] {
+                      int found = 0;
+                      return lumaris::store::ReadSettings([&](auto, auto v) { found += bool(v); }) && found == 1 &&
+                             backend.messageBoxes.empty();
+                  }),
+                  0)
+            << c.what;
+        EXPECT_EQ(ReadFile(File()), content) << c.what;
+    }
+}
+
+TEST_F(RegistryFileTest, LinksOnTheWayToTheFolderLeadWhereTheKernelWouldTakeThem) {
+    const fs::path t = temp.path;
+    fs::create_directories(t / "real" / "deep");
+    WriteFile(t / "file", "");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int error;  // 0: opens what stat(2) finds at the path
+    };
+    const Case cases[] = {
+        {"a relative link", [&] { fs::create_symlink("real", t / "config"); }, 0},
+        {"an absolute link", [&] { fs::create_symlink(t / "real", t / "config"); }, 0},
+        {"a link to a link with ..",
+         [&] {
+             fs::create_symlink("real/deep", t / "hop");
+             fs::create_symlink("hop/../deep/..", t / "config");
+         },
+         0},
+        {"a link to itself", [&] { fs::create_symlink("config", t / "config"); }, ELOOP},
+        {"a link to a file", [&] { fs::create_symlink("file", t / "config"); }, ENOTDIR},
+        {"a dangling link", [&] { fs::create_symlink("gone", t / "config"); }, ENOENT},
+    };
+    for (const Case& c : cases) {
+        fs::remove(t / "config");
+        fs::remove(t / "hop");
+        c.make();
+        for (bool create : {false, true}) {
+            lumaris::platform::posix::FileIdentityScope scope;
+            const int fd = lumaris::platform::posix::OpenDirectoryAs((t / "config").string(), create, scope);
+            const int error = errno;
+            struct stat opened {
+            }, expected{};
+            if (c.error) {
+                EXPECT_EQ(fd, -1) << c.what;
+                EXPECT_EQ(error, c.error) << c.what;
+                EXPECT_FALSE(fs::exists(t / "gone")) << c.what;  // a dangling link is not made real
+            } else {
+                ASSERT_GE(fd, 0) << c.what;
+                ASSERT_EQ(fstat(fd, &opened), 0);
+                ASSERT_EQ(stat((t / "config").c_str(), &expected), 0);
+                EXPECT_EQ(std::make_pair(opened.st_dev, opened.st_ino),
+                          std::make_pair(expected.st_dev, expected.st_ino))
+                    << c.what;
+            }
+            if (fd >= 0) close(fd);
+        }
+    }
+}
+
+TEST_F(RegistryFileTest, ALockThatIsNoFileOfItsOwnIsNeverUsedAndNoSaveGoesWithoutIt) {
+    const std::string content = SettingsFile("\"speed\"=dword:00000064\r\n");
+    const fs::path lock = dir / "registry.lock", elsewhere = temp.path / "elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link", [&] { fs::create_symlink(elsewhere, lock); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }},
+        {"a directory", [&] { fs::create_directory(lock); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        WriteFile(File(), content);
+        c.make();
+        HKEY key = nullptr;
+        ASSERT_EQ(OpenKey(key), ERROR_SUCCESS) << c.what;  // read all the same
+        EXPECT_EQ(lumaris::store::QuerySetting(key, "speed"), std::optional(100)) << c.what;
+        lumaris::store::WriteSetting(key, "speed", 500);
+        EXPECT_EQ(RegCloseKey(key), ERROR_WRITE_FAULT) << c.what;
+        EXPECT_EQ(ReadFile(File()), content) << c.what;
+        EXPECT_FALSE(fs::exists(elsewhere)) << c.what;
+    }
 }

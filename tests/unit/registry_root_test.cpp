@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "file_fixture.h"
 #include "headless_fixture.h"
+#include "platform/posix/file_identity.h"
 #include "platform/winapi.h"
 #include "store/settings_store.h"
 
@@ -169,4 +171,109 @@ TEST_F(RegistryAsRootTest, ALinkSwappedInDuringTwoHundredSavesNeverLandsOutsideT
             outside.push_back(entry.path().string());
     EXPECT_EQ(outside, std::vector<std::string>{});
     EXPECT_EQ(NotTheUsers(home), std::vector<std::string>{});
+}
+
+TEST_F(RegistryAsRootTest, AnotherUserCanNeitherOpenTheLockNorStopTheSavesByLockingTheFolder) {
+    // Root's own folder as `mkdir -p` makes it, readable by everybody.
+    const fs::path own = temp.path / "root-config";
+    fs::create_directories(own);
+    ASSERT_EQ(chmod(own.c_str(), 0755), 0);
+    FileRegistryStorage impatient(own.string(), 300);
+    backend.registry = &impatient;
+    Save(100);
+    // The other user locks the folder and tries the lock file.
+    int said[2];
+    ASSERT_EQ(pipe(said), 0);
+    const pid_t other = AsUser([&] {
+        const int folder = open(own.c_str(), O_RDONLY | O_DIRECTORY);
+        const bool locked = folder >= 0 && flock(folder, LOCK_EX | LOCK_NB) == 0;
+        const bool lockOpened = open((own / "registry.lock").c_str(), O_RDONLY) >= 0;
+        const char report[2] = {char('0' + locked), char('0' + lockOpened)};
+        if (write(said[1], report, 2) != 2) _exit(1);
+        pause();
+    });
+    char report[2] = {};
+    ASSERT_EQ(read(said[0], report, 2), 2);
+    EXPECT_EQ(report[0], '1');  // the folder's own lock is no longer the one that counts
+    EXPECT_EQ(report[1], '0') << "the other user opened the lock file";
+    HKEY key = lumaris::store::OpenSettingsKey();
+    EXPECT_NE(key, nullptr);
+    EXPECT_TRUE(backend.messageBoxes.empty());
+    if (key) {
+        lumaris::store::WriteSetting(key, "speed", 700);
+        EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    }
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    close(said[0]);
+    close(said[1]);
+    EXPECT_NE(ReadFile(own / "registry.reg").find("\"speed\"=dword:000002bc"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(stat((own / "registry.lock").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, 0u);
+}
+
+TEST_F(RegistryAsRootTest, ALinkAppearingWhileTheDirectoriesAreMadeIsNeverFollowedAsRoot) {
+    // Root's path runs through a folder others may write, group-writable as
+    // it were (no sticky bit: the kernel's protection of links is not asked).
+    const fs::path shared = temp.path / "shared", secret = temp.path / "secret";
+    fs::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+    fs::create_directory(secret);
+    ASSERT_EQ(chmod(secret.c_str(), 0700), 0);
+    const fs::path made = shared / "made";
+    // The other user puts a link to root's own directory where root is about
+    // to make one, and takes it away again, as fast as it can.
+    const pid_t racer = AsUser([&] {
+        for (;;) {
+            if (symlink(secret.c_str(), made.c_str()) == 0) unlink(made.c_str());
+        }
+    });
+    int opened = 0;
+    for (int trial = 0; trial < 3000 && fs::is_empty(secret); ++trial) {
+        lumaris::platform::posix::FileIdentityScope scope;
+        const int fd = lumaris::platform::posix::OpenDirectoryAs((made / "leaf").string(), true, scope);
+        if (fd >= 0) ++opened, close(fd);
+        std::error_code ec;
+        if (fs::is_directory(fs::symlink_status(made, ec))) fs::remove_all(made, ec);
+    }
+    kill(racer, SIGKILL);
+    waitpid(racer, nullptr, 0);
+    EXPECT_TRUE(fs::is_empty(secret)) << "root made a directory through the other user's link";
+    EXPECT_GT(opened, 0);  // and the walk still made its directories when no link was there
+}
+
+TEST_F(RegistryAsRootTest, InAStickyFolderAnybodyMayWriteOnlyTheFoldersOrOnesOwnLinksAreFollowed) {
+    // A third user's link in /tmp to a folder of its own that anybody may
+    // write: the user walking through it would hand its settings over.
+    constexpr uid_t kThird = 54321;
+    const fs::path sticky = temp.path / "tmp", real = temp.path / "real";
+    fs::create_directory(sticky);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    fs::create_directory(real);
+    ASSERT_EQ(chown(real.c_str(), kThird, kThird), 0);
+    ASSERT_EQ(chmod(real.c_str(), 0777), 0);
+    struct Case {
+        const char* what;
+        uid_t linkOwner;
+        bool followed;
+    };
+    for (const Case& c : {Case{"a third user's link", kThird, false}, Case{"the user's own link", kUser, true},
+                          Case{"the folder owner's link", 0, true}}) {
+        fs::remove_all(real / "lumaris");
+        fs::remove(sticky / "config");
+        fs::create_symlink(real, sticky / "config");
+        ASSERT_EQ(lchown((sticky / "config").c_str(), c.linkOwner, c.linkOwner), 0);
+        const pid_t walker = AsUser([&] {
+            lumaris::platform::posix::FileIdentityScope scope;
+            const int fd =
+                lumaris::platform::posix::OpenDirectoryAs((sticky / "config" / "lumaris").string(), true, scope);
+            _exit(fd >= 0 ? 0 : errno == EACCES ? 1 : 2);
+        });
+        int status = 0;
+        waitpid(walker, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.followed ? 0 : 1)) << c.what << " " << status;
+        EXPECT_EQ(fs::exists(real / "lumaris"), c.followed) << c.what;
+    }
 }

@@ -15,6 +15,29 @@ std::string Dword(const char* name, std::uint32_t v) {
     return line;
 }
 
+// The store of `inner`, whose saves fail while `full` is set (a full disk).
+class FullStorage : public lumaris::platform::RegistryStorage {
+public:
+    explicit FullStorage(lumaris::platform::RegistryStorage& inner) : inner_(inner) {}
+    bool full = true;
+    LONG Begin(std::unique_ptr<lumaris::platform::RegistrySession>& session, std::string& text) override {
+        auto result = std::make_unique<Session>(*this);
+        if (const LONG status = inner_.Begin(result->inner, text); status != ERROR_SUCCESS) return status;
+        session = std::move(result);
+        return ERROR_SUCCESS;
+    }
+    LONG ReadOnly(std::string& text) const override { return inner_.ReadOnly(text); }
+
+private:
+    struct Session : lumaris::platform::RegistrySession {
+        explicit Session(const FullStorage& storage) : storage(storage) {}
+        bool Save(const std::string& text) override { return !storage.full && inner->Save(text); }
+        const FullStorage& storage;
+        std::unique_ptr<lumaris::platform::RegistrySession> inner;
+    };
+    lumaris::platform::RegistryStorage& inner_;
+};
+
 }  // namespace
 
 class SettingsDialogTest : public HeadlessTest {
@@ -197,9 +220,35 @@ TEST_F(SettingsDialogTest, OpenFailureShowsTheErrorBoxAndTheResourceDefaults) {
     EXPECT_FALSE(d.EditHour->Enabled());
     EXPECT_EQ(d.EditHour->ItemIndex(), -1);
     EXPECT_EQ(d.AirPlaneCount->Position(), 500);
-    d.Button1->Click();  // saving fails the same way, and the dialog still closes
+    d.Button1->Click();  // saving fails the same way, and the dialog stays for Cancel
     EXPECT_EQ(backend.messageBoxes.size(), 2u);
+    EXPECT_FALSE(Application.Terminated());
+    d.Button2->Click();
     EXPECT_TRUE(Application.Terminated());
+}
+
+TEST_F(SettingsDialogTest, AFailedSaveShowsTheErrorBoxAndKeepsTheDialogWithTheUsersValues) {
+    TLumarisSet& d = Open(SettingsFile(Dword("speed", 300)));
+    FullStorage storage(registry);
+    backend.registry = &storage;
+    const std::string before = RegistryText();
+    d.SpeedSet->SetPosition(700);
+    d.CheckSeagull->SetChecked(true);
+    d.Button1->Click();
+    ASSERT_EQ(backend.messageBoxes.size(), 1u);
+    EXPECT_EQ(backend.messageBoxes[0].text, "レジストリアクセスエラー");
+    EXPECT_EQ(backend.messageBoxes[0].caption, "Error");
+    EXPECT_EQ(backend.messageBoxes[0].flags, MB_ICONWARNING | MB_OK);
+    EXPECT_FALSE(Application.Terminated());
+    EXPECT_EQ(RegistryText(), before);
+    EXPECT_EQ(d.SpeedSet->Position(), 700);
+    EXPECT_TRUE(d.CheckSeagull->Checked());
+    // Once the disk has room, OK again stores the same values and closes.
+    storage.full = false;
+    d.Button1->Click();
+    EXPECT_TRUE(Stored("speed", 700) && Stored("seagull", 1));
+    EXPECT_TRUE(Application.Terminated());
+    EXPECT_EQ(backend.messageBoxes.size(), 1u);
 }
 
 TEST_F(SettingsDialogTest, VersionOpensAFreshModalBoxEachTimeWithoutTouchingTheStore) {

@@ -19,6 +19,7 @@
 
 #include "platform/application.h"
 #include "platform/backends/fltk/fltk_controls.h"
+#include "platform/backends/fltk/toolkit_options.h"
 #include "platform/xlib/x_errors.h"
 #include "platform/xlib/x_image_pixels.h"
 #include "platform/xlib/x_presenter.h"
@@ -241,6 +242,7 @@ FltkBackend::~FltkBackend() {
 
 void FltkBackend::EnsureDisplay() {
     if (fl_display) return;
+    ReadToolkitOptions();  // before the toolkit draws and reads them itself
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         displayFailed_ = true;
