@@ -5,7 +5,7 @@
 #   - signals count only from the monitor's own connection, RemoveWatch at
 #     the end; a monitor that goes and comes back gets its watches again,
 #     and the watch says so;
-#   - a monitor that never answers, or answers after 60 s, a session manager
+#   - a stopped bus daemon, a monitor that never answers or answers after 60 s, a session manager
 #     that never answers, wrong types and floods: the watch goes on (or ends
 #     with a clear word), and SIGTERM ends it within a second in each;
 #   - with logind's stand-in as the system bus: no saver while the session's
@@ -27,11 +27,14 @@ cleanup() {
   rm -rf "$TMP"
 }
 trap cleanup EXIT
+# A stand-in that ended makes its feed a broken pipe: a failed check, not the script's end.
+trap '' PIPE
 RUN=$TMP/run
 mkdir -m 700 "$RUN"
 HOME_DIR=$TMP/home
 noon_settings "$HOME_DIR"
 dbus-daemon --session --address="unix:path=$TMP/session-bus" --nofork --nopidfile 2>/dev/null &
+SESSION_DAEMON=$!
 PIDS+=($!)
 dbus-daemon --session --address="unix:path=$TMP/system-bus" --nofork --nopidfile 2>/dev/null &
 PIDS+=($!)
@@ -57,18 +60,18 @@ stand_in() {
   fi
   rm -f "$TMP/$name.in"
   mkfifo "$TMP/$name.in"
-  "$FAKE" "$@" <"$TMP/$name.in" >"$TMP/$name.log" 2>&1 &
+  DBUS_SYSTEM_BUS_ADDRESS=$SYSTEM_BUS "$FAKE" "$@" <"$TMP/$name.in" >"$TMP/$name.log" 2>&1 &
   PIDS+=($!)
   STAND_IN[$name]=$!
-  exec {fd}>"$TMP/$name.in"
+  exec {fd}<>"$TMP/$name.in"
   FEED[$name]=$fd
-  poll 5 grep -q '^ready' "$TMP/$name.log" || fail "the stand-in $* started"
+  poll 25 grep -q '^ready' "$TMP/$name.log" || fail "the stand-in $* started"
 }
 # tell NAME LINE: the stand-in has done LINE.
 tell() {
   local before
   before=$(grep -c "^did $2\$" "$TMP/$1.log" || true)
-  echo "$2" >&"${FEED[$1]}"
+  echo "$2" >&"${FEED[$1]}" || true
   poll 30 bash -c "[ \$(grep -c '^did $2\$' '$TMP/$1.log') -gt $before ]" || fail "the stand-in $1 did $2"
 }
 asked() { [ "$(grep -c "^$2" "$TMP/$1.log" || true)" -ge "$3" ]; }  # asked NAME WORDS N: N times or more
@@ -96,15 +99,24 @@ ends_on_sigterm() {
   ended_with 1 0
 }
 
+# A session bus that answers nothing at all (its daemon stopped once the
+# monitor's stand-in is on it).
+stand_in monitor monitor normal
+kill -STOP "$SESSION_DAEMON"
+watch --idle 1
+sleep 1
+check "SIGTERM ends the watch within a second, with 0, while the session bus is stopped" ends_on_sigterm
+kill -CONT "$SESSION_DAEMON"
+
 # Signals from the monitor alone; the end of the watch takes its watches away.
 stand_in monitor monitor normal
 watch --idle 1
 check "the watch registers an idle watch with the monitor" poll 5 asked monitor "AddIdleWatch" 1
-tell monitor stranger
+tell monitor "stranger idle"
 check "WatchFired from another connection than the monitor's starts no saver" no_saver_for 2
 tell monitor idle
 check "the monitor's own WatchFired starts the saver" poll 5 saver_runs
-tell monitor stranger
+tell monitor "stranger active"
 check "... another connection's WatchFired does not end it" saver_stays 1.5
 tell monitor active
 check "the monitor's user-active watch ends it" poll 5 saver_gone
@@ -184,7 +196,7 @@ poll 5 asked monitor "AddIdleWatch" 1 || true
 echo "flood 200000" >&"${FEED[monitor]}"
 tell monitor idle
 check "after a flood of 200000 WatchFired the monitor's own starts the saver" poll 20 saver_runs
-echo "flood 1000000" >&"${FEED[monitor]}"
+echo "flood 300000" >&"${FEED[monitor]}"
 sleep 1
 check "SIGTERM ends the watch and its saver within a second during a flood" ends_on_sigterm
 

@@ -68,6 +68,7 @@ private:
             returning_ = true;
             return;
         }
+        returning_ = returning_ || registered_;  // a new owner in the old one's place
         sd_bus_match_signal_async(bus_, &fired_, owner.c_str(), kMonitorPath, kMonitor, "WatchFired",
                                   &MutterIdleSource::Fired, nullptr, this);
         AddIdleWatch();

@@ -9,8 +9,8 @@
 //                          user-active watch and IsInhibited answered with
 //                          strings); quiet-session (IsInhibited never answered).
 //     lines: idle | active (WatchFired for the watches of that kind),
-//     fire N (for watch N), stranger (WatchFired for watches 1 to 20 from
-//     another connection), wrong-signals (WatchFired with wrong arguments),
+//     fire N (for watch N), stranger idle|active (the same from another
+//     connection), wrong-signals (WatchFired with wrong arguments),
 //     flood N (N WatchFired for watches nobody has), inhibit on|off,
 //     vanish (the connection closes), return (a new one takes the names).
 //   fake_bus logind locked|unlocked  logind's Manager and one Session on the
@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -96,13 +97,24 @@ int MonitorCall(sd_bus_message* call, void* data, sd_bus_error*) {
     return 0;
 }
 
+// The names, once a stand-in before this one has let go of them (the bus
+// daemon may be busy with its flood still).
+bool TakeNames(sd_bus* bus, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        for (int tries = 0; sd_bus_request_name(bus, name, 0) < 0; ++tries) {
+            if (tries == 200) return false;
+            usleep(100000);
+        }
+    return true;
+}
+
 bool Connect(Fake& fake) {
     if (sd_bus_open_user(&fake.bus) < 0) return false;
     fake.idleWatches.clear();
     fake.activeWatches.clear();
     return sd_bus_add_object(fake.bus, nullptr, kMonitorPath, MonitorCall, &fake) >= 0 &&
            sd_bus_add_object(fake.bus, nullptr, "/org/gnome/SessionManager", MonitorCall, &fake) >= 0 &&
-           sd_bus_request_name(fake.bus, kMonitor, 0) >= 0 && sd_bus_request_name(fake.bus, kSessionManager, 0) >= 0;
+           TakeNames(fake.bus, {kMonitor, kSessionManager});
 }
 
 void MonitorLine(Fake& fake, const std::string& line) {
@@ -120,10 +132,10 @@ void MonitorLine(Fake& fake, const std::string& line) {
     }
     if (line.rfind("fire ", 0) == 0) Fire(fake.bus, std::uint32_t(std::atoi(line.c_str() + 5)));
     if (line == "inhibit on" || line == "inhibit off") fake.inhibited = line == "inhibit on";
-    if (line == "stranger") {
+    if (line == "stranger idle" || line == "stranger active") {
         sd_bus* other = nullptr;
         if (sd_bus_open_user(&other) < 0) return Say("no stranger");
-        for (std::uint32_t w = 1; w <= 20; ++w) Fire(other, w);
+        for (std::uint32_t w : line == "stranger idle" ? fake.idleWatches : fake.activeWatches) Fire(other, w);
         sd_bus_flush_close_unref(other);
     }
     if (line == "wrong-signals")
@@ -197,7 +209,7 @@ int main(int argc, char** argv) {
         ready = sd_bus_open_system(&fake.bus) >= 0 &&
                 sd_bus_add_object(fake.bus, nullptr, "/org/freedesktop/login1", LogindCall, &fake) >= 0 &&
                 sd_bus_add_object(fake.bus, nullptr, kSessionPath, LogindCall, &fake) >= 0 &&
-                sd_bus_request_name(fake.bus, kLogind, 0) >= 0;
+                TakeNames(fake.bus, {kLogind});
     } else {
         std::fputs("usage: fake_bus monitor MODE [SECONDS] | logind locked|unlocked\n", stderr);
         return 2;
