@@ -37,6 +37,7 @@ dbus-daemon --session --address="unix:path=$TMP/session-bus" --nofork --nopidfil
 SESSION_DAEMON=$!
 PIDS+=($!)
 dbus-daemon --session --address="unix:path=$TMP/system-bus" --nofork --nopidfile 2>/dev/null &
+SYSTEM_DAEMON=$!
 PIDS+=($!)
 XDG_RUNTIME_DIR=$RUN "$COMPOSITOR" wayland-fake &
 PIDS+=($!)
@@ -246,4 +247,14 @@ watch
 check "a saver started alone while unlocked stays" watch_stays 1
 tell logind lock
 check "... and ends with 0 at a lock" ended_with 3 0
+
+# A system bus that answers nothing: the watch and the saver go on as without one.
+stand_in logind logind unlocked
+kill -STOP "$SYSTEM_DAEMON"
+watch --idle 1
+poll 5 asked monitor "AddIdleWatch" 2 || true
+tell monitor idle
+check "with the system bus stopped the monitor's idle starts the saver" poll 5 saver_runs
+check "SIGTERM ends the watch and its saver within a second, with 0" ends_on_sigterm
+kill -CONT "$SYSTEM_DAEMON"
 finish

@@ -87,9 +87,11 @@ bool SentBy(sd_bus_message* message, const std::string& owner) {
 bool BusNameOwner::Follow(sd_bus* bus, const char* name, Changed changed) {
     name_ = name;
     changed_ = std::move(changed);
-    const std::string rule = std::string("type='signal',sender='") + kDaemon + "',path='/org/freedesktop/DBus',interface='" +
-                             kDaemon + "',member='NameOwnerChanged',arg0='" + name + "'";
-    if (sd_bus_add_match_async(bus, &match_, rule.c_str(), &BusNameOwner::OwnerChanged, nullptr, this) < 0) return false;
+    const std::string rule = std::string("type='signal',sender='") + kDaemon +
+                             "',path='/org/freedesktop/DBus',interface='" + kDaemon +
+                             "',member='NameOwnerChanged',arg0='" + name + "'";
+    if (sd_bus_add_match_async(bus, &match_, rule.c_str(), &BusNameOwner::OwnerChanged, nullptr, this) < 0)
+        return false;
     return ask_.Start(
         bus, {kDaemon, "/org/freedesktop/DBus", kDaemon, "GetNameOwner"}, kDaemonDeadlineMs,
         [this](sd_bus_message* reply, const sd_bus_error*) {

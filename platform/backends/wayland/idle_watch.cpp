@@ -78,7 +78,8 @@ public:
         // Under a session lock the saver would draw unseen; the input that
         // unlocks it makes the user active again.
         if (lock_ && lock_->Locked()) {
-            if (!lockSaid_) std::fprintf(stderr, "lumaris-wayland: the session is locked; no saver until it is unlocked\n");
+            if (!lockSaid_)
+                std::fprintf(stderr, "lumaris-wayland: the session is locked; no saver until it is unlocked\n");
             lockSaid_ = true;
             return;
         }
@@ -100,10 +101,8 @@ private:
     // Descriptors without one (-1) are passed over by poll.
     int Watch() {
         for (;;) {
-            pollfd fds[4] = {{wl_display_get_fd(display_), POLLIN, 0},
-                             {signalFd_, POLLIN, 0},
-                             source_->PollFd(),
-                             lock_->PollFd()};
+            pollfd fds[4] = {
+                {wl_display_get_fd(display_), POLLIN, 0}, {signalFd_, POLLIN, 0}, source_->PollFd(), lock_->PollFd()};
             if (wl_display_flush(display_) < 0 && errno != EAGAIN) return Lost();
             const int sourceMs = source_->TimeoutMs(), lockMs = lock_->TimeoutMs();
             const int n = poll(fds, 4, sourceMs < 0 ? lockMs : lockMs < 0 ? sourceMs : std::min(sourceMs, lockMs));

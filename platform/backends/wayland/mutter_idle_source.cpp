@@ -105,7 +105,8 @@ private:
                 idleWatch_ = watch;
                 late_ = false;
                 registered_ = true;
-                if (returning_) std::fprintf(stderr, "lumaris-wayland: %s is back; its idle watch is registered again\n", kMonitor);
+                if (returning_)
+                    std::fprintf(stderr, "lumaris-wayland: %s is back; its idle watch is registered again\n", kMonitor);
                 returning_ = false;
             },
             "t", timeoutMs_);
@@ -170,10 +171,10 @@ private:
     sd_bus_slot* fired_ = nullptr;
     BusCall addIdle_, addActive_, inhibited_;
     std::uint32_t idleWatch_ = 0, activeWatch_ = 0;
-    bool idle_ = false;        // idle was told and the user has not come back
-    bool registered_ = false;  // an idle watch was registered once
-    bool returning_ = false;   // the monitor went away after that
-    bool late_ = false;        // the monitor missed a deadline (said once)
+    bool idle_ = false;            // idle was told and the user has not come back
+    bool registered_ = false;      // an idle watch was registered once
+    bool returning_ = false;       // the monitor went away after that
+    bool late_ = false;            // the monitor missed a deadline (said once)
     std::uint64_t recheckAt_ = 0;  // when to ask about the inhibition again (0: not)
     std::string notOffered_;
 };

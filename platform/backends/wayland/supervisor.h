@@ -41,7 +41,7 @@ private:
     std::map<pid_t, std::uint32_t> children_;
     std::vector<std::uint32_t> waiting_;  // outputs announced before the lock's state was known
     std::unique_ptr<SessionLock> lock_;
-    std::uint64_t killAt_ = 0;            // when copies told to end are killed
+    std::uint64_t killAt_ = 0;  // when copies told to end are killed
     bool stopping_ = false, lost_ = false;
     int status_ = 0;
 };

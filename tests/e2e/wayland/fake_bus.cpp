@@ -37,9 +37,7 @@ constexpr const char* kSessionManager = "org.gnome.SessionManager";
 constexpr const char* kLogind = "org.freedesktop.login1";
 constexpr const char* kSessionPath = "/org/freedesktop/login1/session/_31";
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 void Say(const std::string& what) {
     std::printf("%s\n", what.c_str());
