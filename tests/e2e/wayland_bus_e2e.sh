@@ -105,7 +105,9 @@ ends_on_sigterm() {
 stand_in monitor monitor normal
 kill -STOP "$SESSION_DAEMON"
 watch --idle 1
-sleep 1
+# Connected to the display and to the bus: two sockets.
+poll 10 bash -c "[ \$(ls -l /proc/$WATCH/fd 2>/dev/null | grep -c socket:) -ge 2 ]" || true
+sleep 0.5
 check "SIGTERM ends the watch within a second, with 0, while the session bus is stopped" ends_on_sigterm
 kill -CONT "$SESSION_DAEMON"
 

@@ -74,6 +74,7 @@ int Supervisor::Run() {
         // Once stopping, a copy that does not end in time is killed.
         if (stopping_ && BusNowMs() >= killAt_) {
             for (const auto& [pid, name] : children_) kill(pid, SIGKILL);
+            killAt_ = BusNowMs() + kCopiesGraceMs;
         }
         if (n > 0 && (fds[1].revents & POLLIN)) Signals(signalFd);
         if (n > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) && !lost_ && wl_display_dispatch(display_) < 0)
