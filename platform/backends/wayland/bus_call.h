@@ -16,6 +16,9 @@ namespace lumaris::platform::wayland {
 // Milliseconds of CLOCK_MONOTONIC, the clock of sd-bus's deadlines.
 std::uint64_t BusNowMs();
 
+// The sooner of two poll timeouts in milliseconds (-1: none).
+inline int SoonerTimeout(int a, int b) { return a < 0 ? b : b < 0 ? a : a < b ? a : b; }
+
 struct BusMethod {
     const char* destination;
     const char* path;

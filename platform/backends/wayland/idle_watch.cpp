@@ -6,11 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 
+#include "platform/backends/wayland/bus_call.h"
 #include "platform/backends/wayland/child_process.h"
 #include "platform/backends/wayland/display_claim.h"
 #include "platform/backends/wayland/mutter_idle_source.h"
@@ -104,8 +104,7 @@ private:
             pollfd fds[4] = {
                 {wl_display_get_fd(display_), POLLIN, 0}, {signalFd_, POLLIN, 0}, source_->PollFd(), lock_->PollFd()};
             if (wl_display_flush(display_) < 0 && errno != EAGAIN) return Lost();
-            const int sourceMs = source_->TimeoutMs(), lockMs = lock_->TimeoutMs();
-            const int n = poll(fds, 4, sourceMs < 0 ? lockMs : lockMs < 0 ? sourceMs : std::min(sourceMs, lockMs));
+            const int n = poll(fds, 4, SoonerTimeout(source_->TimeoutMs(), lock_->TimeoutMs()));
             if (n < 0 && errno != EINTR) return Lost();
             if (n > 0 && (fds[1].revents & POLLIN) && Signals()) return EndSaver(0);
             if (n > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) && wl_display_dispatch(display_) < 0)

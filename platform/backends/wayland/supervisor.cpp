@@ -6,10 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/backends/wayland/bus_call.h"
 #include "platform/backends/wayland/child_process.h"
 #include "platform/backends/wayland/display_claim.h"
 #include "platform/backends/wayland/roundtrip.h"
@@ -67,8 +67,7 @@ int Supervisor::Run() {
         int timeout = lock_->TimeoutMs();
         if (stopping_) {
             const std::uint64_t now = BusNowMs();
-            const int left = killAt_ > now ? int(killAt_ - now) : 0;
-            timeout = timeout < 0 ? left : std::min(timeout, left);
+            timeout = SoonerTimeout(timeout, killAt_ > now ? int(killAt_ - now) : 0);
         }
         const int n = poll(fds, 3, timeout);
         // Once stopping, a copy that does not end in time is killed.
