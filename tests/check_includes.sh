@@ -47,7 +47,7 @@ declare -A headers=(
   [platform/backends/wayland]="$posix wayland-client.h systemd/sd-bus.h"
   [tools/snapshot]="$posix png.h" [tools/options]="" [tools/icon]="" [bench]="benchmark/benchmark.h"
   [tests/unit]="$posix gtest/gtest.h" [tests/fuzz]=""
-  [tests/e2e]="X11/Xlib.h" [tests/e2e/wayland]="$posix wayland-client.h systemd/sd-bus.h" [tests/e2e/win32]="windows.h"
+  [tests/e2e]="X11/Xlib.h" [tests/e2e/wayland]="$posix wayland-client.h wayland-server.h systemd/sd-bus.h" [tests/e2e/win32]="windows.h"
   [tests/tools]="dlfcn.h"
 )
 declare -A projects=(

@@ -8,14 +8,17 @@
 # its saver with 0; a saver started while swaylock holds the screen ends at
 # the first key and swaylock stays; the copies end with a supervisor killed
 # outright; SIGTERM is answered while a stopped compositor keeps start-up
-# waiting; a scale-1.5 output shows the snapshot at its pixel size.
-# Usage: wayland_idle_e2e.sh PATH/TO/lumaris-wayland PATH/TO/lumaris-snapshot PATH/TO/virtual_pointer PATH/TO/test_client
+# waiting; a scale-1.5 output shows the snapshot at its pixel size; with
+# logind's stand-in on a private bus as the system bus, a session lock
+# ends the copies on every output and a saver started under it shows none.
+# Usage: wayland_idle_e2e.sh PATH/TO/lumaris-wayland PATH/TO/lumaris-snapshot PATH/TO/virtual_pointer PATH/TO/test_client PATH/TO/fake_bus
 set -euo pipefail
 source "$(dirname "$0")/../check_lib.sh"
 FRONT=$1
 SNAPSHOT=$2
 POINTER=$3
 CLIENT=$4
+FAKE_BUS=$5
 skip_unless_root "the compositor is started as another user"
 require_tools sway swaymsg swaylock grim wtype convert compare
 EXTRA_PIDS=()
@@ -136,6 +139,33 @@ kill -TERM "$WATCH"
 PID=$WATCH
 ended_with 3 0 || true
 kill "$LOCKER" 2>/dev/null || true
+
+no_copy_for() { ! poll "$1" copies_are -gt 1; }  # more than the supervisor
+# logind's LockedHint, from a stand-in on a private bus taken as the system bus.
+cp "$FAKE_BUS" "$TMP/fake_bus"
+background SYSTEM_BUS dbus-daemon --session --address="unix:path=$RUN/system-bus" --nofork --nopidfile
+poll 5 test -S "$RUN/system-bus" || true
+SESSION_ENV+=(DBUS_SYSTEM_BUS_ADDRESS=unix:path=$RUN/system-bus)
+mkfifo -m 666 "$TMP/logind.in"
+exec {LOGIND}<>"$TMP/logind.in"
+background LOGIND_PID bash -c 'exec "$0" logind unlocked <"$1"' "$TMP/fake_bus" "$TMP/logind.in"
+poll 5 grep -q '^ready' "$TMP/other.log" || true
+start
+check "with logind's session unlocked the saver shows on every output" poll 10 copies_are -eq 3
+echo lock >&"$LOGIND"
+check "a session lock ends the copies on every output" poll 5 copies_are -eq 0
+check "... and the saver with 0" ended_with 3 0
+start
+check "a saver started under the lock starts no copy" no_copy_for 2
+check "... and ends with 0" ended_with 3 0
+echo unlock >&"$LOGIND"
+start --idle 2
+WATCH=$PID
+check "unlocked, the watch starts the saver after 2 s" poll 10 copies_are -eq $WITH_SAVER
+echo lock >&"$LOGIND"
+check "... a lock ends it, the watch stays" poll 5 copies_are -eq $WATCH_ONLY
+kill -TERM "$WATCH"
+check "... and SIGTERM ends the watch with 0" ended_with 3 0
 
 if [ "$FAILURES" -ne 0 ]; then
   echo "--- the front end said:"; cat "$TMP/front.log"

@@ -4,6 +4,8 @@
 
 #include <poll.h>
 
+#include <string>
+
 namespace lumaris::platform::wayland {
 
 // What a source reports.
@@ -28,6 +30,8 @@ public:
     virtual int TimeoutMs() { return -1; }
     // After the poll: handles what came; false when the source is gone.
     virtual bool Process() { return true; }
+    // Why a source that ended in Process was never usable ("": it was).
+    virtual std::string NotOffered() const { return {}; }
 };
 
 }  // namespace lumaris::platform::wayland

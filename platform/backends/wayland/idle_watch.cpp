@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/backends/wayland/bus_call.h"
 #include "platform/backends/wayland/child_process.h"
 #include "platform/backends/wayland/display_claim.h"
 #include "platform/backends/wayland/mutter_idle_source.h"
 #include "platform/backends/wayland/roundtrip.h"
+#include "platform/backends/wayland/session_lock.h"
 #include "platform/backends/wayland/wayland_idle_source.h"
 
 namespace lumaris::platform::wayland {
@@ -28,6 +30,7 @@ public:
         : seconds_(seconds), saverArgs_(std::move(saverArgs)), program_(OwnProgram()) {}
     ~IdleWatch() override {
         source_.reset();
+        lock_.reset();
         if (registry_) wl_registry_destroy(registry_);
         if (display_) wl_display_disconnect(display_);
         if (signalFd_ >= 0) close(signalFd_);
@@ -63,18 +66,23 @@ public:
         source_ = MakeWaylandIdleSource(registry_, globals_, seconds_ * 1000u, *this);
         std::string why;
         if (!source_) source_ = MakeMutterIdleSource(std::uint64_t(seconds_) * 1000u, *this, why);
-        if (!source_) {
-            std::fprintf(stderr,
-                         "lumaris-wayland: the compositor tells no idle time: it offers neither "
-                         "ext_idle_notifier_v1 nor org_kde_kwin_idle, and there is %s\n",
-                         why.c_str());
-            return 1;
-        }
+        if (!source_) return NoIdleTime(why);
+        lock_ = std::make_unique<SessionLock>([this](bool locked) {
+            if (!locked) lockSaid_ = false;
+        });
         return Watch();
     }
 
     void Idled() override {
         if (saver_ > 0 || stopping_) return;
+        // Under a session lock the saver would draw unseen; the input that
+        // unlocks it makes the user active again.
+        if (lock_ && lock_->Locked()) {
+            if (!lockSaid_)
+                std::fprintf(stderr, "lumaris-wayland: the session is locked; no saver until it is unlocked\n");
+            lockSaid_ = true;
+            return;
+        }
         saver_ = StartChild(program_, saverArgs_, "the saver");
     }
     void Resumed() override {
@@ -82,19 +90,32 @@ public:
     }
 
 private:
+    int NoIdleTime(const std::string& why) {
+        std::fprintf(stderr,
+                     "lumaris-wayland: the compositor tells no idle time: it offers neither "
+                     "ext_idle_notifier_v1 nor org_kde_kwin_idle, and there is %s\n",
+                     why.c_str());
+        return EndSaver(1);
+    }
+
+    // Descriptors without one (-1) are passed over by poll.
     int Watch() {
         for (;;) {
-            pollfd fds[3] = {{wl_display_get_fd(display_), POLLIN, 0}, {signalFd_, POLLIN, 0}, source_->PollFd()};
+            pollfd fds[4] = {
+                {wl_display_get_fd(display_), POLLIN, 0}, {signalFd_, POLLIN, 0}, source_->PollFd(), lock_->PollFd()};
             if (wl_display_flush(display_) < 0 && errno != EAGAIN) return Lost();
-            const int n = poll(fds, fds[2].fd >= 0 ? 3 : 2, source_->TimeoutMs());
+            const int n = poll(fds, 4, SoonerTimeout(source_->TimeoutMs(), lock_->TimeoutMs()));
             if (n < 0 && errno != EINTR) return Lost();
+            if (n > 0 && (fds[1].revents & POLLIN) && Signals()) return EndSaver(0);
             if (n > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) && wl_display_dispatch(display_) < 0)
                 return Lost();
+            lock_->Process();
             if (!source_->Process()) {
+                const std::string why = source_->NotOffered();
+                if (!why.empty()) return NoIdleTime(why);
                 std::fprintf(stderr, "lumaris-wayland: %s went away\n", source_->Name());
                 return EndSaver(1);
             }
-            if (n > 0 && (fds[1].revents & POLLIN) && Signals()) return EndSaver(0);
         }
     }
 
@@ -136,6 +157,8 @@ private:
     wl_registry* registry_ = nullptr;
     IdleGlobals globals_;
     std::unique_ptr<IdleSource> source_;
+    std::unique_ptr<SessionLock> lock_;
+    bool lockSaid_ = false;  // the lock's word was said while it holds
     pid_t saver_ = -1;
     bool stopping_ = false;
 };

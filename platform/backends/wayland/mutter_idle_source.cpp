@@ -2,8 +2,9 @@
 
 #include <systemd/sd-bus.h>
 
-#include <algorithm>
-#include <chrono>
+#include <cstdio>
+
+#include "platform/backends/wayland/bus_call.h"
 
 namespace lumaris::platform::wayland {
 namespace {
@@ -11,132 +12,171 @@ namespace {
 constexpr const char* kMonitor = "org.gnome.Mutter.IdleMonitor";
 constexpr const char* kMonitorPath = "/org/gnome/Mutter/IdleMonitor/Core";
 constexpr const char* kSession = "org.gnome.SessionManager";
-constexpr const char* kSessionPath = "/org/gnome/SessionManager";
 constexpr std::uint32_t kInhibitIdle = 8;  // GsmInhibitorFlag "idle"
 // While idle but inhibited (a video playing), how often to ask again.
 constexpr std::uint64_t kRecheckMs = 5000;
+// How long the monitor may take to answer before it is asked again, and
+// the session manager before its answer counts as "not inhibited".
+constexpr std::uint64_t kMonitorDeadlineMs = 5000;
+constexpr std::uint64_t kSessionDeadlineMs = 2000;
 
-// CLOCK_MONOTONIC, as sd-bus's timeouts.
-std::uint64_t NowMs() {
-    return std::uint64_t(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
+BusMethod Monitor(const char* member) { return {kMonitor, kMonitorPath, kMonitor, member}; }
 
 class MutterIdleSource : public IdleSource {
 public:
-    MutterIdleSource(sd_bus* bus, IdleEvents& events) : bus_(bus), events_(events) {}
+    MutterIdleSource(sd_bus* bus, std::uint64_t timeoutMs, IdleEvents& events)
+        : bus_(bus), timeoutMs_(timeoutMs), events_(events) {}
     ~MutterIdleSource() override {
         for (std::uint32_t watch : {idleWatch_, activeWatch_})
-            if (watch)
-                sd_bus_call_method(bus_, kMonitor, kMonitorPath, kMonitor, "RemoveWatch", nullptr, nullptr, "u", watch);
-        sd_bus_slot_unref(match_);
-        sd_bus_flush_close_unref(bus_);
+            if (watch) SendWithoutReply(bus_, Monitor("RemoveWatch"), "u", watch);
+        Forget();
+        // Closed without waiting for a peer to read; the members' slots let go
+        // of it after this.
+        sd_bus_close_unref(bus_);
     }
     MutterIdleSource(const MutterIdleSource&) = delete;
     MutterIdleSource& operator=(const MutterIdleSource&) = delete;
 
-    bool Start(std::uint64_t timeoutMs, std::string& why) {
-        sd_bus_error error = SD_BUS_ERROR_NULL;
-        sd_bus_message* reply = nullptr;
-        int r = sd_bus_call_method(bus_, kMonitor, kMonitorPath, kMonitor, "GetIdletime", &error, &reply, "");
-        sd_bus_message_unref(reply);
-        reply = nullptr;
-        if (r < 0) {
-            why = std::string("no ") + kMonitor + " on the session bus (" + (error.message ? error.message : "") + ")";
-            sd_bus_error_free(&error);
-            return false;
-        }
-        r = sd_bus_match_signal(bus_, &match_, nullptr, kMonitorPath, kMonitor, "WatchFired", &MutterIdleSource::Fired,
-                                this);
-        if (r >= 0)
-            r = sd_bus_call_method(bus_, kMonitor, kMonitorPath, kMonitor, "AddIdleWatch", &error, &reply, "t",
-                                   std::uint64_t(timeoutMs));
-        if (r >= 0) r = sd_bus_message_read(reply, "u", &idleWatch_);
-        sd_bus_message_unref(reply);
-        if (r < 0) {
-            why = std::string(kMonitor) + " refused an idle watch";
-            sd_bus_error_free(&error);
-            return false;
-        }
-        return true;
+    bool Start() {
+        return monitor_.Follow(bus_, kMonitor, [this](const std::string& owner) { OwnerChanged(owner); });
     }
 
     const char* Name() const override { return kMonitor; }
-    pollfd PollFd() override {
-        const int events = sd_bus_get_events(bus_);
-        return {sd_bus_get_fd(bus_), short(events > 0 ? events : POLLIN), 0};
-    }
-    int TimeoutMs() override {
-        std::uint64_t due = recheckAt_ ? recheckAt_ : UINT64_MAX;
-        std::uint64_t busUs = 0;
-        if (sd_bus_get_timeout(bus_, &busUs) >= 0 && busUs != UINT64_MAX) due = std::min(due, busUs / 1000);
-        if (due == UINT64_MAX) return -1;
-        const std::uint64_t now = NowMs();
-        return due <= now ? 0 : int(std::min<std::uint64_t>(due - now, 1u << 30));
-    }
+    std::string NotOffered() const override { return notOffered_; }
+    pollfd PollFd() override { return loop_.PollFd(bus_); }
+    int TimeoutMs() override { return loop_.TimeoutMs(bus_, recheckAt_); }
     bool Process() override {
-        int r;
-        while ((r = sd_bus_process(bus_, nullptr)) > 0) {
-        }
-        if (r < 0) return false;
-        if (recheckAt_ && NowMs() >= recheckAt_) {
+        if (!loop_.Process(bus_)) return false;
+        if (recheckAt_ && BusNowMs() >= recheckAt_) {
             recheckAt_ = 0;
-            Idle();
+            if (idle_) Idle();
         }
-        return true;
+        return notOffered_.empty();
     }
 
 private:
+    // The watches live in the monitor's process: when its owner changes
+    // they are gone, and a new owner gets them again.
+    void OwnerChanged(const std::string& owner) {
+        Forget();
+        if (owner.empty()) {
+            if (!registered_) {
+                notOffered_ = std::string("no ") + kMonitor + " on the session bus";
+                return;
+            }
+            std::fprintf(stderr, "lumaris-wayland: %s went away; the watch waits for it to come back\n", kMonitor);
+            returning_ = true;
+            return;
+        }
+        returning_ = returning_ || registered_;  // a new owner in the old one's place
+        sd_bus_match_signal_async(bus_, &fired_, owner.c_str(), kMonitorPath, kMonitor, "WatchFired",
+                                  &MutterIdleSource::Fired, nullptr, this);
+        AddIdleWatch();
+        if (idle_) AddActiveWatch();
+    }
+
+    void Forget() {
+        fired_ = sd_bus_slot_unref(fired_);
+        addIdle_.Cancel();
+        addActive_.Cancel();
+        inhibited_.Cancel();
+        idleWatch_ = activeWatch_ = 0;
+        recheckAt_ = 0;
+    }
+
+    void AddIdleWatch() {
+        const bool sent = addIdle_.Start(
+            bus_, Monitor("AddIdleWatch"), kMonitorDeadlineMs,
+            [this](sd_bus_message* reply, const sd_bus_error* error) {
+                if (!reply && BusCall::TimedOut(error)) {
+                    if (!late_)
+                        std::fprintf(stderr, "lumaris-wayland: %s did not answer AddIdleWatch in %llu s; asked again\n",
+                                     kMonitor, static_cast<unsigned long long>(kMonitorDeadlineMs / 1000));
+                    late_ = true;
+                    AddIdleWatch();
+                    return;
+                }
+                std::uint32_t watch = 0;
+                if (!reply || sd_bus_message_read(reply, "u", &watch) <= 0 || !watch) {
+                    notOffered_ = std::string(kMonitor) + " refused an idle watch";
+                    if (error && error->message) notOffered_ += std::string(" (") + error->message + ")";
+                    return;
+                }
+                idleWatch_ = watch;
+                late_ = false;
+                registered_ = true;
+                if (returning_)
+                    std::fprintf(stderr, "lumaris-wayland: %s is back; its idle watch is registered again\n", kMonitor);
+                returning_ = false;
+            },
+            "t", timeoutMs_);
+        if (!sent) notOffered_ = std::string(kMonitor) + " cannot be asked for an idle watch";
+    }
+
+    // The way back is told by a watch that fires at the next input; without
+    // one the saver ends by its own input rules.
+    void AddActiveWatch() {
+        if (activeWatch_ || addActive_.Pending()) return;
+        addActive_.Start(
+            bus_, Monitor("AddUserActiveWatch"), kMonitorDeadlineMs,
+            [this](sd_bus_message* reply, const sd_bus_error* error) {
+                if (!reply && BusCall::TimedOut(error)) return AddActiveWatch();
+                if (!reply || sd_bus_message_read(reply, "u", &activeWatch_) <= 0) activeWatch_ = 0;
+            },
+            "");
+    }
+
+    // Signals only from the monitor's owner, with a watch it gave us.
     static int Fired(sd_bus_message* message, void* data, sd_bus_error*) {
-        std::uint32_t watch = 0;
-        if (sd_bus_message_read(message, "u", &watch) < 0) return 0;
         auto& self = *static_cast<MutterIdleSource*>(data);
-        if (watch && watch == self.idleWatch_) {
+        std::uint32_t watch = 0;
+        if (!SentBy(message, self.monitor_.Owner()) || sd_bus_message_read(message, "u", &watch) <= 0 || !watch)
+            return 0;
+        if (watch == self.idleWatch_) {
+            self.idle_ = true;
             self.AddActiveWatch();
             self.Idle();
-        } else if (watch && watch == self.activeWatch_) {
+        } else if (watch == self.activeWatch_) {
             self.activeWatch_ = 0;  // a user-active watch fires once
+            self.idle_ = false;
             self.recheckAt_ = 0;
+            self.inhibited_.Cancel();
             self.events_.Resumed();
         }
         return 0;
     }
 
-    // The way back is told by a watch that fires at the next input.
-    void AddActiveWatch() {
-        if (activeWatch_) return;
-        sd_bus_message* reply = nullptr;
-        if (sd_bus_call_method(bus_, kMonitor, kMonitorPath, kMonitor, "AddUserActiveWatch", nullptr, &reply, "") >= 0)
-            sd_bus_message_read(reply, "u", &activeWatch_);
-        sd_bus_message_unref(reply);
-    }
-
     // Idle: the saver starts unless the session inhibits idling; then it is
-    // asked again while the user stays away.
+    // asked again while the user stays away. Without a session manager (a
+    // bare mutter), or one that does not answer, nothing inhibits.
     void Idle() {
-        if (Inhibited())
-            recheckAt_ = NowMs() + kRecheckMs;
-        else
-            events_.Idled();
-    }
-
-    // Without a session manager (a bare mutter) nothing inhibits.
-    bool Inhibited() {
-        sd_bus_message* reply = nullptr;
-        int inhibited = 0;
-        if (sd_bus_call_method(bus_, kSession, kSessionPath, kSession, "IsInhibited", nullptr, &reply, "u",
-                               kInhibitIdle) >= 0)
-            sd_bus_message_read(reply, "b", &inhibited);
-        sd_bus_message_unref(reply);
-        return inhibited != 0;
+        const bool sent = inhibited_.Start(
+            bus_, {kSession, "/org/gnome/SessionManager", kSession, "IsInhibited"}, kSessionDeadlineMs,
+            [this](sd_bus_message* reply, const sd_bus_error*) {
+                int inhibited = 0;
+                if (reply && sd_bus_message_read(reply, "b", &inhibited) > 0 && inhibited)
+                    recheckAt_ = BusNowMs() + kRecheckMs;
+                else
+                    events_.Idled();
+            },
+            "u", kInhibitIdle);
+        if (!sent) events_.Idled();
     }
 
     sd_bus* bus_;
+    std::uint64_t timeoutMs_;
     IdleEvents& events_;
-    sd_bus_slot* match_ = nullptr;
+    BusLoop loop_;
+    BusNameOwner monitor_;
+    sd_bus_slot* fired_ = nullptr;
+    BusCall addIdle_, addActive_, inhibited_;
     std::uint32_t idleWatch_ = 0, activeWatch_ = 0;
+    bool idle_ = false;            // idle was told and the user has not come back
+    bool registered_ = false;      // an idle watch was registered once
+    bool returning_ = false;       // the monitor went away after that
+    bool late_ = false;            // the monitor missed a deadline (said once)
     std::uint64_t recheckAt_ = 0;  // when to ask about the inhibition again (0: not)
+    std::string notOffered_;
 };
 
 }  // namespace
@@ -147,8 +187,11 @@ std::unique_ptr<IdleSource> MakeMutterIdleSource(std::uint64_t timeoutMs, IdleEv
         why = "no session bus";
         return nullptr;
     }
-    auto source = std::make_unique<MutterIdleSource>(bus, events);
-    if (!source->Start(timeoutMs, why)) return nullptr;
+    auto source = std::make_unique<MutterIdleSource>(bus, timeoutMs, events);
+    if (!source->Start()) {
+        why = "no session bus to ask";
+        return nullptr;
+    }
     return source;
 }
 

@@ -9,14 +9,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/backends/wayland/bus_call.h"
 #include "platform/backends/wayland/child_process.h"
 #include "platform/backends/wayland/display_claim.h"
 #include "platform/backends/wayland/roundtrip.h"
+#include "platform/backends/wayland/session_lock.h"
 #include "platform/backends/wayland/wayland_backend.h"
 
 namespace lumaris::platform::wayland {
 
+namespace {
+
+// How long copies told to end may take before they are killed.
+constexpr std::uint64_t kCopiesGraceMs = 2000;
+
+}  // namespace
+
 Supervisor::Supervisor(std::vector<std::string> args) : args_(std::move(args)), program_(OwnProgram()) {}
+Supervisor::~Supervisor() = default;
 
 int Supervisor::Run() {
     // A saver on this display already (started by another idle daemon, or
@@ -27,6 +37,11 @@ int Supervisor::Run() {
     for (int s : {SIGCHLD, SIGTERM, SIGINT}) sigaddset(&signals, s);
     sigprocmask(SIG_BLOCK, &signals, nullptr);
     const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
+    lock_ = std::make_unique<SessionLock>([this](bool locked) {
+        if (!locked || stopping_) return;
+        std::fprintf(stderr, "lumaris-wayland: the session is locked; the saver ends\n");
+        StopAll(0);
+    });
     display_ = wl_display_connect(nullptr);
     if (!display_) {
         const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -47,18 +62,27 @@ int Supervisor::Run() {
     if (first == RoundtripResult::Lost) Lost();
     if (first == RoundtripResult::Signalled) Signals(signalFd);
     while (!stopping_ || !children_.empty()) {
-        pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {signalFd, POLLIN, 0}};
+        pollfd fds[3] = {{wl_display_get_fd(display_), POLLIN, 0}, {signalFd, POLLIN, 0}, lock_->PollFd()};
         wl_display_flush(display_);
-        // Once stopping, a copy that does not end within two seconds is killed.
-        const int n = poll(fds, 2, stopping_ ? 2000 : -1);
-        if (n == 0 && stopping_) {
+        int timeout = lock_->TimeoutMs();
+        if (stopping_) {
+            const std::uint64_t now = BusNowMs();
+            timeout = SoonerTimeout(timeout, killAt_ > now ? int(killAt_ - now) : 0);
+        }
+        const int n = poll(fds, 3, timeout);
+        // Once stopping, a copy that does not end in time is killed.
+        if (stopping_ && BusNowMs() >= killAt_) {
             for (const auto& [pid, name] : children_) kill(pid, SIGKILL);
+            killAt_ = BusNowMs() + kCopiesGraceMs;
         }
         if (n > 0 && (fds[1].revents & POLLIN)) Signals(signalFd);
         if (n > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) && !lost_ && wl_display_dispatch(display_) < 0)
             Lost();
+        lock_->Process();
+        StartWaiting();
         Reap();
     }
+    lock_.reset();
     wl_registry_destroy(registry);
     wl_display_disconnect(display_);
     close(signalFd);
@@ -67,14 +91,30 @@ int Supervisor::Run() {
 
 void Supervisor::Start(std::uint32_t output) {
     if (stopping_) return;
+    if (!lock_->Known() || !waiting_.empty()) {
+        waiting_.push_back(output);
+        return;
+    }
     std::vector<std::string> args = args_;
     args.insert(args.begin() + 1, {"--output-global", std::to_string(output)});
     const pid_t pid = StartChild(program_, args, "the copy for an output");
     if (pid > 0) children_[pid] = output;
 }
 
+// Outputs wait for the lock's first word (a lock found then has ended the
+// saver already).
+void Supervisor::StartWaiting() {
+    if (waiting_.empty() || !lock_->Known()) return;
+    std::vector<std::uint32_t> outputs;
+    outputs.swap(waiting_);
+    for (std::uint32_t output : outputs) Start(output);
+}
+
 void Supervisor::StopAll(int status) {
-    if (!stopping_) status_ = status;
+    if (!stopping_) {
+        status_ = status;
+        killAt_ = BusNowMs() + kCopiesGraceMs;
+    }
     stopping_ = true;
     for (const auto& [pid, name] : children_) kill(pid, SIGTERM);
 }
