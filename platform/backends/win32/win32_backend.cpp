@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/backends/win32/captions.h"
 #include "platform/backends/win32/dpi_scaling.h"
 #include "platform/backends/win32/monitors.h"
 #include "platform/backends/win32/win32_controls.h"
@@ -437,7 +438,7 @@ void Win32Backend::FormShown(TForm& form) {
         HWND owner = nullptr;
         if (auto* ownerControl = dynamic_cast<TControl*>(form.Owner()); ownerControl && ownerControl->Peer)
             owner = WindowOf(*ownerControl);
-        window = CreateWindowExW(ex, cls.c_str(), Wide(form.Caption()).c_str(), style, x, y, w, h, owner, nullptr,
+        window = CreateWindowExW(ex, cls.c_str(), Wide(Shown(form.Caption())).c_str(), style, x, y, w, h, owner, nullptr,
                                  instance_, nullptr);
         SetPropW(window, kBackend, this);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
@@ -483,7 +484,7 @@ void Win32Backend::ControlChanged(TControl& control) {
         return;
     }
     auto& form = static_cast<TForm&>(control);
-    SetWindowTextW(WindowOf(form), Wide(form.Caption()).c_str());
+    SetWindowTextW(WindowOf(form), Wide(Shown(form.Caption())).c_str());
     if (IsWindowVisible(WindowOf(form))) {
         const bool zoomed = IsZoomed(WindowOf(form)), iconic = IsIconic(WindowOf(form));
         if (zoomed != (form.WindowState() == wsMaximized) || iconic != (form.WindowState() == wsMinimized))
