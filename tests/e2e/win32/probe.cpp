@@ -15,6 +15,7 @@
 //                           WM_DISPLAYCHANGE, as Windows does after a change
 //   probe texts CLASS       its children's texts measured in their own fonts, inside
 //                           its process (probe_hook.dll beside the probe says how)
+//   probe screensaver       "active=A timeout=S" as SystemParametersInfo gives them
 //   probe volatile KEY S    creates HKEY_CURRENT_USER\KEY as a volatile key (no
 //                           non-volatile key can be made under it) and keeps the
 //                           session alive S seconds
@@ -104,6 +105,14 @@ int main(int argc, char** argv) {
         char line[1200];
         while (std::fgets(line, sizeof line, in)) std::fputs(line, stdout);
         std::fclose(in);
+        return 0;
+    }
+    if (!std::strcmp(what, "screensaver")) {
+        BOOL active = FALSE;
+        UINT timeout = 0;
+        SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+        SystemParametersInfoW(SPI_GETSCREENSAVETIMEOUT, 0, &timeout, 0);
+        std::printf("active=%d timeout=%u\n", active ? 1 : 0, timeout);
         return 0;
     }
     if (!std::strcmp(what, "focus")) {
