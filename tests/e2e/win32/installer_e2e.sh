@@ -16,6 +16,7 @@ VERSION=$(basename "$SETUP" | sed -E 's/^lumaris-(.*)-setup\.exe$/\1/')
 source "$(dirname "$0")/../xvfb_lib.sh"
 start_xvfb 1024x768
 source "$(dirname "$0")/wine_lib.sh"
+source "$(dirname "$0")/icon_lib.sh"
 new_prefix
 
 check "the zip holds lumaris.scr and README.txt" test "$(unzip -Z1 "$ZIP" | sort | tr '\n' ' ')" = "README.txt lumaris.scr "
@@ -41,6 +42,13 @@ no_trace() {  # what is left of ours, one word each; nothing when clean
 install /S
 check "/S puts lumaris.scr into the system folder" cmp -s "$SYSTEM/lumaris.scr" "$BUILT"
 check "and the uninstaller into Program Files\\Lumaris" test -f "$INSTDIR/uninstall.exe"
+# The installer, the uninstaller and the uninstall entry (the module's) show
+# the same icon, every image 32-bit with alpha.
+for pe in "$SETUP" "$INSTDIR/uninstall.exe" "$SYSTEM/lumaris.scr"; do
+  formats=$(icon_images "$pe")
+  check "$(basename "$pe"): its icon's images are 32-bit bitmaps and an RGBA PNG of 256 ($formats)" \
+    test "$formats" = "bmp32 bmp32 bmp32 bmp32 png-256x256-RGBA "
+done
 for pair in "DisplayName=Lumaris ScreenSaver" "DisplayVersion=@VERSION@" "Publisher=Corvanta" \
             'DisplayIcon=C:\windows\system32\lumaris.scr,0' 'UninstallString="C:\Program Files\Lumaris\uninstall.exe"'; do
   name=${pair%%=*} want=${pair#*=}
