@@ -65,7 +65,7 @@ declare -A projects=(
   [tools/snapshot]="platform platform/backends/headless platform/posix app saver scene store tools/snapshot"
   [tools/options]="store" [tools/icon]="platform platform/backends/headless settings tools/icon tools/snapshot"
   [bench]="platform platform/backends/headless app saver scene store"
-  [tests/unit]="platform platform/backends/headless platform/posix platform/registry app saver scene settings store"
+  [tests/unit]="platform platform/backends/headless platform/posix platform/registry app saver scene settings store generated"
   [tests/fuzz]="platform platform/backends/headless platform/posix platform/registry store"
   [tests/e2e]="" [tests/e2e/wayland]="protocols" [tests/e2e/win32]="" [tests/tools]=""
 )
