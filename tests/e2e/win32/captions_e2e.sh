@@ -53,7 +53,13 @@ for faces in stand-ins none; do
         fail "/c opens Lumaris Settings ($at)"
         continue
       fi
-      probe texts TLumarisSet >"$E2E_TMP/dialog"
+      rc=0
+      wine "$PROBE" texts TLumarisSet 2>/dev/null | tr -d '\r' >"$E2E_TMP/dialog" || rc=$?
+      if [ "$rc" = 4 ] || [ "$rc" = 5 ]; then
+        echo "SKIP: this Wine does not run a hook's DLL in another process (probe texts: exit $rc), so fonts cannot be measured there"
+        wineserver -k 2>/dev/null || true
+        exit 77
+      fi
       check "$at: every label of the dialog holds its whole caption (cut: $(cut_labels "$E2E_TMP/dialog"))" \
         test -n "$(captions "$E2E_TMP/dialog")" -a -z "$(cut_labels "$E2E_TMP/dialog")"
       check "$at: the dialog's captions are in its language" shows_language "$E2E_TMP/dialog" "$language"

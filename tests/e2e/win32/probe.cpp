@@ -14,7 +14,9 @@
 //   probe displaychange CLASS        sends every top-level window of that class
 //                           WM_DISPLAYCHANGE, as Windows does after a change
 //   probe texts CLASS       its children's texts measured in their own fonts, inside
-//                           its process (probe_hook.dll beside the probe says how)
+//                           its process (probe_hook.dll beside the probe says how);
+//                           exit 3 without the window or the DLL, 4 when the hook
+//                           cannot be set, 5 when it never ran in that process
 //   probe screensaver       "active=A timeout=S" as SystemParametersInfo gives them
 //   probe volatile KEY S    creates HKEY_CURRENT_USER\KEY as a volatile key (no
 //                           non-volatile key can be made under it) and keeps the
