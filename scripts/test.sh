@@ -109,6 +109,7 @@ scr=build-win32/lumaris.scr probe=build-win32/probe.exe snapshot=build/lumaris-s
 wine_check wine-module tests/e2e/win32/module_e2e.sh $scr
 wine_check wine tests/e2e/wine_e2e.sh $scr $probe $snapshot
 wine_check wine-144dpi tests/e2e/win32/hidpi_e2e.sh $scr $probe $snapshot
+wine_check wine-captions tests/e2e/win32/captions_e2e.sh $scr $probe
 wine_check wine-monitors tests/e2e/win32/monitors_e2e.sh $scr $probe $snapshot
 wine_check wine-airplane tests/e2e/airplane_e2e.sh wine $scr $probe
 wine_check wine-installer tests/e2e/win32/installer_e2e.sh build-win32/lumaris-*-setup.exe \

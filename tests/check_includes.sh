@@ -14,7 +14,8 @@
 #   platform/backends/NAME/  one widget set: the layer, its own folder, and
 #       what its platform needs (the headless one nothing but the layer);
 #       a backend's main is a program root and may start the system (app/,
-#       store/); the Wayland one takes its generated protocol headers.
+#       store/); the Wayland one takes its generated protocol headers, the
+#       Win32 one its generated captions.
 #   tools/NAME/, bench/       program roots on the headless backend;
 #   tests/unit/, tests/fuzz/  the same, with POSIX for the files they make;
 #   tests/e2e/...             probes that speak X11, Wayland or Win32 alone;
@@ -59,12 +60,12 @@ declare -A projects=(
   [platform/backends/headless]="platform platform/backends/headless"
   [platform/backends/x11]="platform platform/posix platform/xlib platform/backends/x11 app store"
   [platform/backends/fltk]="platform platform/posix platform/xlib platform/backends/fltk app store"
-  [platform/backends/win32]="platform platform/backends/win32 app"
+  [platform/backends/win32]="platform platform/backends/win32 app generated"
   [platform/backends/wayland]="platform platform/posix platform/backends/wayland app store protocols"
   [tools/snapshot]="platform platform/backends/headless platform/posix app saver scene store tools/snapshot"
   [tools/options]="store" [tools/icon]="platform platform/backends/headless settings tools/icon tools/snapshot"
   [bench]="platform platform/backends/headless app saver scene store"
-  [tests/unit]="platform platform/backends/headless platform/posix platform/registry app saver scene settings store"
+  [tests/unit]="platform platform/backends/headless platform/posix platform/registry app saver scene settings store generated"
   [tests/fuzz]="platform platform/backends/headless platform/posix platform/registry store"
   [tests/e2e]="" [tests/e2e/wayland]="protocols" [tests/e2e/win32]="" [tests/tools]=""
 )

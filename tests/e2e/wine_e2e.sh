@@ -157,6 +157,18 @@ gone() { ! found TAboutBox; }
 check "Alt+F4 closes the version box" poll 10 gone
 focus_back() { probe focus | grep -q '^Button .* &Version$'; }
 check "the focus is back on the Version button ($(probe focus))" poll 5 focus_back
+# Opened by its accelerator while another control has the focus: the
+# accelerator focuses Version, which opens the box and gets the focus back
+# when Enter closes it.
+click 16 309                  # the seagull box takes the focus (never stored: Alt+F4 below)
+not_version() { ! focus_back && probe focus | grep -q '^Button '; }
+check "clicked, the seagull box has the focus ($(probe focus))" not_version
+xdotool key alt+v
+opened() { found TAboutBox; }
+poll 10 opened
+xdotool key Return
+poll 10 gone
+check "Alt+V, then Enter: the focus is back on the Version button ($(probe focus))" poll 5 focus_back
 xdotool key alt+space
 menu_open() { probe menu; }
 check "Alt+Space opens the dialog's system menu" poll 5 menu_open

@@ -1,8 +1,9 @@
 // lumaris-icon FILE.ico: writes the version box's 32x32 picture as the icon
 // of lumaris.scr (cmake/packaging/lumaris.ico) at 16, 24, 32, 48 and 256
-// pixels, each scaled from that one drawing by area; the 256 as PNG, the
-// others as 32-bit bitmaps. lumaris-icon --png SIZE FILE.png: the same
-// drawing at one size, as the desktops' icon theme takes it.
+// pixels, each scaled from that one drawing by area, every one 32-bit with an
+// (opaque) alpha channel: the 256 as an RGBA PNG, the others as bitmaps.
+// lumaris-icon --png SIZE FILE.png: the same drawing at one size, as the
+// desktops' icon theme takes it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,7 @@ std::vector<unsigned char> BitmapImage(const TBitmap& icon) {
 }
 
 bool PngImage(const TBitmap& icon, const std::string& scratch, std::vector<unsigned char>& out, std::string& error) {
-    if (!lumaris::tools::WritePng(icon, scratch, error)) return false;
+    if (!lumaris::tools::WritePng(icon, scratch, error, lumaris::tools::PngChannels::Rgba)) return false;
     std::ifstream in(scratch, std::ios::binary);
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::remove(scratch.c_str());

@@ -5,14 +5,24 @@ set(win32_dir ${PROJECT_SOURCE_DIR}/platform/backends/win32)
 set(generated ${PROJECT_BINARY_DIR}/generated)
 configure_file(${win32_dir}/lumaris.rc.in ${generated}/lumaris.rc @ONLY)
 configure_file(${win32_dir}/lumaris.manifest.in ${generated}/lumaris.manifest @ONLY)
+# The English captions: po/en.po, the Linux programs' catalog, compiled in
+# (included as "generated/en_captions.inc").
+set(captions ${PROJECT_BINARY_DIR}/captions/generated/en_captions.inc)
+add_custom_command(OUTPUT ${captions}
+  COMMAND ${CMAKE_COMMAND} -DPO=${PROJECT_SOURCE_DIR}/po/en.po -DOUT=${captions}
+    -P ${win32_dir}/po_table.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/po/en.po ${win32_dir}/po_table.cmake VERBATIM)
 # The backend is a library; the program is its main beside it.
 add_library(lumaris_win32 STATIC
+  ${captions}
+  ${win32_dir}/captions.cpp
   ${win32_dir}/companions.cpp
   ${win32_dir}/dpi_scaling.cpp
   ${win32_dir}/monitors.cpp
   ${win32_dir}/win32_backend.cpp
   ${win32_dir}/win32_controls.cpp)
 lumaris_uses(lumaris_win32 platform platform/backends/win32)
+target_include_directories(lumaris_win32 PRIVATE ${PROJECT_BINARY_DIR}/captions)
 target_link_libraries(lumaris_win32 PRIVATE lumaris_layer)
 add_executable(lumaris WIN32 ${win32_dir}/main.cpp ${generated}/lumaris.rc)
 lumaris_uses(lumaris platform platform/backends/win32 app)
@@ -31,4 +41,9 @@ add_custom_command(TARGET lumaris POST_BUILD
 # For the tests under Wine: what Win32 says about the windows, from inside.
 add_executable(probe ${PROJECT_SOURCE_DIR}/tests/e2e/win32/probe.cpp)
 target_link_options(probe PRIVATE -static)
+# Loaded by the probe's hook into a program's process, to measure there.
+add_library(probe_hook SHARED ${PROJECT_SOURCE_DIR}/tests/e2e/win32/probe_hook.cpp)
+set_target_properties(probe_hook PROPERTIES PREFIX "")
+target_link_options(probe_hook PRIVATE -static LINKER:--kill-at)
+add_dependencies(probe probe_hook)
 include(${PROJECT_SOURCE_DIR}/cmake/packaging/windows_package.cmake)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/backends/win32/captions.h"
 #include "platform/backends/win32/dpi_scaling.h"
 #include "platform/backends/win32/monitors.h"
 #include "platform/backends/win32/win32_controls.h"
@@ -17,6 +18,7 @@ namespace lumaris::platform::win32 {
 namespace {
 
 constexpr const wchar_t* kKeptFocus = L"LumarisKeptFocus";
+constexpr const wchar_t* kOpener = L"LumarisOpener";
 constexpr const wchar_t* kFormDpi = L"LumarisDpi";
 constexpr const wchar_t* kBackend = L"LumarisBackend";
 
@@ -437,9 +439,13 @@ void Win32Backend::FormShown(TForm& form) {
         HWND owner = nullptr;
         if (auto* ownerControl = dynamic_cast<TControl*>(form.Owner()); ownerControl && ownerControl->Peer)
             owner = WindowOf(*ownerControl);
-        window = CreateWindowExW(ex, cls.c_str(), Wide(form.Caption()).c_str(), style, x, y, w, h, owner, nullptr,
-                                 instance_, nullptr);
+        // The control of the owner that has the focus opened this form: it
+        // gets the focus back when this form is hidden.
+        HWND opener = owner ? GetFocus() : nullptr;
+        window = CreateWindowExW(ex, cls.c_str(), Wide(Shown(form.Caption())).c_str(), style, x, y, w, h, owner,
+                                 nullptr, instance_, nullptr);
         SetPropW(window, kBackend, this);
+        if (opener && IsChild(owner, opener)) SetPropW(window, kOpener, opener);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
         form.Peer = window;
         // A form of ours is designed at 96 DPI and scaled to the DPI of the
@@ -473,7 +479,18 @@ void Win32Backend::FormShown(TForm& form) {
 }
 
 void Win32Backend::FormHidden(TForm& form) {
-    if (HWND window = WindowOf(form)) ShowWindow(window, SW_HIDE);
+    HWND window = WindowOf(form);
+    if (!window) return;
+    ShowWindow(window, SW_HIDE);
+    // The focus goes back to the control that opened the form, whatever the
+    // system's activation did with it, and the owner's form knows it.
+    HWND owner = GetWindow(window, GW_OWNER), opener = static_cast<HWND>(GetPropW(window, kOpener));
+    if (!owner || !opener || !IsChild(owner, opener) || !IsWindowEnabled(owner)) return;
+    SetForegroundWindow(owner);
+    SetFocus(opener);
+    SetPropW(owner, kKeptFocus, opener);
+    if (TForm* ownerForm = FormOfWindow(owner); ownerForm && ControlOf(opener))
+        ownerForm->SetActiveControl(ControlOf(opener));
 }
 
 void Win32Backend::ControlChanged(TControl& control) {
@@ -483,13 +500,15 @@ void Win32Backend::ControlChanged(TControl& control) {
         return;
     }
     auto& form = static_cast<TForm&>(control);
-    SetWindowTextW(WindowOf(form), Wide(form.Caption()).c_str());
+    SetWindowTextW(WindowOf(form), Wide(Shown(form.Caption())).c_str());
     if (IsWindowVisible(WindowOf(form))) {
         const bool zoomed = IsZoomed(WindowOf(form)), iconic = IsIconic(WindowOf(form));
         if (zoomed != (form.WindowState() == wsMaximized) || iconic != (form.WindowState() == wsMinimized))
             ShowWindow(WindowOf(form), ShowCommandFor(form));
     }
-    if (TControl* active = form.ActiveControl(); active && active->Peer && GetFocus() != WindowOf(*active))
+    // A form being hidden gives the focus away, never takes it.
+    if (TControl* active = form.ActiveControl();
+        form.Visible() && active && active->Peer && GetFocus() != WindowOf(*active))
         SetFocus(WindowOf(*active));
 }
 
@@ -505,6 +524,7 @@ void Win32Backend::ControlDestroyed(TControl& control) {
     }
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     RemovePropW(window, kKeptFocus);
+    RemovePropW(window, kOpener);
     RemovePropW(window, kBackend);
     DestroyWindow(window);
 }

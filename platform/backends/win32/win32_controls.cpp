@@ -1,6 +1,7 @@
 #include "platform/backends/win32/win32_controls.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -10,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/image.h"
+#include "platform/backends/win32/captions.h"
 #include "platform/backends/win32/dpi_scaling.h"
 #include "platform/peer_registry.h"
 
@@ -32,8 +34,8 @@ HBRUSH BrushFor(TColor colour) {
 // A child window of the form for the control, linked back to it.
 HWND Make(const wchar_t* windowClass, DWORD style, TControl& control, HWND form, const Box& box,
           const std::string& text = "") {
-    HWND window = CreateWindowExW(0, windowClass, Wide(text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, box.x, box.y,
-                                  box.w, box.h, form, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(0, windowClass, Wide(Shown(text)).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, box.x,
+                                  box.y, box.w, box.h, form, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
     return window;
 }
@@ -50,6 +52,16 @@ BITMAPINFO DibOf(int width, int height) {
     return info;
 }
 
+// Runs `use` with a DC of the window holding its font.
+template <typename Use>
+void WithFont(HWND window, Use use) {
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    use(dc);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+}
+
 class LabelPeer : public ControlPeer {
 public:
     bool Graphic() const override { return true; }
@@ -62,6 +74,34 @@ public:
         DWORD style = label.Alignment == taCenter ? SS_CENTER : label.Alignment == taRightJustify ? SS_RIGHT : SS_LEFT;
         if (!label.WordWrap && label.Alignment == taLeftJustify) style = SS_LEFTNOWORDWRAP;
         return Make(L"STATIC", style, c, form, box, c.Caption());
+    }
+    // A label that sizes itself takes its caption's extent in the face the
+    // system selected (a word-wrapped one keeps its width and takes its
+    // lines' height). A fixed one keeps its box, but is never clipped: where
+    // the selected face is wider than the designed one, its window grows to
+    // the caption. A right-aligned label keeps its right edge, a centred
+    // fixed one its centre.
+    void Fit(TControl& c, HWND window, const Box& box, UINT) override {
+        auto& label = static_cast<TLabel&>(c);
+        const std::wstring text = Wide(Shown(c.Caption()));
+        if (text.empty()) return;
+        SIZE extent{};
+        WithFont(window, [&](HDC dc) {
+            if (label.WordWrap) {
+                // A word wider than the box widens the rectangle.
+                RECT r{0, 0, box.w, 0};
+                DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_WORDBREAK);
+                extent = SIZE{std::max<LONG>(r.right, box.w), r.bottom};
+            } else {
+                GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);
+            }
+        });
+        Box fitted = box;
+        fitted.w = label.AutoSize ? int(extent.cx) : std::max(box.w, int(extent.cx));
+        fitted.h = label.AutoSize ? int(extent.cy) : std::max(box.h, int(extent.cy));
+        if (label.Alignment == taRightJustify) fitted.x = box.x + box.w - fitted.w;
+        if (label.Alignment == taCenter && !label.AutoSize) fitted.x = box.x + (box.w - fitted.w) / 2;
+        SetWindowPos(window, nullptr, fitted.x, fitted.y, fitted.w, fitted.h, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     HBRUSH Colours(TControl& c, HDC dc) override {
         auto& label = static_cast<TLabel&>(c);
@@ -171,9 +211,46 @@ public:
     HWND Create(TControl& c, HWND form, const Box& box) override {
         auto& memo = static_cast<TMemo&>(c);
         std::string text;
-        for (const auto& line : memo.Lines) text += (text.empty() ? "" : "\r\n") + line;
-        const DWORD style = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | (memo.Border ? WS_BORDER : 0);
+        for (const auto& line : memo.Lines) text += (text.empty() ? "" : "\r\n") + Shown(line);
+        // Lines are never wrapped: each is one line of the memo.
+        const DWORD style =
+            ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | (memo.Border ? WS_BORDER : 0);
         return Make(L"EDIT", style, c, form, box, text);
+    }
+    // The form's font, or smaller where the face the system selected is wider
+    // than the designed one: the largest height at which every line is whole
+    // within the memo, as wide and as tall as the lines need.
+    void Fit(TControl& c, HWND window, const Box&, UINT dpi) override {
+        const auto& lines = static_cast<TMemo&>(c).Lines;
+        TFont font = FormOf(c).Font;
+        const int margin = Scaled(kMemoMargin, dpi), smallest = Scaled(8, dpi);
+        for (int height = Scaled(std::abs(font.Height), dpi);; --height) {
+            font.Height = -height;
+            SendMessageW(window, WM_SETFONT, WPARAM(FontFor(font, kDesignDpi)), FALSE);
+            SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+            if (height <= smallest || Whole(window, lines)) break;
+        }
+        InvalidateRect(window, nullptr, TRUE);
+    }
+
+private:
+    static constexpr int kMemoMargin = 2;
+    static bool Whole(HWND window, const std::vector<std::string>& lines) {
+        RECT area{};
+        SendMessageW(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+        bool whole = true;
+        WithFont(window, [&](HDC dc) {
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            whole = metrics.tmHeight * LONG(lines.size()) <= area.bottom - area.top;
+            for (const auto& line : lines) {
+                const std::wstring text = Wide(Shown(line));
+                SIZE size{};
+                GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+                whole = whole && size.cx <= area.right - area.left;
+            }
+        });
+        return whole;
     }
     HBRUSH Colours(TControl& c, HDC dc) override {
         SetTextColor(dc, COLORREF(FormOf(c).Font.Color & 0xFFFFFF));
@@ -295,6 +372,7 @@ void BuildControls(TForm& form, HWND window, UINT dpi) {
         if (!made) return false;
         child.Peer = made;
         SendMessageW(made, WM_SETFONT, WPARAM(FontFor(peer.FontOf(child), dpi)), FALSE);
+        peer.Fit(child, made, box, dpi);
         SyncControl(child);
         return true;
     });
@@ -309,6 +387,7 @@ void ScaleControls(TForm& form, UINT dpi) {
         if (!window) return false;
         SetWindowPos(window, nullptr, box.x, box.y, box.w, box.h, SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(window, WM_SETFONT, WPARAM(FontFor(peer.FontOf(child), dpi)), TRUE);
+        peer.Fit(child, window, box, dpi);
         return true;
     });
 }
@@ -317,7 +396,7 @@ void SyncControl(TControl& control) {
     auto window = static_cast<HWND>(control.Peer);
     ControlPeer* peer = PeerFor(control);
     if (!window || !peer) return;
-    if (peer->CaptionIsText()) SetWindowTextW(window, Wide(control.Caption()).c_str());
+    if (peer->CaptionIsText()) SetWindowTextW(window, Wide(Shown(control.Caption())).c_str());
     EnableWindow(window, control.Enabled());
     ShowWindow(window, control.Visible() ? SW_SHOWNA : SW_HIDE);
     peer->Sync(control, window);

@@ -28,6 +28,9 @@ public:
     virtual HWND Create(TControl& control, HWND form, const Box& box) = 0;
     // Designed pixels the window has below the control (an open list).
     virtual int ExtraHeight(const TControl&) const { return 0; }
+    // Sizes the window, placed in its box with its font, to what it shows
+    // (a label that sizes itself, a memo's font).
+    virtual void Fit(TControl&, HWND, const Box&, UINT /*dpi*/) {}
     // Mirrors the class's own state into the window.
     virtual void Sync(TControl&, HWND) {}
     // A notification from the window (WM_COMMAND code, WM_HSCROLL request).

@@ -48,12 +48,15 @@ place() { awk -v k="$2" -v t="$3" '$1 == k && $3 == t {print $2; exit}' "$1"; }
 # at_scale BIG SMALL: every number of each line of BIG is 1.5 times the one
 # of SMALL, within the one pixel by which scaling a place and its parent's
 # one at a time may differ from scaling their sum. A drop-down list's height
-# is not its own but its font's: grows_with_font checks it.
+# is not its own but its font's: grows_with_font checks it. A label (a
+# Static with text) sizes itself to its caption in its font: its place alone
+# is scaled (captions_e2e.sh checks its size).
 at_scale() {
   paste -d'|' "$1" "$2" | awk -F'|' '{split($1, x, " "); split($2, y, " ");
     if (x[1] != y[1]) bad++;
     n++; split(x[2], a, ","); split(y[2], b, ",");
-    for (i = 1; i <= (x[1] == "ComboBox" ? 3 : 4); i++) { d = a[i] - 1.5 * b[i]; if (d > 1 || d < -1) bad++ } }
+    last = x[1] == "ComboBox" ? 3 : x[1] == "Static" && x[3] != "" ? 2 : 4;
+    for (i = 1; i <= last; i++) { d = a[i] - 1.5 * b[i]; if (d > 1 || d < -1) bad++ } }
     END {exit n == 0 || bad > 0}'
 }
 # grows_with_font BIG SMALL: the drop-down lists of BIG are at least 5

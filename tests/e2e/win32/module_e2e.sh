@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # What the built lumaris.scr itself holds, read back from the PE: its
 # application manifest (the Windows versions, per-monitor DPI awareness,
-# asInvoker, no common controls 6), the icon's sizes (256 as PNG), no debug
+# asInvoker, no common controls 6), the icon's sizes and images (32-bit with
+# alpha, the 256 an RGBA PNG), no debug
 # section, and the hardening flags.
 # Usage: module_e2e.sh PATH/TO/lumaris.scr
 set -uo pipefail
 SCR=$1
 source "$(dirname "$0")/../../check_lib.sh"
+source "$(dirname "$0")/icon_lib.sh"
 TMP=$(mktemp -d /tmp/lumaris-module-XXXXXX)
 trap 'rm -rf "$TMP"' EXIT
 
@@ -38,16 +40,13 @@ manifest_has "string(//*[local-name()='requestedExecutionLevel']/@level)" "asInv
 manifest_has "count(//*[local-name()='dependency'])" 0 "no dependency (classic controls, not common controls 6)"
 
 # The icon: its group (type 14) lists the sizes; each image (type 3) is a
-# bitmap, the 256 a PNG.
+# 32-bit bitmap, the 256 a PNG of 8-bit RGBA.
 wrestool -x -t14 "$SCR" >"$TMP/icon.ico" 2>/dev/null
 sizes=$(icotool -l "$TMP/icon.ico" 2>/dev/null | sed -E 's/.*--width=([0-9]+) --height=([0-9]+).*/\1x\2/' | tr '\n' ' ')
 check "the icon has 16, 24, 32, 48 and 256 pixels ($sizes)" test "$sizes" = "16x16 24x24 32x32 48x48 256x256 "
-formats=""
-for n in $(wrestool -l -t3 "$SCR" | sed -E 's/.*--name=([0-9]+).*/\1/'); do
-  magic=$(wrestool -x --raw -t3 -n"$n" "$SCR" | head -c 4 | od -An -tx1 | tr -d ' ')
-  case $magic in 89504e47) formats+="png " ;; 28000000) formats+="bmp " ;; *) formats+="$magic " ;; esac
-done
-check "the 256 is a PNG, the others bitmaps ($formats)" test "$formats" = "bmp bmp bmp bmp png "
+formats=$(icon_images "$SCR")
+check "every image is 32-bit with alpha: the 256 an RGBA PNG, the others 32-bit bitmaps ($formats)" \
+  test "$formats" = "bmp32 bmp32 bmp32 bmp32 png-256x256-RGBA "
 icotool -x -i 3 -o "$TMP/32.png" "$TMP/icon.ico" 2>/dev/null
 icotool -x -i 3 -o "$TMP/file32.png" "$(dirname "$0")/../../../cmake/packaging/lumaris.ico" 2>/dev/null
 check "its 32x32 image is the icon file's (the version box's picture)" \

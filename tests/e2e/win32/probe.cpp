@@ -13,6 +13,11 @@
 //                           that DPI, suggesting its place with a client area of W x H
 //   probe displaychange CLASS        sends every top-level window of that class
 //                           WM_DISPLAYCHANGE, as Windows does after a change
+//   probe texts CLASS       its children's texts measured in their own fonts, inside
+//                           its process (probe_hook.dll beside the probe says how);
+//                           exit 3 without the window or the DLL, 4 when the hook
+//                           cannot be set, 5 when it never ran in that process
+//   probe screensaver       "active=A timeout=S" as SystemParametersInfo gives them
 //   probe volatile KEY S    creates HKEY_CURRENT_USER\KEY as a volatile key (no
 //                           non-volatile key can be made under it) and keeps the
 //                           session alive S seconds
@@ -21,6 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <string>
 
 namespace {
 
@@ -77,6 +84,37 @@ int main(int argc, char** argv) {
             return 0;
         }
         for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) Describe(c);
+        return 0;
+    }
+    if (!std::strcmp(what, "texts") && argc == 3) {
+        HWND w = FindWindowA(argv[2], nullptr);
+        wchar_t path[MAX_PATH] = L"", temp[MAX_PATH] = L"";
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        if (wchar_t* slash = wcsrchr(path, L'\\')) lstrcpyW(slash + 1, L"probe_hook.dll");
+        HMODULE hook = LoadLibraryW(path);
+        const auto proc =
+            hook ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hook, "ProbeHook"))) : nullptr;
+        if (!w || !proc) return 3;
+        HHOOK installed = SetWindowsHookExW(WH_CALLWNDPROC, proc, hook, GetWindowThreadProcessId(w, nullptr));
+        if (!installed) return 4;
+        GetTempPathW(MAX_PATH, temp);
+        const std::wstring result = std::wstring(temp) + L"lumaris-probe-texts.txt";
+        DeleteFileW(result.c_str());
+        SendMessageTimeoutW(w, RegisterWindowMessageW(L"LumarisProbeTexts"), 0, 0, SMTO_NORMAL, 5000, nullptr);
+        UnhookWindowsHookEx(installed);
+        std::FILE* in = _wfopen(result.c_str(), L"r");
+        if (!in) return 5;
+        char line[1200];
+        while (std::fgets(line, sizeof line, in)) std::fputs(line, stdout);
+        std::fclose(in);
+        return 0;
+    }
+    if (!std::strcmp(what, "screensaver")) {
+        BOOL active = FALSE;
+        UINT timeout = 0;
+        SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+        SystemParametersInfoW(SPI_GETSCREENSAVETIMEOUT, 0, &timeout, 0);
+        std::printf("active=%d timeout=%u\n", active ? 1 : 0, timeout);
         return 0;
     }
     if (!std::strcmp(what, "focus")) {

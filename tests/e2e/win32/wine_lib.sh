@@ -13,13 +13,30 @@ new_prefix() {
   printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"ＭＳ Ｐ明朝"="IPAPMincho"\r\n' |
     iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$E2E_TMP/fonts.reg"
   wine regedit /S "$(winepath -w "$E2E_TMP/fonts.reg")" 2>/dev/null
-  if [ -n "${1:-}" ]; then
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
-      /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-  fi
+  if [ -n "${1:-}" ]; then set_dpi "$1"; else restart_wine; fi
+}
+
+# restart_wine: a new session, which reads the prefix's settings anew.
+restart_wine() {
   wineserver -k 2>/dev/null || true
   wineserver -w
+}
+
+# set_dpi DPI: the prefix's DPI, from the next session on.
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+    /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  restart_wine
+}
+
+# no_stand_in_faces: Windows' Japanese faces have no stand-ins any more, from
+# the next session on (the system picks a face of its own for them).
+no_stand_in_faces() {
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"ＭＳ Ｐゴシック"=-\r\n"ＭＳ Ｐ明朝"=-\r\n' |
+    iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$E2E_TMP/no-fonts.reg"
+  wine regedit /S "$(winepath -w "$E2E_TMP/no-fonts.reg")" 2>/dev/null
+  restart_wine
 }
 
 values() { wine reg query "$KEY" 2>/dev/null | tr -d '\r' | awk 'NF == 3 {print $1, $2, $3}' | sort; }
