@@ -106,7 +106,6 @@ Place AutostartPlace(const std::string& config, const std::string& command) {
         "Icon=preferences-desktop-screensaver\n"
         "Terminal=false\n"
         "NoDisplay=true\n"
-        "X-GNOME-Autostart-Phase=Applications\n"
         "X-Lumaris-At-Login=true\n";
     p.shown = "Exec=" + command;
     return p;
