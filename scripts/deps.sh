@@ -27,6 +27,11 @@ declare -A packages=(
   [soak]="time"
   [fuzzing]="cmake ninja-build pkg-config libpng-dev"
 )
+# GNOME Shell 48 runs headless for its end-to-end test on Debian 13 only (its
+# test skips elsewhere); gjs is that test's bus client.
+if [ "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" = trixie ]; then
+  packages[desktop]+=" gnome-shell gjs"
+fi
 # Each step: the groups it needs, and what the user's line is for.
 declare -A step_groups=(
   [build]="compile"
