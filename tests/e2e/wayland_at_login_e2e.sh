@@ -154,16 +154,10 @@ require_tools sway swaymsg
 source "$(dirname "$0")/wayland_user_lib.sh"
 USER_NAME=nobody
 GROUP_NAME=$(id -gn "$USER_NAME")
-cp "$FRONT" "$TMP/lumaris-wayland"
-FRONT=$TMP/lumaris-wayland
-HOME_DIR=$TMP/home
-RUN=$TMP/run
-mkdir -p "$HOME_DIR/.config/sway" "$RUN"
-noon_settings "$HOME_DIR"
+user_home "$FRONT"
+mkdir -p "$HOME_DIR/.config/sway"
 printf 'xwayland disable\noutput HEADLESS-1 mode 800x600 pos 0 0\n' >"$HOME_DIR/.config/sway/config"
-chown -R "$USER_NAME:$GROUP_NAME" "$HOME_DIR" "$RUN"
-chmod 700 "$RUN"
-chmod 755 "$TMP"
+user_owns
 SESSION_ENV=(WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
 SWAY_PID=""
 ours() { pgrep -u "$USER_NAME" -f "^$FRONT" || true; }

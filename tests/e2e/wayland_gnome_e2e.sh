@@ -28,26 +28,12 @@ GROUP_NAME=$(id -gn "$USER_NAME")
 TMP=$(mktemp -d /tmp/lumaris-gnome-e2e-XXXXXX)
 PIDS=()
 ours() { pgrep -u "$USER_NAME" -f "^$TMP/lumaris-wayland" || true; }
-cleanup() {
-  local pids
-  pids=$(ours)
-  [ -n "$pids" ] && kill $pids 2>/dev/null
-  [ ${#PIDS[@]} -eq 0 ] || kill "${PIDS[@]}" 2>/dev/null || true
-  sleep 0.5
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-cp "$FRONT" "$(dirname "$0")/wayland/gnome_shell.js" "$TMP/"
-FRONT=$TMP/lumaris-wayland
-HOME_DIR=$TMP/home
-RUN=$TMP/run
-mkdir -p "$HOME_DIR/.config/glib-2.0/settings" "$RUN"
-noon_settings "$HOME_DIR"
+trap 'end_user_processes; sleep 0.5; rm -rf "$TMP"' EXIT
+user_home "$FRONT" "$(dirname "$0")/wayland/gnome_shell.js"
 # GNOME's blank after 10 s.
+mkdir -p "$HOME_DIR/.config/glib-2.0/settings"
 printf '[org/gnome/desktop/session]\nidle-delay=uint32 10\n' >"$HOME_DIR/.config/glib-2.0/settings/keyfile"
-chown -R "$USER_NAME:$GROUP_NAME" "$HOME_DIR" "$RUN"
-chmod 700 "$RUN"
-chmod 755 "$TMP"
+user_owns
 WAYLAND_DISPLAY=wayland-test
 SESSION_ENV=(DBUS_SESSION_BUS_ADDRESS="unix:path=$RUN/bus" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$RUN/system_bus"
   GSETTINGS_BACKEND=keyfile XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland)
@@ -84,19 +70,9 @@ start() {
 running() { kill -0 "$PID" 2>/dev/null; }
 # same_sky X WxH: the monitor at X of the stage shows the snapshot's sky and sun.
 same_sky() {
-  local x=$1 size=$2 w h
-  w=${size%x*}; h=${size#*x}
   SEEN="no screenshot"
   rm -f "$RUN/shot.png"
-  shell_js shot "$RUN/shot.png" >/dev/null || return 1
-  [ -f "$TMP/snap-$size.png" ] ||
-    XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size "$size" --frames 2 --out "$TMP/snap-$size.png" 2>/dev/null
-  convert "$RUN/shot.png" -crop "${w}x$((h * 2 / 5))+$x+0" +repage "$TMP/seen.png"
-  convert "$TMP/snap-$size.png" -crop "${w}x$((h * 2 / 5))+0+0" +repage "$TMP/expected.png"
-  local diff
-  diff=$(compare -metric AE "$TMP/seen.png" "$TMP/expected.png" null: 2>&1)
-  SEEN="a stage of $(identify -format %wx%h "$RUN/shot.png"), $diff of the $((w * (h * 2 / 5))) sky pixels differ"
-  [ "$diff" = 0 ]
+  shell_js shot "$RUN/shot.png" >/dev/null && sky_in "$RUN/shot.png" "$@"
 }
 
 start
