@@ -8,10 +8,11 @@
 #          takes away the one it made); the entry read by systemd's autostart
 #          generator and its unit by systemd-analyze verify; bad words and an
 #          unreadable file leave everything as it was.
-#   sway:  headless sway as an unprivileged user reading the user's own
-#          configuration: after on it starts the watch at its start, which
-#          starts the saver on both outputs; after off a new sway starts none.
-# Usage: wayland_at_login_e2e.sh files|sway PATH/TO/lumaris-wayland [PATH/TO/lumaris-wayland.service]
+#   sway, labwc: the compositor headless as an unprivileged user reading the
+#          user's own files: after on it starts the watch at its start,
+#          which starts the saver on both outputs; after off a new one
+#          starts none.
+# Usage: wayland_at_login_e2e.sh files|sway|labwc PATH/TO/lumaris-wayland [PATH/TO/lumaris-wayland.service]
 set -euo pipefail
 source "$(dirname "$0")/../check_lib.sh"
 MODE=$1
@@ -40,7 +41,8 @@ KDE=(XDG_CURRENT_DESKTOP=KDE)
 verify() {
   mkdir -p -m 700 "$TMP/runtime"
   env -i PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$TMP/runtime" systemd-analyze --user --man=no verify "$1" >"$TMP/verify" 2>&1
-  SEEN=$(cat "$TMP/verify")
+  # What it says of this machine (a cgroup v1 host) is no fault of the unit.
+  SEEN=$(grep -v 'running with legacy cgroups v1' "$TMP/verify" || true)
   [ -z "$SEEN" ]
 }
 
@@ -148,59 +150,80 @@ EOF
   exit 0
 fi
 
-[ "$MODE" = sway ] || { echo "usage: $0 files|sway FRONT"; exit 2; }
-skip_unless_root "sway is started as another user"
-require_tools sway swaymsg
+[ "$MODE" = sway ] || [ "$MODE" = labwc ] || { echo "usage: $0 files|sway|labwc FRONT"; exit 2; }
+COMPOSITOR=$MODE
+skip_unless_root "$COMPOSITOR is started as another user"
+command -v "$COMPOSITOR" >/dev/null || { echo "SKIP: no $COMPOSITOR here (labwc is installed on Debian 13 only)"; exit 77; }
 source "$(dirname "$0")/wayland_user_lib.sh"
 USER_NAME=nobody
 GROUP_NAME=$(id -gn "$USER_NAME")
 user_home "$FRONT"
-mkdir -p "$HOME_DIR/.config/sway"
-printf 'xwayland disable\noutput HEADLESS-1 mode 800x600 pos 0 0\n' >"$HOME_DIR/.config/sway/config"
+if [ "$COMPOSITOR" = sway ]; then
+  CONFIG=$HOME_DIR/.config/sway/config
+  mkdir -p "$HOME_DIR/.config/sway"
+  printf 'xwayland disable\noutput HEADLESS-1 mode 800x600 pos 0 0\n' >"$CONFIG"
+else
+  CONFIG=$HOME_DIR/.config/labwc/autostart
+  mkdir -p "$HOME_DIR/.config/labwc"
+  printf 'echo labwc ran its autostart\n' >"$CONFIG"
+fi
 user_owns
 SESSION_ENV=(WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
-SWAY_PID=""
+COMPOSITOR_PID=""
 ours() { pgrep -u "$USER_NAME" -f "^$FRONT" || true; }
-stop_sway() {
-  if [ -n "$SWAY_PID" ]; then
-    kill "$SWAY_PID" 2>/dev/null || true
-    poll 5 bash -c "! kill -0 $SWAY_PID 2>/dev/null" || kill -KILL "$SWAY_PID" 2>/dev/null || true
-    wait "$SWAY_PID" 2>/dev/null || true
+stop_compositor() {
+  if [ -n "$COMPOSITOR_PID" ]; then
+    kill "$COMPOSITOR_PID" 2>/dev/null || true
+    poll 5 bash -c "! kill -0 $COMPOSITOR_PID 2>/dev/null" || kill -KILL "$COMPOSITOR_PID" 2>/dev/null || true
+    wait "$COMPOSITOR_PID" 2>/dev/null || true
   fi
-  SWAY_PID=""
+  COMPOSITOR_PID=""
   local pids
   pids=$(ours)
   [ -n "$pids" ] && kill $pids 2>/dev/null
   poll 5 bash -c "! pgrep -u $USER_NAME -f '^$FRONT' >/dev/null" || true
 }
-cleanup_more() { stop_sway; }
-# A sway that reads the user's own configuration (no -c), as at login.
-start_sway() {
+cleanup_more() { stop_compositor; }
+# The compositor reading the user's own files (no -c, no -C), as at login;
+# INSIDE is what its clients find in their environment.
+start_compositor() {
   rm -f "$RUN"/wayland-* "$RUN"/sway-ipc.*
-  user_command sway
-  "${CMD[@]}" >>"$TMP/sway.log" 2>&1 &
-  SWAY_PID=$!
-  poll 10 bash -c "ls '$RUN'/sway-ipc.*.sock >/dev/null 2>&1" || { cat "$TMP/sway.log"; echo "FAIL - sway did not start"; exit 1; }
-  SWAYSOCK=$(ls "$RUN"/sway-ipc.*.sock | head -1)
+  unset WAYLAND_DISPLAY SWAYSOCK
+  user_command "$COMPOSITOR"
+  "${CMD[@]}" >>"$TMP/compositor.log" 2>&1 &
+  COMPOSITOR_PID=$!
+  if [ "$COMPOSITOR" = sway ]; then
+    poll 10 bash -c "ls '$RUN'/sway-ipc.*.sock >/dev/null 2>&1" || { cat "$TMP/compositor.log"; echo "FAIL - sway did not start"; exit 1; }
+    SWAYSOCK=$(ls "$RUN"/sway-ipc.*.sock | head -1)
+    INSIDE=()
+  else
+    poll 10 bash -c "ls '$RUN'/wayland-? >/dev/null 2>&1" || { cat "$TMP/compositor.log"; echo "FAIL - labwc did not start"; exit 1; }
+    WAYLAND_DISPLAY=$(cd "$RUN" && ls wayland-? | head -1)
+    INSIDE=(env LABWC_PID="$COMPOSITOR_PID" XDG_CURRENT_DESKTOP=labwc:wlroots)
+  fi
 }
 watches_are() { [ "$(pgrep -u "$USER_NAME" -f "^$FRONT --idle 2\$" | grep -c .)" = "$1" ]; }
 copies_are() { [ "$(pgrep -u "$USER_NAME" -f "^$FRONT .*--output-global" | grep -c .)" = "$1" ]; }
-before=$(md5sum <"$HOME_DIR/.config/sway/config")
+before=$(md5sum <"$CONFIG")
 
-start_sway
-user_command "$FRONT" --at-login on --idle 2
+start_compositor
+user_command "${INSIDE[@]}" "$FRONT" --at-login on --idle 2
 "${CMD[@]}" >"$TMP/on.log" 2>&1
-check "on, run inside sway, names sway's configuration" grep -q "sway starts the idle watch at login.*$HOME_DIR/.config/sway/config" "$TMP/on.log"
+check "on, run inside $COMPOSITOR, names its file" grep -q "$COMPOSITOR starts the idle watch at login.*$CONFIG" "$TMP/on.log"
 check "nothing starts before the next login" watches_are 0
-stop_sway
-start_sway
-check "at the next start sway runs the watch" poll 10 watches_are 1
+stop_compositor
+start_compositor
+check "at the next start $COMPOSITOR runs the watch" poll 10 watches_are 1
 check "which starts the saver on both outputs after 2 s" poll 10 copies_are 2
-user_command "$FRONT" --at-login off
+[ "$COMPOSITOR" = labwc ] && check "... and labwc ran the rest of its autostart too" grep -q "labwc ran its autostart" "$TMP/compositor.log"
+user_command "${INSIDE[@]}" "$FRONT" --at-login off
 "${CMD[@]}" >"$TMP/off.log" 2>&1
-check "off gives back sway's configuration byte for byte" test "$(md5sum <"$HOME_DIR/.config/sway/config")" = "$before"
-stop_sway
-start_sway
+check "off gives back its file byte for byte" test "$(md5sum <"$CONFIG")" = "$before"
+stop_compositor
+start_compositor
 sleep 4
-check "a sway started after off runs neither the watch nor the saver" test "$(ours | grep -c . || true)" = 0
+check "$COMPOSITOR started after off runs neither the watch nor the saver" test "$(ours | grep -c . || true)" = 0
+if [ "$FAILURES" -ne 0 ]; then
+  echo "--- $COMPOSITOR said (last lines):"; tail -20 "$TMP/compositor.log"
+fi
 finish
