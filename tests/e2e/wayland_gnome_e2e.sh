@@ -6,8 +6,9 @@
 #     for pixel (screenshots asked of org.gnome.Shell.Screenshot from the
 #     name org.gnome.Screenshot, as gnome-screenshot does);
 #   - input sent as a remote desktop client sends it (org.gnome.Mutter.
-#     RemoteDesktop) ends a saver started without --idle: a key, a key held
-#     from before the saver and let go while it shows;
+#     RemoteDesktop) ends a saver started without --idle: a key in the
+#     overview (which takes it), a key, a key held from before the saver and
+#     let go while it shows;
 #   - --idle without seconds starts it a minute before GNOME's idle-delay
 #     (half of it below two minutes: 10 s gives 5 s), and the saver leaves
 #     GNOME's idle time growing, so GNOME's own blank and lock still come
@@ -55,11 +56,6 @@ if ! poll 20 shell_js idletime >/dev/null; then
   tail -20 "$TMP/shell.log"
   skip "GNOME Shell did not start here (its log is above)"
 fi
-# The session starts in the overview; Escape leaves it.
-sleep 1
-shell_js input key:1 || true
-sleep 1
-
 copies() { ours | grep -c . || true; }
 copies_are() { [ "$(copies)" "$1" "$2" ]; }
 start() {
@@ -74,6 +70,18 @@ same_sky() {
   rm -f "$RUN/shot.png"
   shell_js shot "$RUN/shot.png" >/dev/null && sky_in "$RUN/shot.png" "$@"
 }
+
+# The session starts in the overview, which shows the saver's windows as
+# thumbnails and takes every key itself.
+sleep 1
+start
+check "in the overview the saver starts on both monitors" poll 10 copies_are -eq 3
+sleep 1
+shell_js input key:30 || true
+check "where the first key ends it with 0 all the same (no --idle)" ended_with 5 0
+# Escape twice: the search the key began, then the overview.
+shell_js input key:1 sleep:300 key:1 || true
+sleep 1
 
 start
 check "the saver comes on both monitors (a supervisor and two copies)" poll 10 copies_are -eq 3

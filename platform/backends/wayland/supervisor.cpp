@@ -11,6 +11,7 @@
 
 #include "platform/backends/wayland/child_process.h"
 #include "platform/backends/wayland/display_claim.h"
+#include "platform/backends/wayland/gnome_overview_watch.h"
 #include "platform/backends/wayland/roundtrip.h"
 #include "platform/backends/wayland/wayland_backend.h"
 
@@ -46,11 +47,17 @@ int Supervisor::Run() {
     const RoundtripResult first = RoundtripOrSignal(display_, signalFd);
     if (first == RoundtripResult::Lost) Lost();
     if (first == RoundtripResult::Signalled) Signals(signalFd);
+    auto overview = MakeGnomeOverviewWatch();
     while (!stopping_ || !children_.empty()) {
-        pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {signalFd, POLLIN, 0}};
+        pollfd fds[3] = {{wl_display_get_fd(display_), POLLIN, 0}, {signalFd, POLLIN, 0}, {-1, 0, 0}};
+        if (overview) fds[2] = overview->PollFd();
         wl_display_flush(display_);
         // Once stopping, a copy that does not end within two seconds is killed.
-        const int n = poll(fds, 2, stopping_ ? 2000 : -1);
+        const int n = poll(fds, 3, stopping_ ? 2000 : overview ? overview->TimeoutMs() : -1);
+        if (overview && overview->InputInOverview()) {
+            StopAll(0);
+            overview.reset();
+        }
         if (n == 0 && stopping_) {
             for (const auto& [pid, name] : children_) kill(pid, SIGKILL);
         }
