@@ -3,15 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
-
-extern char** environ;
 
 namespace lumaris::platform::wayland {
 namespace {
@@ -31,18 +28,19 @@ bool OnGnome() {
 std::optional<std::string> GsettingsValue(const char* schema, const char* key) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"gsettings", "get", schema, key, nullptr};
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, "gsettings", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The child: its output into the pipe, its errors nowhere.
+        dup2(pipeFds[1], STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDERR_FILENO);
+        execlp("gsettings", "gsettings", "get", schema, key, static_cast<char*>(nullptr));
+        _exit(127);
+    }
     close(pipeFds[1]);
     std::string out;
     bool complete = false;
-    if (spawned == 0) {
+    if (pid > 0) {
         for (;;) {
             pollfd fd{pipeFds[0], POLLIN, 0};
             const int n = poll(&fd, 1, kReadTimeoutMs);
