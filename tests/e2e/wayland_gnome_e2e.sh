@@ -7,8 +7,8 @@
 #     name org.gnome.Screenshot, as gnome-screenshot does);
 #   - input sent as a remote desktop client sends it (org.gnome.Mutter.
 #     RemoteDesktop) ends a saver started without --idle: a key in the
-#     overview (which takes it), a key, a key held from before the saver and
-#     let go while it shows;
+#     overview (which takes it), a key, a pointer jump of more than 50
+#     pixels (steps of 20 leave it);
 #   - --idle without seconds starts it a minute before GNOME's idle-delay
 #     (half of it below two minutes: 10 s gives 5 s), and the saver leaves
 #     GNOME's idle time growing, so GNOME's own blank and lock still come
@@ -90,17 +90,17 @@ check "... and the second the one at 800x600" poll 10 same_sky 1024 800x600
 shell_js input key:30 || true
 check "a key sent through the remote desktop ends it with 0 (no --idle)" ended_with 5 0
 
-# A key held from before the saver, let go while it shows.
-user_command gjs "$TMP/gnome_shell.js" input press:31 sleep:4000 release:31
+# The pointer through one remote desktop session (a new session's first
+# moves only bring the pointer in): two steps of 20 pixels, then a jump of 80.
+user_command gjs "$TMP/gnome_shell.js" input sleep:2500 move:0,20 sleep:300 move:0,20 sleep:1500 move:0,80
 "${CMD[@]}" 2>>"$TMP/other.log" &
-HOLD=$!
-sleep 0.5
+MOVES=$!
+sleep 0.3
 start
-poll 10 copies_are -eq 3 || true
-sleep 1.5
-check "a key held from before, still held 2 s into the saver, leaves it" running
-wait "$HOLD" || true
-check "... and its release ends it with 0" ended_with 5 0
+sleep 4
+check "pointer steps of 20 pixels leave it running" running
+wait "$MOVES" || true
+check "a jump of 80 pixels ends it with 0" ended_with 5 0
 
 # The watch without seconds: GNOME's idle-delay of 10 s gives 5 s.
 shell_js input key:42 || true
