@@ -38,12 +38,8 @@ std::string Usage() {
            std::string(store::kSettingsFilePath) +
            ",\nedited with \"lumaris /c\") hold; each option overrides one of them for this run\nonly.\n" +
            store::SettingsUsage(true) +
-           store::UsageLine("--idle [SECONDS]",
-                            "stay, and start it after SECONDS without input (without SECONDS: 300, on GNOME a "
-                            "minute before GNOME blanks)") +
-           store::UsageLine("--at-login on|off",
-                            "have this desktop start the idle watch at each login (with the "
-                            "other options given), or no longer") +
+           store::UsageLine("--idle [SECONDS]", "stay; start it after SECONDS idle (300, on GNOME less)") +
+           store::UsageLine("--at-login on|off", "start the idle watch at each login here (or no longer)") +
            store::UsageLine("--fullscreen-window", "a fullscreen window on each output, not the overlay layer") +
            store::HelpUsageLine();
 }
