@@ -41,3 +41,43 @@ ended_with() {
   EXITED=$code
   [ "$code" = "$2" ]
 }
+
+# user_home PROGRAM [FILE...]: the program (and the files) copied into TMP,
+# where the user can run them (FRONT then names the copy), HOME_DIR with the
+# stored settings and RUN, the runtime directory; user_owns gives both to
+# the user once the script has added its own files.
+user_home() {
+  cp "$@" "$TMP/"
+  FRONT=$TMP/$(basename "$1")
+  HOME_DIR=$TMP/home
+  RUN=$TMP/run
+  mkdir -p "$HOME_DIR/.config" "$RUN"
+  noon_settings "$HOME_DIR"
+}
+user_owns() {
+  chown -R "$USER_NAME:$GROUP_NAME" "$HOME_DIR" "$RUN"
+  chmod 700 "$RUN"
+  chmod 755 "$TMP"
+}
+# end_user_processes: this script's copies of the program and what
+# in_background started.
+end_user_processes() {
+  local pids
+  pids=$(pgrep -u "$USER_NAME" -f "^$TMP/lumaris-wayland" || true)
+  [ -n "$pids" ] && kill $pids 2>/dev/null
+  [ ${#PIDS[@]} -eq 0 ] || kill "${PIDS[@]}" 2>/dev/null || true
+}
+# sky_in SHOT X WxH: the part of the screenshot SHOT at X, 0 shows the sky
+# and sun (all of the scene that is not random) of the snapshot at WxH pixel
+# for pixel; SEEN says how many differ. Needs SNAPSHOT.
+sky_in() {
+  local shot=$1 x=$2 size=$3 w h diff
+  w=${size%x*}; h=${size#*x}
+  [ -f "$TMP/snap-$size.png" ] ||
+    XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size "$size" --frames 2 --out "$TMP/snap-$size.png" 2>/dev/null
+  convert "$shot" -crop "${w}x$((h * 2 / 5))+$x+0" +repage "$TMP/seen.png"
+  convert "$TMP/snap-$size.png" -crop "${w}x$((h * 2 / 5))+0+0" +repage "$TMP/expected.png"
+  diff=$(compare -metric AE "$TMP/seen.png" "$TMP/expected.png" null: 2>&1)
+  SEEN="a screenshot of $(identify -format %wx%h "$shot"), $diff of the $((w * (h * 2 / 5))) sky pixels differ"
+  [ "$diff" = 0 ]
+}

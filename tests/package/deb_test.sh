@@ -101,11 +101,11 @@ if [ "$MODE" = lint ]; then
   # (no maintainer script), the autostart entry is hidden.
   unit=$tmp/root/usr/lib/systemd/user/lumaris-wayland.service
   check "the user unit is part of the graphical session and starts the idle watch" bash -c \
-    "grep -qx 'PartOf=graphical-session.target' '$unit' && grep -qx 'ExecStart=/usr/bin/lumaris-wayland --idle 300' '$unit'"
+    "grep -qx 'PartOf=graphical-session.target' '$unit' && grep -qx 'ExecStart=/usr/bin/lumaris-wayland --idle' '$unit'"
   check "... and nothing enables it (no maintainer scripts)" bash -c "! dpkg-deb -I '$deb' | grep -Eq ' (postinst|prerm|postrm)'"
   autostart=$tmp/root/etc/xdg/autostart/lumaris-wayland.desktop
   check "the autostart entry runs the idle watch and is hidden until enabled" bash -c \
-    "grep -qx 'Exec=lumaris-wayland --idle 300' '$autostart' && grep -qx 'Hidden=true' '$autostart'"
+    "grep -qx 'Exec=lumaris-wayland --idle' '$autostart' && grep -qx 'Hidden=true' '$autostart'"
   check "desktop-file-validate accepts the autostart entry" desktop-file-validate "$autostart"
   check "the autostart entry is a conffile" bash -c "dpkg-deb -I '$deb' conffiles | grep -qx /etc/xdg/autostart/lumaris-wayland.desktop"
   if [ "$FAILURES" -ne 0 ]; then

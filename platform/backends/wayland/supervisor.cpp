@@ -12,6 +12,7 @@
 #include "platform/backends/wayland/bus_call.h"
 #include "platform/backends/wayland/child_process.h"
 #include "platform/backends/wayland/display_claim.h"
+#include "platform/backends/wayland/gnome_overview_watch.h"
 #include "platform/backends/wayland/roundtrip.h"
 #include "platform/backends/wayland/session_lock.h"
 #include "platform/backends/wayland/wayland_backend.h"
@@ -61,15 +62,21 @@ int Supervisor::Run() {
     const RoundtripResult first = RoundtripOrSignal(display_, signalFd);
     if (first == RoundtripResult::Lost) Lost();
     if (first == RoundtripResult::Signalled) Signals(signalFd);
+    auto overview = MakeGnomeOverviewWatch();
     while (!stopping_ || !children_.empty()) {
-        pollfd fds[3] = {{wl_display_get_fd(display_), POLLIN, 0}, {signalFd, POLLIN, 0}, lock_->PollFd()};
+        pollfd fds[4] = {{wl_display_get_fd(display_), POLLIN, 0}, {signalFd, POLLIN, 0}, lock_->PollFd(), {-1, 0, 0}};
+        if (overview) fds[3] = overview->PollFd();
         wl_display_flush(display_);
-        int timeout = lock_->TimeoutMs();
+        int timeout = SoonerTimeout(lock_->TimeoutMs(), overview ? overview->TimeoutMs() : -1);
         if (stopping_) {
             const std::uint64_t now = BusNowMs();
             timeout = SoonerTimeout(timeout, killAt_ > now ? int(killAt_ - now) : 0);
         }
-        const int n = poll(fds, 3, timeout);
+        const int n = poll(fds, 4, timeout);
+        if (overview && overview->InputInOverview()) {
+            StopAll(0);
+            overview.reset();
+        }
         // Once stopping, a copy that does not end in time is killed.
         if (stopping_ && BusNowMs() >= killAt_) {
             for (const auto& [pid, name] : children_) kill(pid, SIGKILL);

@@ -83,8 +83,10 @@ const wl_callback_listener kFrame = {
 };
 
 const wl_pointer_listener kPointer = {
-    [](void* d, wl_pointer* p, std::uint32_t serial, wl_surface*, wl_fixed_t, wl_fixed_t) {
+    // Where the pointer comes in counts as a movement (a jump from the last place seen).
+    [](void* d, wl_pointer* p, std::uint32_t serial, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
         Of(d).OnPointerEnter(p, serial);
+        Of(d).OnPointerMotion(x, y);
     },
     [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
     [](void* d, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) { Of(d).OnPointerMotion(x, y); },
@@ -104,10 +106,15 @@ const wl_pointer_listener kPointer = {
 
 const wl_keyboard_listener kKeyboard = {
     [](void*, wl_keyboard*, std::uint32_t, int fd, std::uint32_t) { close(fd); },  // key names do not matter
-    [](void* d, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) { Of(d).OnKeyboardFocus(true); },
+    [](void* d, wl_keyboard*, std::uint32_t, wl_surface*, wl_array* keys) {
+        Of(d).Keys().Entered(static_cast<const std::uint32_t*>(keys->data), keys->size / sizeof(std::uint32_t));
+        Of(d).OnKeyboardFocus(true);
+    },
     [](void* d, wl_keyboard*, std::uint32_t, wl_surface*) { Of(d).OnKeyboardFocus(false); },
-    [](void* d, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t state) {
-        if (state == WL_KEYBOARD_KEY_STATE_PRESSED) Of(d).OnKey();
+    // A press, or the release of a key pressed while the keyboard was elsewhere.
+    [](void* d, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
+        if (state == WL_KEYBOARD_KEY_STATE_PRESSED) Of(d).Keys().Pressed(key);
+        if (state == WL_KEYBOARD_KEY_STATE_PRESSED || Of(d).Keys().Released(key)) Of(d).OnKey();
     },
     [](void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {},
     [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backends/wayland/key_releases.h"
 #include "platform/backends/wayland/shm_buffers.h"
 #include "platform/posix/front_end_desktop.h"
 #include "platform/posix/posix_services.h"
@@ -83,6 +84,7 @@ public:
     void OnButton(TMouseButton button);
     void OnKey();
     void OnKeyboardFocus(bool entered);
+    KeyReleases& Keys() { return keys_; }
 
 protected:
     void HandlePendingEvents(const std::function<bool()>& done) override;
@@ -144,6 +146,7 @@ private:
     TImage* picture_ = nullptr;  // the picture drawn in the buffers
     bool pendingKey_ = false;    // input while no window was there
     std::optional<TMouseButton> pendingButton_;
+    KeyReleases keys_;
 };
 
 }  // namespace lumaris::platform::wayland
