@@ -28,6 +28,9 @@ public:
     virtual int TimeoutMs() { return -1; }
     // After the poll: handles what came; false when the source is gone.
     virtual bool Process() { return true; }
+    // The saver ended without the source telling input (an inhibitor came
+    // while idle): count the time without input afresh from now.
+    virtual void Rearm() {}
 };
 
 }  // namespace lumaris::platform::wayland

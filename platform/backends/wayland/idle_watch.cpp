@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/backends/wayland/child_process.h"
 #include "platform/backends/wayland/display_claim.h"
@@ -74,10 +75,12 @@ public:
     }
 
     void Idled() override {
+        idle_ = true;
         if (saver_ > 0 || stopping_) return;
         saver_ = StartChild(program_, saverArgs_, "the saver");
     }
     void Resumed() override {
+        idle_ = false;
         if (saver_ > 0) kill(saver_, SIGTERM);
     }
 
@@ -105,7 +108,12 @@ private:
         while (read(signalFd_, &info, sizeof info) == ssize_t(sizeof info))
             if (info.ssi_signo == SIGTERM || info.ssi_signo == SIGINT) end = true;
         int status = 0;
-        if (saver_ > 0 && waitpid(saver_, &status, WNOHANG) == saver_) saver_ = -1;
+        if (saver_ > 0 && waitpid(saver_, &status, WNOHANG) == saver_) {
+            saver_ = -1;
+            // Input ended it and the source said nothing of it (a saver
+            // that failed is not started again before the next input).
+            if (std::exchange(idle_, false) && WIFEXITED(status) && WEXITSTATUS(status) == 0) source_->Rearm();
+        }
         return end;
     }
 
@@ -138,6 +146,7 @@ private:
     std::unique_ptr<IdleSource> source_;
     pid_t saver_ = -1;
     bool stopping_ = false;
+    bool idle_ = false;  // told idle, not told of input since
 };
 
 }  // namespace
