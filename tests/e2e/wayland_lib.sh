@@ -61,7 +61,8 @@ as_user swaymsg create_output >/dev/null
 as_user swaymsg output HEADLESS-2 mode 1024x768 pos 800 0 >/dev/null
 
 # same_sky OUTPUT WxH: the output shows the snapshot's sky and sun (all of
-# the scene that is not random: the glints are) pixel for pixel.
+# the scene that is not random: the glints are) pixel for pixel; with
+# WITH_CURSOR set, in a screenshot that shows the pointer's image too.
 same_sky() {
   local output=$1 size=$2 w h
   w=${size%x*}; h=${size#*x}
@@ -69,7 +70,7 @@ same_sky() {
   [ -f "$TMP/snap-$size.png" ] ||
     XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size "$size" --frames 2 --out "$TMP/snap-$size.png" 2>/dev/null
   SEEN="no screenshot of $output"
-  as_user grim -o "$output" "$TMP/shots/$output.png" 2>/dev/null || return 1
+  as_user grim ${WITH_CURSOR:+-c} -o "$output" "$TMP/shots/$output.png" 2>/dev/null || return 1
   local shot diff
   shot=$(identify -format %wx%h "$TMP/shots/$output.png")
   SEEN="a screenshot of ${shot}"

@@ -64,6 +64,14 @@ public:
         source_ = MakeWaylandIdleSource(registry_, globals_, seconds_ * 1000u, *this);
         std::string why;
         if (!source_) source_ = MakeMutterIdleSource(std::uint64_t(seconds_) * 1000u, *this, why);
+        if (!source_ && globals_.weston) {
+            std::fprintf(stderr,
+                         "lumaris-wayland: weston gives its clients no idle time (it offers no idle protocol, "
+                         "and there is %s), so --idle cannot start the saver there; start lumaris-wayland "
+                         "without --idle\n",
+                         why.c_str());
+            return 1;
+        }
         if (!source_) {
             std::fprintf(stderr,
                          "lumaris-wayland: the compositor tells no idle time: it offers neither "

@@ -56,6 +56,7 @@ const zwlr_layer_surface_v1_listener kLayerSurface = {
     [](void* d, zwlr_layer_surface_v1* s, std::uint32_t serial, std::uint32_t w, std::uint32_t h) {
         zwlr_layer_surface_v1_ack_configure(s, serial);
         Of(d).OnConfigure(std::int32_t(w), std::int32_t(h));
+        Of(d).OnAcked();
     },
     [](void* d, zwlr_layer_surface_v1*) { Of(d).OnClosed(kOutputGone); },
 };
@@ -65,7 +66,10 @@ const xdg_wm_base_listener kWmBase = {
 };
 
 const xdg_surface_listener kXdgSurface = {
-    [](void*, xdg_surface* s, std::uint32_t serial) { xdg_surface_ack_configure(s, serial); },
+    [](void* d, xdg_surface* s, std::uint32_t serial) {
+        xdg_surface_ack_configure(s, serial);
+        Of(d).OnAcked();
+    },
 };
 
 const xdg_toplevel_listener kToplevel = {
@@ -312,6 +316,13 @@ void WaylandBackend::OnConfigure(std::int32_t width, std::int32_t height) {
     height_ = height;
     configured_ = true;
     if (changed) StartAgain();
+}
+
+// A configure takes effect at the next commit: made at once, not at the
+// next frame, which may be far (paused under a locker): a fullscreen state
+// asked after mapping is then applied while nothing is drawn.
+void WaylandBackend::OnAcked() {
+    if (shown_ && buffers_ && !resized_ && !finished_) wl_surface_commit(surface_);
 }
 
 void WaylandBackend::StartAgain() {

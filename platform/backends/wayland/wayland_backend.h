@@ -75,6 +75,7 @@ public:
     void OnOutputTransform(std::int32_t transform) { turned_ = transform % 2 == 1; }
     void OnPreferredScale(std::uint32_t scale120);
     void OnConfigure(std::int32_t width, std::int32_t height);
+    void OnAcked();
     void OnClosed(OutputExit exit);
     void OnFrameDone();
     void OnSeatCapabilities(wl_seat* seat, std::uint32_t caps);

@@ -93,6 +93,7 @@ void IdleGlobals::Offer(std::uint32_t name, const char* interface, std::uint32_t
     const std::string id = interface;
     if (id == ext_idle_notifier_v1_interface.name) extNotifier = name;
     if (id == org_kde_kwin_idle_interface.name) kdeIdle = name;
+    if (id.rfind("weston_", 0) == 0) weston = true;
     if (id == wl_seat_interface.name && !seat) {
         seat = name;
         seatVersion = version;
