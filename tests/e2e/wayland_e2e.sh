@@ -30,8 +30,13 @@ check "an output added later gets its own scene" poll 10 same_sky HEADLESS-3 640
 as_user swaymsg output HEADLESS-2 scale 2 >/dev/null
 check "a scale-2 output is drawn at its pixel size" poll 10 same_sky HEADLESS-2 1024x768
 as_user swaymsg output HEADLESS-2 scale 1 >/dev/null
+# Every copy busy (stopped) while the key comes: it waits for them.
+copy_pids=$(ours | grep -v "^$PID\$" || true)
+kill -STOP $copy_pids
 key
-check "a key ends every copy with 0" ended_with 5 0
+sleep 0.5
+kill -CONT $copy_pids
+check "a key while the copies are busy ends every copy with 0" ended_with 5 0
 check "... none is left" poll 5 copies_are -eq 0
 
 # wakeups: each process's voluntary context switches, one "pid count" a line.
