@@ -88,8 +88,8 @@ same_sky() {
 }
 version=$(weston --version 2>/dev/null | awk '{print $2}')
 if [ "${version%%.*}" -le 10 ]; then
-  # Its screenshooter reads the saver's window back black (other windows not).
-  echo "SKIP: weston $version's screenshooter reads the saver's fullscreen window back black: its pixels are not compared"
+  # Its screenshots show the saver's window all black (other windows show).
+  echo "SKIP: weston $version's screenshots show the saver's window black: its pixels are not compared"
 else
   check "... and shows the snapshot's sky (weston $version)" poll 10 same_sky
 fi

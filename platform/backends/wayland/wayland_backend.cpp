@@ -235,6 +235,7 @@ bool WaylandBackend::Open(std::uint32_t output, bool window, std::string& why) {
         return false;
     }
     resized_ = false;
+    opened_ = true;
     return true;
 }
 
@@ -327,7 +328,13 @@ void WaylandBackend::OnAcked() {
 
 void WaylandBackend::StartAgain() {
     resized_ = true;
-    Application.Terminate();
+    EndLoop();
+}
+
+// Before Open returns no loop runs, nor is one installed: what the events
+// say (a second size, the end) is read from the fields once it returns.
+void WaylandBackend::EndLoop() {
+    if (opened_) Application.Terminate();
 }
 
 void WaylandBackend::OnClosed(OutputExit exit) {
@@ -339,7 +346,7 @@ void WaylandBackend::End(OutputExit exit) {
     if (finished_) return;
     finished_ = true;
     exit_ = exit;
-    Application.Terminate();
+    EndLoop();
 }
 
 void WaylandBackend::OnFrameDone() { frameCallback_ = nullptr; }
