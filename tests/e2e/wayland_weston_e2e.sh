@@ -54,15 +54,19 @@ scene() { as_user timeout 2 weston-debug scene-graph 2>/dev/null || true; }
 panel_up() { scene | grep -q "panel for output"; }
 poll 10 panel_up || true
 
-# layer_of PATTERN: the number of the layer whose view the pattern names
-# (weston lists its layers from the top down).
-layer_of() { scene | awk -v p="$1" '/^Layer [0-9]+/ {n = $2} index($0, p) {print n; exit}'; }
+# layer_of PATTERN: the position of the layer whose view the pattern names,
+# in decimal (higher is nearer the top).
+layer_of() {
+  scene | awk -v p="$1" 'match($0, /^Layer [0-9]+ \(pos 0x[0-9a-f]+/) {pos = substr($0, RSTART, RLENGTH); sub(/.*0x/, "", pos)}
+                         index($0, p) {print pos; exit}' | { read -r hex && echo $((16#$hex)); } || true
+}
+# The panel lies in weston's UI layer (0x80000000) where its label is not known.
 covers_output() {
   local ours panel
   ours=$(layer_of "top-level window 'Lumaris'")
   panel=$(layer_of "panel for output")
-  SEEN="the window in layer ${ours:-none}, the panel in ${panel:-none}"
-  [ -n "$ours" ] && [ -n "$panel" ] && [ "$ours" -lt "$panel" ] &&
+  SEEN="the window's layer at ${ours:-none}, the panel's at ${panel:-0x80000000, its label not found}"
+  [ -n "$ours" ] && [ "$ours" -gt "${panel:-$((0x80000000))}" ] &&
     scene | grep -A1 "top-level window 'Lumaris'" | grep -q "position: (0, 0) -> (800, 600)"
 }
 
