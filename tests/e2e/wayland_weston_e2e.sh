@@ -18,8 +18,8 @@ GROUP_NAME=$(id -gn "$USER_NAME")
 TMP=$(mktemp -d /tmp/lumaris-weston-e2e-XXXXXX)
 WESTON_PID="" PID=""
 cleanup() {
-  [ -n "$PID" ] && kill "$PID" 2>/dev/null
-  [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
+  [ -z "$PID" ] || kill "$PID" 2>/dev/null || true
+  [ -z "$WESTON_PID" ] || { kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null; } || true
   rm -rf "$TMP"
 }
 trap cleanup EXIT
