@@ -16,7 +16,7 @@ cleanup() {
   [ -n "$pids" ] && kill $pids 2>/dev/null
   [ -n "${IDLE_PID:-}" ] && kill "$IDLE_PID" 2>/dev/null
   declare -F cleanup_more >/dev/null && cleanup_more
-  [ -n "$KEYBOARD_PID" ] && kill "$KEYBOARD_PID" 2>/dev/null
+  [ -z "$KEYBOARD_PID" ] || kill "$KEYBOARD_PID" 2>/dev/null || true
   [ -n "$SWAY_PID" ] && kill -CONT "$SWAY_PID" 2>/dev/null
   [ -n "$SWAY_PID" ] && kill "$SWAY_PID" 2>/dev/null && wait "$SWAY_PID" 2>/dev/null || true
   rm -rf "$TMP"
