@@ -3,6 +3,7 @@
 # refuses root): every output shows the scene exactly as the snapshot tool
 # renders it at that output's pixel size, an output added later gets its own
 # scene, a scaled output is drawn at its pixel size, a key ends it with 0, a
+# pointer resting over an output shows no arrow over the scene, a
 # pointer jump of 51 pixels ends it and one of 50 does not, with every stop
 # rule off input leaves it running and SIGTERM ends it with 0, nothing wakes
 # without frame callbacks, fullscreen windows (as where there is no layer
@@ -29,8 +30,13 @@ check "an output added later gets its own scene" poll 10 same_sky HEADLESS-3 640
 as_user swaymsg output HEADLESS-2 scale 2 >/dev/null
 check "a scale-2 output is drawn at its pixel size" poll 10 same_sky HEADLESS-2 1024x768
 as_user swaymsg output HEADLESS-2 scale 1 >/dev/null
+# Every copy busy (stopped) while the key comes: it waits for them.
+copy_pids=$(ours | grep -v "^$PID\$" || true)
+kill -STOP $copy_pids
 key
-check "a key ends every copy with 0" ended_with 5 0
+sleep 0.5
+kill -CONT $copy_pids
+check "a key while the copies are busy ends every copy with 0" ended_with 5 0
 check "... none is left" poll 5 copies_are -eq 0
 
 # wakeups: each process's voluntary context switches, one "pid count" a line.
@@ -74,6 +80,26 @@ XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size 1024x768 --set seagull=1 --
 check_one_frame_of_moving_parts "the output" "$TMP/shots/gulls.png" "$TMP/snap-gulls.png"
 key
 ended_with 5 0 || true
+
+# A pointer resting over the output as the saver starts: its arrow, drawn
+# on the desktop there, is not drawn over the scene (the sky under it is
+# the snapshot's).
+user_command "$POINTER" move sleep:8000
+"${CMD[@]}" &
+HOLD=$!
+sleep 1
+as_user swaymsg seat - cursor set 400 100 >/dev/null
+as_user grim -c -g "390,90 30x30" "$TMP/shots/arrow.png" 2>/dev/null || true
+arrow=$(identify -format %k "$TMP/shots/arrow.png" 2>/dev/null || echo 0)
+check "the pointer's arrow shows on the plain desktop ($arrow colours around it)" test "$arrow" -gt 1
+start
+WITH_CURSOR=1
+check "... and not over the scene" poll 10 same_sky HEADLESS-1 800x600
+WITH_CURSOR=
+key
+ended_with 5 0 || true
+kill "$HOLD" 2>/dev/null || true
+wait "$HOLD" 2>/dev/null || true
 
 start
 poll 10 same_sky HEADLESS-1 800x600 || true

@@ -5,12 +5,13 @@
 # starts again after the next 2 s; a visible window holding an idle
 # inhibitor keeps it away; a second watch and nineteen of twenty savers
 # started at once on one display exit 0 at once; SIGTERM ends the watch and
-# its saver with 0; a saver started while swaylock holds the screen ends at
-# the first key and swaylock stays; the copies end with a supervisor killed
-# outright; SIGTERM is answered while a stopped compositor keeps start-up
-# waiting; a scale-1.5 output shows the snapshot at its pixel size; with
-# logind's stand-in on a private bus as the system bus, a session lock
-# ends the copies on every output and a saver started under it shows none.
+# its saver with 0; an inhibitor that comes and goes while the saver shows
+# leaves the watch as it was; a saver started while swaylock holds the
+# screen ends at the first key and swaylock stays; the copies end with a
+# supervisor killed outright; SIGTERM is answered while a stopped compositor
+# keeps start-up waiting; a scale-1.5 output shows the snapshot at its pixel
+# size; with logind's stand-in on a private bus as the system bus, a session
+# lock ends the copies on every output and a saver started under it shows none.
 # Usage: wayland_idle_e2e.sh PATH/TO/lumaris-wayland PATH/TO/lumaris-snapshot PATH/TO/virtual_pointer PATH/TO/test_client PATH/TO/fake_bus
 set -euo pipefail
 source "$(dirname "$0")/../check_lib.sh"
@@ -72,6 +73,34 @@ check "... once it is gone, the saver starts after 2 s" poll 10 copies_are -eq $
 kill -TERM "$WATCH"
 PID=$WATCH
 ended_with 3 0 || true
+
+# An inhibitor that comes while the saver shows (org_kde_kwin_idle then
+# tells no input until the next after it is gone): with the key before or
+# after its end, the saver stays away while it is held and comes again 2 s
+# after both, without more input.
+for order in "key, then the inhibitor's end" "the inhibitor's end, then the key"; do
+  start --idle 2
+  WATCH=$PID
+  poll 10 copies_are -eq $WITH_SAVER || true
+  : >"$TMP/other.log"
+  background INHIBITOR "$CLIENT" inhibit
+  poll 5 grep -q inhibiting "$TMP/other.log" || true
+  sleep 0.5
+  if [ "${order%%,*}" = key ]; then
+    key
+    poll 5 copies_are -eq $WATCH_ONLY || true
+    sleep 3
+    check "an inhibitor while the saver shows, then a key: no saver while it stays (3 s)" copies_are -eq $WATCH_ONLY
+  fi
+  kill "$INHIBITOR"
+  sleep 0.5
+  [ "${order%%,*}" = key ] || { key; poll 5 copies_are -eq $WATCH_ONLY || true; }
+  check "an inhibitor while the saver shows ($order): the saver ended" copies_are -eq $WATCH_ONLY
+  check "... and comes again after 2 s without input" poll 6 copies_are -eq $WITH_SAVER
+  kill -TERM "$WATCH"
+  PID=$WATCH
+  ended_with 3 0 || true
+done
 
 # Started at once on one display, twenty savers give one.
 pids=()

@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/wayland_user_lib.sh"
 USER_NAME=nobody
 GROUP_NAME=$(id -gn "$USER_NAME")
 TMP=$(mktemp -d /tmp/lumaris-wayland-e2e-XXXXXX)
-SWAY_PID=""
+SWAY_PID="" KEYBOARD_PID=""
 # Only this test's processes: another run may be going on for the same user.
 ours() { pgrep -u "$USER_NAME" -f "^$TMP/lumaris-wayland" || true; }
 cleanup() {
@@ -16,6 +16,7 @@ cleanup() {
   [ -n "$pids" ] && kill $pids 2>/dev/null
   [ -n "${IDLE_PID:-}" ] && kill "$IDLE_PID" 2>/dev/null
   declare -F cleanup_more >/dev/null && cleanup_more
+  [ -z "$KEYBOARD_PID" ] || kill "$KEYBOARD_PID" 2>/dev/null || true
   [ -n "$SWAY_PID" ] && kill -CONT "$SWAY_PID" 2>/dev/null
   [ -n "$SWAY_PID" ] && kill "$SWAY_PID" 2>/dev/null && wait "$SWAY_PID" 2>/dev/null || true
   rm -rf "$TMP"
@@ -57,11 +58,19 @@ if ! poll 10 sway_ready; then
   exit 1
 fi
 export WAYLAND_DISPLAY SWAYSOCK
+# A keyboard that stays, as a real one does (a headless sway has none): each
+# copy takes it as it starts, so a key typed while a copy is busy waits for
+# it. A keyboard that appears with the key reaches only the copies that
+# heard of it in time. (wtype would type its x after an hour.)
+user_command wtype -s 3600000 x
+"${CMD[@]}" >/dev/null 2>&1 &
+KEYBOARD_PID=$!
 as_user swaymsg create_output >/dev/null
 as_user swaymsg output HEADLESS-2 mode 1024x768 pos 800 0 >/dev/null
 
 # same_sky OUTPUT WxH: the output shows the snapshot's sky and sun (all of
-# the scene that is not random: the glints are) pixel for pixel.
+# the scene that is not random: the glints are) pixel for pixel; with
+# WITH_CURSOR set, in a screenshot that shows the pointer's image too.
 same_sky() {
   local output=$1 size=$2 w h
   w=${size%x*}; h=${size#*x}
@@ -69,7 +78,7 @@ same_sky() {
   [ -f "$TMP/snap-$size.png" ] ||
     XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size "$size" --frames 2 --out "$TMP/snap-$size.png" 2>/dev/null
   SEEN="no screenshot of $output"
-  as_user grim -o "$output" "$TMP/shots/$output.png" 2>/dev/null || return 1
+  as_user grim ${WITH_CURSOR:+-c} -o "$output" "$TMP/shots/$output.png" 2>/dev/null || return 1
   local shot diff
   shot=$(identify -format %wx%h "$TMP/shots/$output.png")
   SEEN="a screenshot of ${shot}"
@@ -81,10 +90,8 @@ same_sky() {
   [ "$diff" = 0 ]
 }
 copies() { ours | grep -c . || true; }
-# A headless sway has no keyboard until a client makes a virtual one, and a
-# copy can take keys only once it has heard of it: wtype waits a little
-# before it types.
-key() { as_user wtype -s 400 x; }
+# A key, from a keyboard of its own (the seat has the one that stays).
+key() { as_user wtype x; }
 copies_are() { [ "$(copies)" "$1" "$2" ]; }  # copies_are OP N: how many processes run
 # start ARGS...: lumaris-wayland in the background; PID is its process.
 start() {

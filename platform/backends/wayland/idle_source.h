@@ -32,6 +32,9 @@ public:
     virtual bool Process() { return true; }
     // Why a source that ended in Process was never usable ("": it was).
     virtual std::string NotOffered() const { return {}; }
+    // The saver ended without the source telling input (an inhibitor came
+    // while idle): count the time without input afresh from now.
+    virtual void Rearm() {}
 };
 
 }  // namespace lumaris::platform::wayland

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/backends/wayland/bus_call.h"
 #include "platform/backends/wayland/child_process.h"
@@ -74,6 +75,7 @@ public:
     }
 
     void Idled() override {
+        idle_ = true;
         if (saver_ > 0 || stopping_) return;
         // Under a session lock the saver would draw unseen; the input that
         // unlocks it makes the user active again.
@@ -86,11 +88,20 @@ public:
         saver_ = StartChild(program_, saverArgs_, "the saver");
     }
     void Resumed() override {
+        idle_ = false;
         if (saver_ > 0) kill(saver_, SIGTERM);
     }
 
 private:
     int NoIdleTime(const std::string& why) {
+        if (globals_.weston) {
+            std::fprintf(stderr,
+                         "lumaris-wayland: weston gives its clients no idle time (it offers no idle protocol, "
+                         "and there is %s), so --idle cannot start the saver there; start lumaris-wayland "
+                         "without --idle\n",
+                         why.c_str());
+            return EndSaver(1);
+        }
         std::fprintf(stderr,
                      "lumaris-wayland: the compositor tells no idle time: it offers neither "
                      "ext_idle_notifier_v1 nor org_kde_kwin_idle, and there is %s\n",
@@ -126,7 +137,12 @@ private:
         while (read(signalFd_, &info, sizeof info) == ssize_t(sizeof info))
             if (info.ssi_signo == SIGTERM || info.ssi_signo == SIGINT) end = true;
         int status = 0;
-        if (saver_ > 0 && waitpid(saver_, &status, WNOHANG) == saver_) saver_ = -1;
+        if (saver_ > 0 && waitpid(saver_, &status, WNOHANG) == saver_) {
+            saver_ = -1;
+            // Input ended it and the source said nothing of it (a saver
+            // that failed is not started again before the next input).
+            if (std::exchange(idle_, false) && WIFEXITED(status) && WEXITSTATUS(status) == 0) source_->Rearm();
+        }
         return end;
     }
 
@@ -161,6 +177,7 @@ private:
     bool lockSaid_ = false;  // the lock's word was said while it holds
     pid_t saver_ = -1;
     bool stopping_ = false;
+    bool idle_ = false;  // told idle, not told of input since
 };
 
 }  // namespace

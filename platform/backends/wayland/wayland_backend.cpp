@@ -56,6 +56,7 @@ const zwlr_layer_surface_v1_listener kLayerSurface = {
     [](void* d, zwlr_layer_surface_v1* s, std::uint32_t serial, std::uint32_t w, std::uint32_t h) {
         zwlr_layer_surface_v1_ack_configure(s, serial);
         Of(d).OnConfigure(std::int32_t(w), std::int32_t(h));
+        Of(d).OnAcked();
     },
     [](void* d, zwlr_layer_surface_v1*) { Of(d).OnClosed(kOutputGone); },
 };
@@ -65,7 +66,10 @@ const xdg_wm_base_listener kWmBase = {
 };
 
 const xdg_surface_listener kXdgSurface = {
-    [](void*, xdg_surface* s, std::uint32_t serial) { xdg_surface_ack_configure(s, serial); },
+    [](void* d, xdg_surface* s, std::uint32_t serial) {
+        xdg_surface_ack_configure(s, serial);
+        Of(d).OnAcked();
+    },
 };
 
 const xdg_toplevel_listener kToplevel = {
@@ -238,6 +242,7 @@ bool WaylandBackend::Open(std::uint32_t output, bool window, std::string& why) {
         return false;
     }
     resized_ = false;
+    opened_ = true;
     return true;
 }
 
@@ -321,9 +326,22 @@ void WaylandBackend::OnConfigure(std::int32_t width, std::int32_t height) {
     if (changed) StartAgain();
 }
 
+// A configure takes effect at the next commit: made at once, not at the
+// next frame, which may be far (paused under a locker): a fullscreen state
+// asked after mapping is then applied while nothing is drawn.
+void WaylandBackend::OnAcked() {
+    if (shown_ && buffers_ && !resized_ && !finished_) wl_surface_commit(surface_);
+}
+
 void WaylandBackend::StartAgain() {
     resized_ = true;
-    Application.Terminate();
+    EndLoop();
+}
+
+// Before Open returns no loop runs, nor is one installed: what the events
+// say (a second size, the end) is read from the fields once it returns.
+void WaylandBackend::EndLoop() {
+    if (opened_) Application.Terminate();
 }
 
 void WaylandBackend::OnClosed(OutputExit exit) {
@@ -335,7 +353,7 @@ void WaylandBackend::End(OutputExit exit) {
     if (finished_) return;
     finished_ = true;
     exit_ = exit;
-    Application.Terminate();
+    EndLoop();
 }
 
 void WaylandBackend::OnFrameDone() { frameCallback_ = nullptr; }

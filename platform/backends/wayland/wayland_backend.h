@@ -76,6 +76,7 @@ public:
     void OnOutputTransform(std::int32_t transform) { turned_ = transform % 2 == 1; }
     void OnPreferredScale(std::uint32_t scale120);
     void OnConfigure(std::int32_t width, std::int32_t height);
+    void OnAcked();
     void OnClosed(OutputExit exit);
     void OnFrameDone();
     void OnSeatCapabilities(wl_seat* seat, std::uint32_t caps);
@@ -106,6 +107,8 @@ private:
     void End(OutputExit exit);
     // The scene starts again at a new size.
     void StartAgain();
+    // Ends the message loop, once there is one.
+    void EndLoop();
     void StartAgainIfResized();
     // The picture's buffer (or the first, black one), damaged whole or in these parts.
     void Present(bool blank, const std::vector<TRect>* parts = nullptr);
@@ -141,6 +144,7 @@ private:
     std::uint32_t scale120_ = 0;                   // the preferred fractional scale, 0 until told
     bool configured_ = false, paused_ = false, cursorHidden_ = false;
     bool resized_ = false, finished_ = false;
+    bool opened_ = false;  // Open returned true: the loop's target is installed from then on
     OutputExit exit_ = kStopped;
     TForm* shown_ = nullptr;
     TImage* picture_ = nullptr;  // the picture drawn in the buffers

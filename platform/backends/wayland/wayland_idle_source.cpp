@@ -61,8 +61,8 @@ public:
     KdeIdleSource(wl_registry* registry, const IdleGlobals& globals, std::uint32_t timeoutMs, IdleEvents& events)
         : seat_(registry, globals), idle_(static_cast<org_kde_kwin_idle*>(
                                         wl_registry_bind(registry, globals.kdeIdle, &org_kde_kwin_idle_interface, 1))),
-          timeout_(org_kde_kwin_idle_get_idle_timeout(idle_, seat_.Seat(), timeoutMs)) {
-        org_kde_kwin_idle_timeout_add_listener(timeout_, &kKdeTimeout, &events);
+          timeoutMs_(timeoutMs), events_(events) {
+        Rearm();
     }
     ~KdeIdleSource() override {
         org_kde_kwin_idle_timeout_release(timeout_);
@@ -70,11 +70,21 @@ public:
         org_kde_kwin_idle_destroy(idle_);
     }
     const char* Name() const override { return "org_kde_kwin_idle"; }
+    // A timeout that went idle while an inhibitor held the seat hears of no
+    // input (wlroots' timers stay idle, so they never fire again until the
+    // next input after the inhibitor's end): a new one starts from now.
+    void Rearm() override {
+        if (timeout_) org_kde_kwin_idle_timeout_release(timeout_);
+        timeout_ = org_kde_kwin_idle_get_idle_timeout(idle_, seat_.Seat(), timeoutMs_);
+        org_kde_kwin_idle_timeout_add_listener(timeout_, &kKdeTimeout, &events_);
+    }
 
 private:
     SeatHolder seat_;
     org_kde_kwin_idle* idle_;
-    org_kde_kwin_idle_timeout* timeout_;
+    std::uint32_t timeoutMs_;
+    IdleEvents& events_;
+    org_kde_kwin_idle_timeout* timeout_ = nullptr;
 };
 
 }  // namespace
@@ -83,6 +93,7 @@ void IdleGlobals::Offer(std::uint32_t name, const char* interface, std::uint32_t
     const std::string id = interface;
     if (id == ext_idle_notifier_v1_interface.name) extNotifier = name;
     if (id == org_kde_kwin_idle_interface.name) kdeIdle = name;
+    if (id.rfind("weston_", 0) == 0) weston = true;
     if (id == wl_seat_interface.name && !seat) {
         seat = name;
         seatVersion = version;

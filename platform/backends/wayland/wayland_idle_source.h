@@ -15,6 +15,7 @@ namespace lumaris::platform::wayland {
 // The registry's globals that idle sources need, as they are announced.
 struct IdleGlobals {
     std::uint32_t extNotifier = 0, kdeIdle = 0, seat = 0, seatVersion = 0;
+    bool weston = false;  // the compositor is weston (its own interfaces say so)
     void Offer(std::uint32_t name, const char* interface, std::uint32_t version);
 };
 
