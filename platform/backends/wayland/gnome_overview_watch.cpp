@@ -2,11 +2,11 @@
 
 #include <systemd/sd-bus.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "platform/backends/wayland/bus_call.h"
 
 namespace lumaris::platform::wayland {
 namespace {
@@ -14,77 +14,95 @@ namespace {
 constexpr const char* kMonitor = "org.gnome.Mutter.IdleMonitor";
 constexpr const char* kMonitorPath = "/org/gnome/Mutter/IdleMonitor/Core";
 constexpr const char* kShell = "org.gnome.Shell";
-constexpr const char* kShellPath = "/org/gnome/Shell";
+// Neither peer may hold the supervisor: a call not answered in time is
+// asked again (the monitor) or counts as "the overview is closed" (the shell).
+constexpr std::uint64_t kDeadlineMs = 5000;
+
+BusMethod Monitor(const char* member) { return {kMonitor, kMonitorPath, kMonitor, member}; }
 
 class OverviewWatch : public GnomeOverviewWatch {
 public:
     explicit OverviewWatch(sd_bus* bus) : bus_(bus) {}
     ~OverviewWatch() override {
-        if (watch_)
-            sd_bus_call_method(bus_, kMonitor, kMonitorPath, kMonitor, "RemoveWatch", nullptr, nullptr, "u", watch_);
-        sd_bus_slot_unref(match_);
-        sd_bus_flush_close_unref(bus_);
+        if (watch_) SendWithoutReply(bus_, Monitor("RemoveWatch"), "u", watch_);
+        Forget();
+        sd_bus_close_unref(bus_);
     }
     OverviewWatch(const OverviewWatch&) = delete;
     OverviewWatch& operator=(const OverviewWatch&) = delete;
 
     bool Start() {
-        return sd_bus_match_signal(bus_, &match_, nullptr, kMonitorPath, kMonitor, "WatchFired", &OverviewWatch::Fired,
-                                   this) >= 0 &&
-               AddWatch();
+        return monitor_.Follow(bus_, kMonitor, [this](const std::string& owner) { OwnerChanged(owner); });
     }
-    pollfd PollFd() override {
-        const int events = sd_bus_get_events(bus_);
-        return {sd_bus_get_fd(bus_), short(events > 0 ? events : POLLIN), 0};
-    }
-    int TimeoutMs() override {
-        std::uint64_t us = 0;
-        if (sd_bus_get_timeout(bus_, &us) < 0 || us == UINT64_MAX) return -1;
-        const auto now = std::uint64_t(
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                .count());
-        return us <= now ? 0 : int(std::min<std::uint64_t>((us - now) / 1000 + 1, 1u << 30));
-    }
+    pollfd PollFd() override { return loop_.PollFd(bus_); }
+    int TimeoutMs() override { return loop_.TimeoutMs(bus_, 0); }
     bool InputInOverview() override {
-        while (sd_bus_process(bus_, nullptr) > 0) {
-        }
+        loop_.Process(bus_);
         return inOverview_;
     }
 
 private:
+    // A watch lives in the monitor's process: a new owner gets it again.
+    void OwnerChanged(const std::string& owner) {
+        Forget();
+        if (owner.empty()) return;
+        sd_bus_match_signal_async(bus_, &fired_, owner.c_str(), kMonitorPath, kMonitor, "WatchFired",
+                                  &OverviewWatch::Fired, nullptr, this);
+        AddWatch();
+    }
+
+    void Forget() {
+        fired_ = sd_bus_slot_unref(fired_);
+        add_.Cancel();
+        overview_.Cancel();
+        watch_ = 0;
+    }
+
     // A user-active watch fires once, at the next input.
-    bool AddWatch() {
-        sd_bus_message* reply = nullptr;
-        const bool ok = sd_bus_call_method(bus_, kMonitor, kMonitorPath, kMonitor, "AddUserActiveWatch", nullptr,
-                                           &reply, "") >= 0 &&
-                        sd_bus_message_read(reply, "u", &watch_) >= 0;
-        sd_bus_message_unref(reply);
-        return ok;
+    void AddWatch() {
+        add_.Start(
+            bus_, Monitor("AddUserActiveWatch"), kDeadlineMs,
+            [this](sd_bus_message* reply, const sd_bus_error* error) {
+                if (!reply && BusCall::TimedOut(error)) return AddWatch();
+                if (!reply || sd_bus_message_read(reply, "u", &watch_) <= 0) watch_ = 0;
+            },
+            "");
     }
 
-    bool OverviewOpen() {
-        int open = 0;
-        sd_bus_message* reply = nullptr;
-        if (sd_bus_get_property(bus_, kShell, kShellPath, kShell, "OverviewActive", nullptr, &reply, "b") >= 0)
-            sd_bus_message_read(reply, "b", &open);
-        sd_bus_message_unref(reply);
-        return open != 0;
+    // Input came: in the overview it ends the saver, else the next is awaited.
+    void AskOverview() {
+        const bool sent = overview_.Start(
+            bus_, {kShell, "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Get"}, kDeadlineMs,
+            [this](sd_bus_message* reply, const sd_bus_error*) {
+                int open = 0;
+                if (reply && sd_bus_message_enter_container(reply, 'v', "b") > 0)
+                    sd_bus_message_read(reply, "b", &open);
+                if (open)
+                    inOverview_ = true;
+                else
+                    AddWatch();
+            },
+            "ss", kShell, "OverviewActive");
+        if (!sent) AddWatch();
     }
 
+    // Signals only from the monitor's owner, with the watch it gave us.
     static int Fired(sd_bus_message* message, void* data, sd_bus_error*) {
         auto& self = *static_cast<OverviewWatch*>(data);
         std::uint32_t watch = 0;
-        if (sd_bus_message_read(message, "u", &watch) < 0 || watch != self.watch_) return 0;
+        if (!SentBy(message, self.monitor_.Owner()) || sd_bus_message_read(message, "u", &watch) <= 0 || !watch ||
+            watch != self.watch_)
+            return 0;
         self.watch_ = 0;
-        if (self.OverviewOpen())
-            self.inOverview_ = true;
-        else
-            self.AddWatch();
+        self.AskOverview();
         return 0;
     }
 
     sd_bus* bus_;
-    sd_bus_slot* match_ = nullptr;
+    BusLoop loop_;
+    BusNameOwner monitor_;
+    sd_bus_slot* fired_ = nullptr;
+    BusCall add_, overview_;
     std::uint32_t watch_ = 0;
     bool inOverview_ = false;
 };
