@@ -8,7 +8,6 @@
 #include "scene/lumaris_scene.h"
 #include "scene/scene_rows.h"
 #include "scene/stages.h"
-#include "scene/sun_and_moon.h"
 
 using lumaris::platform::PixelSpan;
 
@@ -53,10 +52,46 @@ SceneKeeper::Inputs SceneKeeper::InputsOf(const TLumarisScene& scene, const TBit
     return in;
 }
 
+namespace {
+
+// The scene's kept parts, for the kept picture to draw as often as it needs.
+class KeptStages final : public KeptPicture::Drawing {
+public:
+    explicit KeptStages(TLumarisScene& scene) : scene_(scene) {}
+    void Draw(TCanvas& canvas, lumaris::scene::StageWatch& watch) override {
+        lumaris::scene::DrawStages(scene_, lumaris::scene::StagePass::KeptAlone(canvas, &watch));
+    }
+
+private:
+    TLumarisScene& scene_;
+};
+
+// Before each stage of the moving pass: what the stages before it drew
+// under its kept parts or a later stage's is covered again by the kept
+// picture, as the whole frame draws those parts over them.
+class CoverEarlierParts final : public lumaris::scene::StageWatch {
+public:
+    CoverEarlierParts(const KeptPicture& kept, const lumaris::platform::SpanLog& log, TBitmap& shown)
+        : kept_(kept), log_(log), shown_(shown) {}
+    void BeforeStage(int index) override {
+        const auto& spans = log_.Spans();
+        // The last span may have grown since: it is looked at again.
+        for (std::size_t k = seen_ ? seen_ - 1 : 0; k < spans.size(); ++k) kept_.Cover(shown_, spans[k], index);
+        seen_ = spans.size();
+    }
+
+private:
+    const KeptPicture& kept_;
+    const lumaris::platform::SpanLog& log_;
+    TBitmap& shown_;
+    std::size_t seen_ = 0;
+};
+
+}  // namespace
+
 void SceneKeeper::Rebuild(TLumarisScene& scene, const Inputs& inputs) {
-    kept_.Reset(inputs.pictureWidth, inputs.pictureHeight,
-                lumaris::scene::BodySquare(inputs.width, inputs.bodyX, inputs.bodyY));
-    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::KeptAlone(kept_.Canvas()));
+    KeptStages stages(scene);
+    kept_.Build(inputs.pictureWidth, inputs.pictureHeight, stages);
     inputs_ = inputs;
     valid_ = true;
     drawnSinceRebuild_ = 0;
@@ -118,6 +153,7 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
         if (tiles.Width() != shown.Width || tiles.Height() != shown.Height) tiles.Resize(shown.Width, shown.Height);
     lumaris::scene::GlintsOverKept glints;
     glints.rowColours = kept_.RowColours();
+    glints.mixedRowsBefore = kept_.MixedRowsBefore();
     glints.tiles = &glintTilesBefore;
     glints.drawn = glintsBefore;  // this frame's take the place of the oldest
     if (rebuilt || bufferAge < 1 || bufferAge > drawnSinceRebuild_) {
@@ -143,7 +179,9 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
     // Offsets in the glints' records have 28 bits.
     const bool glintRecords = std::uint64_t(shown.Width) * std::uint64_t(shown.Height) <
                               (std::uint64_t(1) << (32 - lumaris::scene::GlintRecords::kLengthBits));
-    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::MovingAlone(moving, glintRecords ? &glints : nullptr));
+    CoverEarlierParts cover(kept_, before, shown);
+    lumaris::scene::DrawStages(scene,
+                               lumaris::scene::StagePass::MovingAlone(moving, glintRecords ? &glints : nullptr, &cover));
     damage_.Mark(before);
     damage_.Add(glintTilesBefore);
     newest_ = 1 - newest_;

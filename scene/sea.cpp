@@ -129,6 +129,18 @@ public:
         }
     }
 
+    // Whether rows [top, end) hold the kept picture's row colours alone, so
+    // that glints on them are put back by those colours.
+    bool OneColourRows(std::int32_t top, std::int32_t end) const {
+        const std::uint32_t* mixed = over_.mixedRowsBefore;
+        const std::int32_t a = std::clamp(top, 0, height_), b = std::clamp(end, a, height_);
+        return !mixed || mixed[a] == mixed[b];
+    }
+    // Slots [from, to) drawn on the moving canvas instead: nothing of theirs to put back.
+    void LeaveEmpty(std::int32_t from, std::int32_t to) const {
+        std::fill(over_.drawn->runs + from, over_.drawn->runs + to, 0u);
+    }
+
 private:
     // Slots whose draws are taken in one go.
     static constexpr std::int32_t kChunk = 512;
@@ -330,9 +342,12 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
         // A glint lies in its band, unless kept from an hour of another density.
         pass.MovingRowsEndAt(band.top + h);
         TCanvas& waves = pass.Moving();
-        if (!over) {
+        if (!over || !over->OneColourRows(band.top, band.top + h)) {
+            // Over kept parts other than the bands: drawn and logged as a whole frame draws them.
+            const std::int32_t first = slot;
             for (std::int64_t k = 0; k < n && slot < kGlintSlots; ++k, ++slot)
                 GlintStep(Glints[slot], glints, band, waves);
+            if (over) over->LeaveEmpty(first, slot);
             continue;
         }
         const std::int32_t bandEnd = std::int32_t(std::clamp<std::int64_t>(slot + n, slot, kGlintSlots));

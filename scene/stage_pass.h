@@ -40,9 +40,23 @@ struct GlintRecords {
 // log.
 struct GlintsOverKept {
     const std::uint32_t* rowColours = nullptr;       // the kept picture's, one a row of the picture
+    // Rows above each row (and the picture's foot) that hold other colours
+    // than their row's: glints on rows [a, b) may be put back by the rows'
+    // colours alone when the counts at a and b are the same.
+    const std::uint32_t* mixedRowsBefore = nullptr;
     lumaris::platform::TileDamage* tiles = nullptr;  // where this frame's glints lie
     const GlintRecords* putBack = nullptr;           // what the memory holds over the kept picture (nullptr: none)
     GlintRecords* drawn = nullptr;                   // this frame's, written after putBack is read (may be the same)
+};
+
+// Told by DrawStages before each stage it runs, with the stage's place in
+// the list: for a pass that keeps apart what each stage draws.
+class StageWatch {
+public:
+    virtual void BeforeStage(int index) = 0;
+
+protected:
+    ~StageWatch() = default;
 };
 
 class StagePass {
@@ -56,11 +70,17 @@ public:
         pass.wholeCanvas_ = &canvas;
         return pass;
     }
-    static StagePass KeptAlone(TCanvas& canvas) { return StagePass(nullptr, &canvas, nullptr); }
+    static StagePass KeptAlone(TCanvas& canvas, StageWatch* watch = nullptr) {
+        StagePass pass(nullptr, &canvas, nullptr);
+        pass.watch_ = watch;
+        return pass;
+    }
     // The moving canvas's span log, if it has one, records what they draw.
-    static StagePass MovingAlone(TCanvas& canvas, const GlintsOverKept* glints = nullptr) {
+    static StagePass MovingAlone(TCanvas& canvas, const GlintsOverKept* glints = nullptr,
+                                 StageWatch* watch = nullptr) {
         StagePass pass(nullptr, nullptr, &canvas);
         pass.glints_ = glints;
+        pass.watch_ = watch;
         return pass;
     }
 
@@ -69,6 +89,7 @@ public:
     bool MovingAloneOverKept() const { return moving_ != nullptr; }
     // Set when the glints are drawn straight over the kept picture.
     const GlintsOverKept* Glints() const { return glints_; }
+    StageWatch* Watch() const { return watch_; }
     TCanvas& Kept() const { return Whole() ? WholeCanvas() : *kept_; }
     TCanvas& Moving() const { return Whole() ? WholeCanvas() : *moving_; }
     // The canvas whose pen, brush and copy mode a stage sets up: in a whole
@@ -88,6 +109,7 @@ private:
     TCanvas* kept_;
     TCanvas* moving_;
     const GlintsOverKept* glints_ = nullptr;
+    StageWatch* watch_ = nullptr;
 };
 
 }  // namespace lumaris::scene
