@@ -1,6 +1,6 @@
 // The scene's drawing stages in their one order, each with the parts it
 // draws. The whole frame, the kept picture and the moving parts over it all
-// walk this list; a new stage is added here and nowhere else.
+// walk this list; a new stage is added here (its file to the build list).
 #pragma once
 
 #include "scene/lumaris_scene.h"
