@@ -168,6 +168,8 @@ void KeptPicture::IndexRows() {
             painted_[kept++] = p;
     }
     painted_.resize(kept);
+    lastCoveringStage_ = -1;
+    for (const Painted& p : painted_) lastCoveringStage_ = std::max(lastCoveringStage_, p.stage);
     paintedAt_.assign(h + 1, 0);
     for (const Painted& p : painted_) ++paintedAt_[std::size_t(p.y) + 1];
     for (std::size_t y = 0; y < h; ++y) paintedAt_[y + 1] += paintedAt_[y];

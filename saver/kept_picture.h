@@ -65,6 +65,8 @@ public:
     void CopyAll(TBitmap& to) const;
     // Where `span` of `shown`, drawn before stage `stage` ran, lies under a
     // kept part of that stage or a later one: the kept picture back there.
+    // Whether a kept part of stage `stage` or a later one paints in a box.
+    bool CoversFrom(int stage) const { return stage <= lastCoveringStage_; }
     void Cover(TBitmap& shown, const lumaris::platform::PixelSpan& span, int stage) const {
         if (rowInBox_[std::size_t(span.y)]) CoverInBoxes(shown, span, stage);
     }
@@ -92,6 +94,7 @@ private:
     std::vector<std::uint32_t> mixedBefore_;
     std::vector<Painted> painted_;         // by row, then stage
     std::vector<std::uint32_t> paintedAt_; // a row each, and one more: where its painted spans start
+    int lastCoveringStage_ = -1;
     // Kept between builds for their memory.
     DrawnBounds bounds_;
     std::vector<TRect> rects_;

@@ -74,6 +74,7 @@ public:
     CoverEarlierParts(const KeptPicture& kept, const lumaris::platform::SpanLog& log, TBitmap& shown)
         : kept_(kept), log_(log), shown_(shown) {}
     void BeforeStage(int index) override {
+        if (!kept_.CoversFrom(index)) return;
         const auto& spans = log_.Spans();
         // The last span may have grown since: it is looked at again.
         for (std::size_t k = seen_ ? seen_ - 1 : 0; k < spans.size(); ++k) kept_.Cover(shown_, spans[k], index);
