@@ -62,26 +62,22 @@ private:
     std::size_t start_ = 0;
 };
 
-// What each stage paints in a box, from the box canvas's log.
+// Which stage paints each pixel of a box: the box canvas marks what it
+// paints with the stage's number, but for stages that read what lies under
+// them.
 class KeptPicture::Record final : public lumaris::scene::StageWatch {
 public:
-    explicit Record(KeptPicture& kept) : kept_(kept) {}
+    Record(const KeptPicture& kept, TCanvas& canvas, PaintMarks& marks) : kept_(kept), canvas_(canvas), marks_(marks) {}
     void BeforeStage(int index) override {
-        Close();
-        stage_ = index;
-    }
-    void Close() {
-        const bool read = stage_ >= 0 && std::size_t(stage_) < kept_.readStages_.size() &&
-                          kept_.readStages_[std::size_t(stage_)];
-        // A stage that reads what lies under it covers nothing of its own accord.
-        if (stage_ >= 0 && !read)
-            for (const auto& s : kept_.spans_.Spans()) kept_.painted_.push_back(Painted{s.y, s.x0, s.x1, stage_});
-        kept_.spans_.Clear();
+        const bool read = std::size_t(index) < kept_.readStages_.size() && kept_.readStages_[std::size_t(index)];
+        marks_.value = std::uint8_t(std::min(index + 1, 255));
+        canvas_.SetPaintMarks(read ? nullptr : &marks_);
     }
 
 private:
-    KeptPicture& kept_;
-    int stage_ = -1;
+    const KeptPicture& kept_;
+    TCanvas& canvas_;
+    PaintMarks& marks_;
 };
 
 void KeptPicture::Build(int width, int height, Drawing& drawing) {
@@ -99,16 +95,15 @@ void KeptPicture::Build(int width, int height, Drawing& drawing) {
         measure.Close();
     }
     PlaceBoxes(bounds_.rects);
-    painted_.clear();
     for (KeptBox& box : boxes_) {
+        const TPoint origin{box.part.Left, box.part.Top};
         TCanvas canvas(&box.pixels);
-        canvas.SetOrigin(TPoint{box.part.Left, box.part.Top});
+        canvas.SetOrigin(origin);
         canvas.SetClip(picture);
-        spans_.Clear();
-        canvas.SetSpanLog(&spans_);
-        Record record(*this);
+        canvas.SetRowColours(&rows_);  // so that fills across whole rows mark nothing
+        PaintMarks marks{box.paintedBy.data(), box.part.Width(), box.part.Height(), origin, 0};
+        Record record(*this, canvas, marks);
         drawing.Draw(canvas, record);
-        record.Close();
     }
     IndexRows();
 }
@@ -139,6 +134,7 @@ void KeptPicture::PlaceBoxes(std::vector<TRect>& rects) {
             box.pixels = TBitmap(box.part.Width(), box.part.Height());
         else
             std::fill(box.pixels.Pixels(), box.pixels.Pixels() + box.pixels.PixelCount(), 0u);
+        box.paintedBy.assign(box.pixels.PixelCount(), 0);
     }
 }
 
@@ -152,27 +148,11 @@ void KeptPicture::IndexRows() {
             const bool one = std::all_of(p, p + box.pixels.Width, [&](std::uint32_t v) { return v == rows_[y]; });
             mixed[std::size_t(y)] |= one ? 1 : 2;
         }
+    lastCoveringStage_ = -1;
+    for (const KeptBox& box : boxes_)
+        for (const std::uint8_t by : box.paintedBy) lastCoveringStage_ = std::max(lastCoveringStage_, int(by) - 1);
     mixedBefore_.assign(h + 1, 0);
     for (std::size_t y = 0; y < h; ++y) mixedBefore_[y + 1] = mixedBefore_[y] + (mixed[y] & 2 ? 1 : 0);
-
-    // Each row's painted spans by stage, those that meet joined.
-    std::sort(painted_.begin(), painted_.end(), [](const Painted& p, const Painted& q) {
-        return p.y != q.y ? p.y < q.y : p.stage != q.stage ? p.stage < q.stage : p.x0 < q.x0;
-    });
-    std::size_t kept = 0;
-    for (const Painted& p : painted_) {
-        Painted& last = painted_[kept - (kept ? 1 : 0)];
-        if (kept && last.y == p.y && last.stage == p.stage && p.x0 <= last.x1)
-            last.x1 = std::max(last.x1, p.x1);
-        else
-            painted_[kept++] = p;
-    }
-    painted_.resize(kept);
-    lastCoveringStage_ = -1;
-    for (const Painted& p : painted_) lastCoveringStage_ = std::max(lastCoveringStage_, p.stage);
-    paintedAt_.assign(h + 1, 0);
-    for (const Painted& p : painted_) ++paintedAt_[std::size_t(p.y) + 1];
-    for (std::size_t y = 0; y < h; ++y) paintedAt_[y + 1] += paintedAt_[y];
 }
 
 void KeptPicture::CopySpanAcrossBoxes(std::uint32_t* row, int y, int x0, int x1) const {
@@ -190,11 +170,22 @@ void KeptPicture::CopySpanAcrossBoxes(std::uint32_t* row, int y, int x0, int x1)
 }
 
 void KeptPicture::CoverInBoxes(TBitmap& shown, const lumaris::platform::PixelSpan& span, int stage) const {
-    const std::size_t y = std::size_t(span.y);
-    for (std::uint32_t k = paintedAt_[y]; k < paintedAt_[y + 1]; ++k) {
-        const Painted& p = painted_[k];
-        const int a = std::max(span.x0, p.x0), b = std::min(span.x1, p.x1);
-        if (p.stage >= stage && a < b) CopySpan(shown.Row(span.y), span.y, a, b);
+    const int y = span.y;
+    for (const KeptBox& box : boxes_) {
+        const TRect& r = box.part;
+        if (y < r.Top || y >= r.Bottom || r.Right <= span.x0 || r.Left >= span.x1) continue;
+        const std::uint8_t* by = box.paintedBy.data() + std::size_t(y - r.Top) * std::size_t(r.Width());
+        const int end = std::min(span.x1, r.Right) - r.Left;
+        // The runs of pixels a kept part of `stage` or later paints.
+        for (int x = std::max(span.x0, r.Left) - r.Left; x < end;) {
+            if (by[x] <= stage) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < end && by[x] > stage) ++x;
+            CopySpan(shown.Row(y), y, r.Left + from, r.Left + x);
+        }
     }
 }
 

@@ -75,10 +75,10 @@ private:
     struct KeptBox {
         TRect part;  // within the picture
         TBitmap pixels{0, 0};
-    };
-    // A row's pixels that a stage's kept parts paint.
-    struct Painted {
-        std::int32_t y, x0, x1, stage;
+        // A byte a pixel: 1 + the last stage whose kept parts paint it
+        // (fills across whole rows aside, which moving parts keep above,
+        // and stages that read what lies under them), 0 for none.
+        std::vector<std::uint8_t> paintedBy;
     };
     class Measure;
     class Record;
@@ -92,14 +92,11 @@ private:
     std::vector<KeptBox> boxes_;               // by their left edge
     std::vector<std::uint8_t> rowInBox_;   // a row each: 1 where a box lies
     std::vector<std::uint32_t> mixedBefore_;
-    std::vector<Painted> painted_;         // by row, then stage
-    std::vector<std::uint32_t> paintedAt_; // a row each, and one more: where its painted spans start
     int lastCoveringStage_ = -1;
     // Kept between builds for their memory.
     DrawnBounds bounds_;
     std::vector<TRect> rects_;
     std::vector<std::uint8_t> readStages_;  // a stage each: 1 when it copied from the kept picture
-    lumaris::platform::SpanLog spans_{0};
     TBitmap nothing_{0, 0};  // under the measuring canvas
 };
 
