@@ -86,8 +86,8 @@ void TCanvas::FillRect(const TRect& rect) {
     // Measured, a fill of whole rows is those rows' colour alone.
     if (!wholeRows && Measured(rect.Left, rect.Top, rect.Right, rect.Bottom)) return;
     if (!measure_)
-        FillSpans(Surface(*bitmap_, Drawable(), spanLog_, origin_, wholeRows ? nullptr : paintMarks_), rect.Left,
-                  rect.Top, rect.Right, rect.Bottom, value);
+        FillSpans(Surface(*bitmap_, Drawable(), spanLog_, origin_), rect.Left, rect.Top, rect.Right, rect.Bottom,
+                  value);
     if (rowColours_) rowColours_->Fill(left, top, right, bottom, value);
     Notify();
 }
@@ -97,7 +97,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Normalise(y1, y2);
     if (Measured(x1, y1, x2, y2)) return;
     const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
-    const Surface target(*bitmap_, Drawable(), spanLog_, origin_, paintMarks_);
+    const Surface target(*bitmap_, Drawable(), spanLog_, origin_);
     if (Brush.Style != bsClear) FillSpans(target, x1 + w, y1 + w, i64(x2) - w, i64(y2) - w, Pixel(Brush.Color));
     if (w > 0) {
         const std::uint32_t pen = Pixel(Pen.Color);
@@ -148,7 +148,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     Normalise(x1, x2);
     Normalise(y1, y2);
     if (Measured(x1, y1, x2, y2)) return;
-    const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_, paintMarks_);
+    const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
     const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
     const i64 rowFrom = std::max<i64>(y1, bmp.top), rowTo = std::min<i64>(y2, bmp.bottom);
     const std::uint32_t pen = Pixel(Pen.Color), brush = Pixel(Brush.Color);
@@ -200,7 +200,7 @@ void TCanvas::EllipseRing(const TRect& outer, const TRect& inner) {
     if (Measured(x1, y1, x2, y2)) return;
     Normalise(ix1, ix2);
     Normalise(iy1, iy2);
-    const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_, paintMarks_);
+    const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
     const std::uint32_t value = Pixel(Brush.Color);
     const i64 rowFrom = std::max<i64>(y1, bmp.top), rowTo = std::min<i64>(y2, bmp.bottom);
     // An ellipse's rows are symmetric about its middle: row y and its mirror
@@ -247,7 +247,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     if (Measured(std::min(dest.Left, dest.Right), std::min(dest.Top, dest.Bottom), std::max(dest.Left, dest.Right),
                  std::max(dest.Top, dest.Bottom)))
         return;
-    const Surface target(*bitmap_, Drawable(), spanLog_, origin_, paintMarks_);
+    const Surface target(*bitmap_, Drawable(), spanLog_, origin_);
     TBitmap& dst = target.bmp;
     const TBitmap& src = *source->bitmap_;
     // The source picture's pixel (x, y) lies in its bitmap at (x - sx0, y - sy0).

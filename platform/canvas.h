@@ -39,20 +39,6 @@ struct DrawnBounds {
     }
 };
 
-// A byte a pixel of a width x height part of a picture from `origin`: a
-// canvas given it (TCanvas::SetPaintMarks) sets `value` where it paints.
-struct PaintMarks {
-    std::uint8_t* bytes = nullptr;
-    int width = 0, height = 0;
-    TPoint origin{};
-    std::uint8_t value = 0;
-    // [x0, x1) of row y, inside the part.
-    void Mark(long long y, long long x0, long long x1) const {
-        std::uint8_t* row = bytes + std::size_t(y - origin.y) * std::size_t(width);
-        for (long long x = x0; x < x1; ++x) row[x - origin.x] = value;
-    }
-};
-
 class TCanvas {
 public:
     explicit TCanvas(TBitmap* bitmap) : bitmap_(bitmap) {}
@@ -117,28 +103,21 @@ public:
     void SetOnChange(void (*onChange)(void*), void* context) {
         onChange_ = onChange;
         onChangeContext_ = context;
-        runsInline_ = !onChange_ && !plainLines_ && !measure_ && !paintMarks_;
+        runsInline_ = !onChange_ && !plainLines_ && !measure_;
     }
     // Lines and curves are drawn as whole row runs, each filled and logged
     // once; set, pixel by pixel instead: the plain way, which gives the same
     // pixels and the same logged pixels, kept to check the runs against.
     void SetPlainLines(bool plain) {
         plainLines_ = plain;
-        runsInline_ = !onChange_ && !plainLines_ && !measure_ && !paintMarks_;
+        runsInline_ = !onChange_ && !plainLines_ && !measure_;
     }
     // Set, the canvas draws nothing: each operation adds the bounds it may
     // touch (within the clip) to `bounds`, but a fill spanning whole rows of
     // the row colours' width only sets those rows' colour (nullptr: draws).
     void SetMeasure(DrawnBounds* bounds) {
         measure_ = bounds;
-        runsInline_ = !onChange_ && !plainLines_ && !measure_ && !paintMarks_;
-    }
-    // Every pixel drawn but by fills across whole rows of the row colours'
-    // width is also marked there (nullptr: none); the marks must cover the
-    // bitmap.
-    void SetPaintMarks(const PaintMarks* marks) {
-        paintMarks_ = marks;
-        runsInline_ = !onChange_ && !plainLines_ && !measure_ && !paintMarks_;
+        runsInline_ = !onChange_ && !plainLines_ && !measure_;
     }
     // Set while measuring: a drawer may leave out work that lands elsewhere.
     bool Measuring() const { return measure_ != nullptr; }
@@ -182,7 +161,6 @@ private:
     bool plainLines_ = false;
     bool runsInline_ = true;  // LineTo may write a row's run inline
     DrawnBounds* measure_ = nullptr;
-    const PaintMarks* paintMarks_ = nullptr;
     lumaris::platform::SpanLog* spanLog_ = nullptr;
     lumaris::platform::RowColours* rowColours_ = nullptr;
     void (*onChange_)(void*) = nullptr;

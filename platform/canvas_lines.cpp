@@ -185,8 +185,6 @@ private:
             FillRun(row, std::ptrdiff_t(s.x0 - originX), std::ptrdiff_t(s.x1 - originX), value_);
         }
         if (bmp_.log) bmp_.log->Append(batch_, std::size_t(batched_));
-        if (bmp_.marks)
-            for (int i = 0; i < batched_; ++i) bmp_.marks->Mark(batch_[i].y, batch_[i].x0, batch_[i].x1);
         batched_ = 0;
     }
     const Surface& bmp_;
@@ -333,7 +331,7 @@ void TCanvas::StrokeTo(int x, int y) {
         return;
     }
     if (Pen.Style != psClear) {
-        const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_, paintMarks_);
+        const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
         const i64 w = std::max(Pen.Width, 1);
         if (plainLines_) {
             PlotLine(bmp, PenPos.x, PenPos.y, x, y, w, ToPixel(Pen.Color));
@@ -365,7 +363,7 @@ void TCanvas::PolyBezier(const TPoint* points, int count) {
         Measured(left - w, top - w, right + w + 1, bottom + w + 1);
         return;
     }
-    const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_, paintMarks_);
+    const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
     const std::uint32_t value = ToPixel(Pen.Color);
     if (plainLines_) {
         i64 lastX = points[0].x, lastY = points[0].y;

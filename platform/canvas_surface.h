@@ -22,12 +22,10 @@ struct Surface {
     i64 left, top, right, bottom;
     SpanLog* log;
     i64 originX, originY;
-    const PaintMarks* marks;
 
-    Surface(TBitmap& bitmap, const TCanvas::Bounds& part, SpanLog* spans, TPoint origin,
-            const PaintMarks* paintMarks = nullptr)
+    Surface(TBitmap& bitmap, const TCanvas::Bounds& part, SpanLog* spans, TPoint origin)
         : bmp(bitmap), left(part.left), top(part.top), right(part.right), bottom(part.bottom), log(spans),
-          originX(origin.x), originY(origin.y), marks(paintMarks) {}
+          originX(origin.x), originY(origin.y) {}
     // The pixel at (x, y), inside the bitmap.
     std::uint32_t* At(i64 x, i64 y) const { return bmp.Row(int(y - originY)) + (x - originX); }
     bool Contains(i64 x, i64 y) const { return x >= left && y >= top && x < right && y < bottom; }
@@ -35,15 +33,11 @@ struct Surface {
         if (!Contains(x, y)) return;
         *At(x, y) = value;
         if (log) log->Add(std::int32_t(y), std::int32_t(x), std::int32_t(x + 1));
-        if (marks) marks->Mark(y, x, x + 1);
     }
     // Records the rows [y0, y1) of [x0, x1), already clipped, as drawn.
     void Logged(i64 x0, i64 y0, i64 x1, i64 y1) const {
-        if (x0 >= x1) return;
-        if (log)
-            for (i64 y = y0; y < y1; ++y) log->Add(std::int32_t(y), std::int32_t(x0), std::int32_t(x1));
-        if (marks)
-            for (i64 y = y0; y < y1; ++y) marks->Mark(y, x0, x1);
+        if (!log || x0 >= x1) return;
+        for (i64 y = y0; y < y1; ++y) log->Add(std::int32_t(y), std::int32_t(x0), std::int32_t(x1));
     }
 };
 

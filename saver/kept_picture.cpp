@@ -62,22 +62,33 @@ private:
     std::size_t start_ = 0;
 };
 
-// Which stage paints each pixel of a box: the box canvas marks what it
-// paints with the stage's number, but for stages that read what lies under
-// them.
+// Which stage paints each pixel of a box, from the box canvas's log.
 class KeptPicture::Record final : public lumaris::scene::StageWatch {
 public:
-    Record(const KeptPicture& kept, TCanvas& canvas, PaintMarks& marks) : kept_(kept), canvas_(canvas), marks_(marks) {}
+    Record(KeptPicture& kept, KeptBox& box) : kept_(kept), box_(box) {}
     void BeforeStage(int index) override {
-        const bool read = std::size_t(index) < kept_.readStages_.size() && kept_.readStages_[std::size_t(index)];
-        marks_.value = std::uint8_t(std::min(index + 1, 255));
-        canvas_.SetPaintMarks(read ? nullptr : &marks_);
+        Close();
+        stage_ = index;
+    }
+    void Close() {
+        const bool read = stage_ >= 0 && std::size_t(stage_) < kept_.readStages_.size() &&
+                          kept_.readStages_[std::size_t(stage_)];
+        // A stage that reads what lies under it covers nothing of its own accord.
+        if (stage_ >= 0 && !read) {
+            const TRect& r = box_.part;
+            const auto mark = std::uint8_t(std::min(stage_ + 1, 255));
+            for (const auto& s : kept_.spans_.Spans()) {
+                std::uint8_t* row = box_.paintedBy.data() + std::size_t(s.y - r.Top) * std::size_t(r.Width());
+                std::memset(row + (s.x0 - r.Left), mark, std::size_t(s.x1 - s.x0));
+            }
+        }
+        kept_.spans_.Clear();
     }
 
 private:
-    const KeptPicture& kept_;
-    TCanvas& canvas_;
-    PaintMarks& marks_;
+    KeptPicture& kept_;
+    KeptBox& box_;
+    int stage_ = -1;
 };
 
 void KeptPicture::Build(int width, int height, Drawing& drawing) {
@@ -100,10 +111,11 @@ void KeptPicture::Build(int width, int height, Drawing& drawing) {
         TCanvas canvas(&box.pixels);
         canvas.SetOrigin(origin);
         canvas.SetClip(picture);
-        canvas.SetRowColours(&rows_);  // so that fills across whole rows mark nothing
-        PaintMarks marks{box.paintedBy.data(), box.part.Width(), box.part.Height(), origin, 0};
-        Record record(*this, canvas, marks);
+        spans_.Clear();
+        canvas.SetSpanLog(&spans_);
+        Record record(*this, box);
         drawing.Draw(canvas, record);
+        record.Close();
     }
     IndexRows();
 }
@@ -190,7 +202,14 @@ void KeptPicture::CoverInBoxes(TBitmap& shown, const lumaris::platform::PixelSpa
 }
 
 void KeptPicture::CopyAll(TBitmap& to) const {
-    for (int y = 0; y < Height(); ++y) CopySpan(to.Row(y), y, 0, Width());
+    // A band's rows after its first are block copies of the row above.
+    const std::size_t bytes = std::size_t(Width()) * sizeof(std::uint32_t);
+    for (int y = 0; y < Height(); ++y) {
+        if (y > 0 && !rowInBox_[std::size_t(y)] && !rowInBox_[std::size_t(y) - 1] && rows_[y] == rows_[y - 1])
+            std::memcpy(to.Row(y), to.Row(y - 1), bytes);
+        else
+            CopySpan(to.Row(y), y, 0, Width());
+    }
 }
 
 }  // namespace lumaris::saver

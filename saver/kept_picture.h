@@ -76,8 +76,7 @@ private:
         TRect part;  // within the picture
         TBitmap pixels{0, 0};
         // A byte a pixel: 1 + the last stage whose kept parts paint it
-        // (fills across whole rows aside, which moving parts keep above,
-        // and stages that read what lies under them), 0 for none.
+        // (stages that read what lies under them aside), 0 for none.
         std::vector<std::uint8_t> paintedBy;
     };
     class Measure;
@@ -96,6 +95,7 @@ private:
     // Kept between builds for their memory.
     DrawnBounds bounds_;
     std::vector<TRect> rects_;
+    lumaris::platform::SpanLog spans_{0};
     std::vector<std::uint8_t> readStages_;  // a stage each: 1 when it copied from the kept picture
     TBitmap nothing_{0, 0};  // under the measuring canvas
 };
