@@ -71,8 +71,8 @@ public:
         stage_ = index;
     }
     void Close() {
-        const bool read = stage_ >= 0 && std::size_t(stage_) < kept_.readStages_.size() &&
-                          kept_.readStages_[std::size_t(stage_)];
+        const bool read =
+            stage_ >= 0 && std::size_t(stage_) < kept_.readStages_.size() && kept_.readStages_[std::size_t(stage_)];
         // A stage that reads what lies under it covers nothing of its own accord.
         if (stage_ >= 0 && !read) {
             const TRect& r = box_.part;

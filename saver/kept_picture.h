@@ -88,8 +88,8 @@ private:
     void IndexRows();
 
     lumaris::platform::RowColours rows_;
-    std::vector<KeptBox> boxes_;               // by their left edge
-    std::vector<std::uint8_t> rowInBox_;   // a row each: 1 where a box lies
+    std::vector<KeptBox> boxes_;          // by their left edge
+    std::vector<std::uint8_t> rowInBox_;  // a row each: 1 where a box lies
     std::vector<std::uint32_t> mixedBefore_;
     int lastCoveringStage_ = -1;
     // Kept between builds for their memory.
@@ -97,7 +97,7 @@ private:
     std::vector<TRect> rects_;
     lumaris::platform::SpanLog spans_{0};
     std::vector<std::uint8_t> readStages_;  // a stage each: 1 when it copied from the kept picture
-    TBitmap nothing_{0, 0};  // under the measuring canvas
+    TBitmap nothing_{0, 0};                 // under the measuring canvas
 };
 
 }  // namespace lumaris::saver

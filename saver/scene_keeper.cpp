@@ -130,12 +130,8 @@ bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
             // The whole frame draws on the buffer over the picture shown.
             HandBufferTheShownPicture(scene, shown);
             break;
-        case Way::wholeInShown:
-            DrawWholeInShown(scene, shown);
-            break;
-        case Way::overKept:
-            DrawOverKept(scene, shown, bufferAge);
-            break;
+        case Way::wholeInShown: DrawWholeInShown(scene, shown); break;
+        case Way::overKept: DrawOverKept(scene, shown, bufferAge); break;
     }
     last_ = way;
     return way != Way::wholeOnBuffer;
@@ -183,7 +179,8 @@ void SceneKeeper::DrawOverKept(TLumarisScene& scene, TBitmap& shown, int bufferA
     moving.SetSpanLog(&now.spans);
     CoverEarlierParts cover(kept_, now.spans, shown);
     const bool runsFit = lumaris::platform::ShortRuns::Fit(shown.Width, shown.Height);
-    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::MovingAlone(moving, runsFit ? &over : nullptr, &cover));
+    lumaris::scene::DrawStages(scene,
+                               lumaris::scene::StagePass::MovingAlone(moving, runsFit ? &over : nullptr, &cover));
     damage_.Mark(now.spans);
     damage_.Add(now.runTiles);
     newest_ = int(&now - history_);

@@ -56,7 +56,8 @@ void TLumarisScene::DrawSea(const StagePass& pass) {
     }
     const Divisor bandHeight(h), slantRange((W / 11) / 5);
     for (std::int32_t j = 0; j < 15; ++j) {
-        const GlintBand band{j, rows.seaTop + j * h, bandHeight, (W / 11) / 2 + BodyX, slantRange, SceneClock.ClockHour};
+        const GlintBand band{j,          rows.seaTop + j * h, bandHeight, (W / 11) / 2 + BodyX,
+                             slantRange, SceneClock.ClockHour};
         if (pass.DrawsKept()) pass.Kept().FillRect(Rect(0, band.top, W, j == 14 ? rows.seaEnd : band.top + h));
         DarkenBandChannel(ColorR);
         DarkenBandChannel(ColorG);

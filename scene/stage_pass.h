@@ -28,8 +28,9 @@ struct OverKept {
     // than their row's: runs on rows [a, b) may be put back by the rows'
     // colours alone when the counts at a and b are the same.
     const std::uint32_t* mixedRowsBefore = nullptr;
-    lumaris::platform::TileDamage* tiles = nullptr;       // where this frame's runs lie
-    const lumaris::platform::ShortRuns* putBack = nullptr;  // what the memory holds over the kept picture (nullptr: none)
+    lumaris::platform::TileDamage* tiles = nullptr;  // where this frame's runs lie
+    const lumaris::platform::ShortRuns* putBack =
+        nullptr;                                    // what the memory holds over the kept picture (nullptr: none)
     lumaris::platform::ShortRuns* drawn = nullptr;  // this frame's, written after putBack is read (may be the same)
 };
 

@@ -28,8 +28,8 @@ using lumaris::scene::integer_source::Divisor;
 struct GlintBand {
     std::int32_t index, top;
     Divisor height;
-    std::int32_t mean;     // centre column of fresh glints
-    Divisor slantRange;    // bound of the slant's random draw
+    std::int32_t mean;   // centre column of fresh glints
+    Divisor slantRange;  // bound of the slant's random draw
     std::uint8_t hour;
 };
 

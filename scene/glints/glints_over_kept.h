@@ -183,9 +183,9 @@ private:
         alignas(16) std::uint32_t offset[kChunk], length[kChunk], first[kChunk], last[kChunk];
         const lumaris::platform::TileDamage::ShortSpans marker = marker_;
         std::uint32_t* const records = over_.drawn->runs + from;
-        const bool someOff =
-            GlintRunsOfChunk(glints, count, GlintRunsOfBand{top, rows, width_, marker.Stride(), marker.Spare(), emptyAt},
-                             records, GlintRunsOfSlots{offset, length, first, last});
+        const bool someOff = GlintRunsOfChunk(
+            glints, count, GlintRunsOfBand{top, rows, width_, marker.Stride(), marker.Spare(), emptyAt}, records,
+            GlintRunsOfSlots{offset, length, first, last});
         // Everything the loop reads in values of its own, which its stores
         // to pixels and marks cannot change; empty runs mark and fill where
         // nothing is read.

@@ -469,21 +469,25 @@ TEST(Canvas, MeasuredBoundsHoldWhatEachOperationDraws) {
     const Op ops[] = {
         {"fill", [](TCanvas& c) { c.FillRect(Rect(5, 6, 20, 9)); }},
         {"rectangle", [](TCanvas& c) { c.Rectangle(30, 2, 40, 12); }},
-        {"ellipse, wide pen", [](TCanvas& c) {
+        {"ellipse, wide pen",
+         [](TCanvas& c) {
              c.Pen.Width = 3;
              c.Ellipse(10, 20, 30, 44);
          }},
         {"ring", [](TCanvas& c) { c.EllipseRing(Rect(2, 2, 18, 18), Rect(3, 3, 17, 17)); }},
-        {"steep line, wide pen", [](TCanvas& c) {
+        {"steep line, wide pen",
+         [](TCanvas& c) {
              c.Pen.Width = 4;
              c.MoveTo(50, 3);
              c.LineTo(44, 40);
          }},
-        {"row line", [](TCanvas& c) {
+        {"row line",
+         [](TCanvas& c) {
              c.MoveTo(60, 30);
              c.LineTo(40, 30);
          }},
-        {"curve", [](TCanvas& c) {
+        {"curve",
+         [](TCanvas& c) {
              c.Pen.Width = 2;
              const TPoint p[] = {{5, 40}, {20, 10}, {40, 60}, {60, 35}};
              c.PolyBezier(p, 4);

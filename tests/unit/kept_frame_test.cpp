@@ -90,7 +90,7 @@ void DrawStageByStage(TLumarisWindow& w, std::vector<StageSpan>& drawn) {
 
 struct Played {
     std::vector<std::uint64_t> hashes;
-    TBitmap last{0, 0};  // the last frame played
+    TBitmap last{0, 0};      // the last frame played
     int keptFrames = 0;      // frames drawn over the kept picture
     int unlikeBuffer = 0;    // frames whose picture is not the scene's buffer
     int partFrames = 0;      // frames shown in parts, not whole
@@ -195,8 +195,9 @@ protected:
                 std::snprintf(text, sizeof text,
                               "first differing pixel (%d, %d): %06X over the kept picture, %06X in the whole frame, "
                               "drawn last by %s%s%s",
-                              x, y, over.At(x, y), whole.At(x, y), stage ? "the stage \"" : "no stage (left from before)",
-                              stage ? stage : "", stage ? "\"" : "");
+                              x, y, over.At(x, y), whole.At(x, y),
+                              stage ? "the stage \"" : "no stage (left from before)", stage ? stage : "",
+                              stage ? "\"" : "");
                 return text;
             }
         return "no pixel differs when played again";

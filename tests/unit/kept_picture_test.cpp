@@ -104,8 +104,22 @@ TEST(KeptPictureTest, EqualsThePlainPictureDrawnTheSameWay) {
         EXPECT_TRUE(described.SamePixels(plain)) << c.where;
 
         // Spans from either side of each box edge and of the picture's.
-        const int columns[] = {0,         1,           c.box.Left - 3, c.box.Left, c.box.Left + 2, c.box.Right - 2,
-                               c.box.Right, c.box.Right + 1, 7, 9, 15, 17, 99, 104, 113, kWidth - 1};
+        const int columns[] = {0,
+                               1,
+                               c.box.Left - 3,
+                               c.box.Left,
+                               c.box.Left + 2,
+                               c.box.Right - 2,
+                               c.box.Right,
+                               c.box.Right + 1,
+                               7,
+                               9,
+                               15,
+                               17,
+                               99,
+                               104,
+                               113,
+                               kWidth - 1};
         const int lengths[] = {1, 3, 7, 40, kWidth};
         constexpr std::uint32_t kUntouched = 0xABCDEFu;
         std::vector<std::uint32_t> row(kWidth);
@@ -160,9 +174,9 @@ TEST(KeptPictureTest, CoversWhatEarlierStagesDrewUnderLaterKeptParts) {
     const struct {
         const char* what;
         lumaris::platform::PixelSpan span;
-        int stage;         // the stage the span is drawn before
-        bool readsUnder;   // a stage between that copies what lies under it: the span stays
-        int covered;       // pixels covered again
+        int stage;        // the stage the span is drawn before
+        bool readsUnder;  // a stage between that copies what lies under it: the span stays
+        int covered;      // pixels covered again
     } cases[] = {
         {"across the tower, before it", {40, 6, 20}, 4, false, 8},
         {"across the tower, before the sea", {40, 6, 20}, 2, false, 8},
