@@ -151,6 +151,7 @@ void KeptPicture::PlaceBoxes(std::vector<TRect>& rects) {
 }
 
 void KeptPicture::IndexRows() {
+    oneBox_ = boxes_.size() == 1 ? &boxes_[0] : nullptr;
     const std::size_t h = std::size_t(Height());
     rowInBox_.assign(h, 0);
     std::vector<std::uint8_t>& mixed = rowInBox_;  // 2 where a box's row holds another colour

@@ -55,11 +55,26 @@ public:
     // same row of a picture of this width. Most spans are a few pixels of
     // stars, gulls and contrails on rows without a box: inline.
     void CopySpan(std::uint32_t* row, int y, int x0, int x1) const {
+        const std::uint32_t colour = rows_[y];
         if (!rowInBox_[std::size_t(y)]) {
-            FillRun(row, x0, x1, rows_[y]);
+            FillRun(row, x0, x1, colour);
             return;
         }
-        CopySpanAcrossBoxes(row, y, x0, x1);
+        if (!oneBox_) {
+            CopySpanAcrossBoxes(row, y, x0, x1);
+            return;
+        }
+        // The one box (the sun's or the moon's, most often): the stars on its rows.
+        const TRect& part = oneBox_->part;
+        if (x1 <= part.Left || x0 >= part.Right) {
+            FillRun(row, x0, x1, colour);
+            return;
+        }
+        const int a = x0 > part.Left ? x0 : part.Left, b = x1 < part.Right ? x1 : part.Right;
+        FillRun(row, x0, a, colour);
+        std::memcpy(row + a, oneBox_->pixels.Row(y - part.Top) + (a - part.Left),
+                    std::size_t(b - a) * sizeof(std::uint32_t));
+        FillRun(row, b, x1, colour);
     }
     // Every pixel into `to`, of this size.
     void CopyAll(TBitmap& to) const;
@@ -89,6 +104,7 @@ private:
 
     lumaris::platform::RowColours rows_;
     std::vector<KeptBox> boxes_;          // by their left edge
+    const KeptBox* oneBox_ = nullptr;     // the box, when there is one alone
     std::vector<std::uint8_t> rowInBox_;  // a row each: 1 where a box lies
     std::vector<std::uint32_t> mixedBefore_;
     int lastCoveringStage_ = -1;
