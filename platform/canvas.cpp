@@ -56,28 +56,46 @@ void TCanvas::ResetState() {
     PenPos = TPoint{};
 }
 
+bool TCanvas::Measured(i64 left, i64 top, i64 right, i64 bottom) {
+    if (!measure_) return false;
+    if (clipped_) {
+        left = std::max<i64>(left, clip_.Left);
+        top = std::max<i64>(top, clip_.Top);
+        right = std::min<i64>(right, clip_.Right);
+        bottom = std::min<i64>(bottom, clip_.Bottom);
+    }
+    if (left < right && top < bottom) measure_->rects.push_back(Rect(int(left), int(top), int(right), int(bottom)));
+    Notify();
+    return true;
+}
+
 void TCanvas::FillRect(const TRect& rect) {
-    if (Brush.Style != bsClear) {
-        const std::uint32_t value = Pixel(Brush.Color);
+    if (Brush.Style == bsClear) {
+        Notify();
+        return;
+    }
+    const std::uint32_t value = Pixel(Brush.Color);
+    i64 left = rect.Left, top = rect.Top, right = rect.Right, bottom = rect.Bottom;
+    if (clipped_) {
+        left = std::max<i64>(left, clip_.Left);
+        top = std::max<i64>(top, clip_.Top);
+        right = std::min<i64>(right, clip_.Right);
+        bottom = std::min<i64>(bottom, clip_.Bottom);
+    }
+    const bool wholeRows = rowColours_ && left <= 0 && right >= rowColours_->Width();
+    // Measured, a fill of whole rows is those rows' colour alone.
+    if (!wholeRows && Measured(rect.Left, rect.Top, rect.Right, rect.Bottom)) return;
+    if (!measure_)
         FillSpans(Surface(*bitmap_, Drawable(), spanLog_, origin_), rect.Left, rect.Top, rect.Right, rect.Bottom,
                   value);
-        if (rowColours_) {
-            i64 left = rect.Left, top = rect.Top, right = rect.Right, bottom = rect.Bottom;
-            if (clipped_) {
-                left = std::max<i64>(left, clip_.Left);
-                top = std::max<i64>(top, clip_.Top);
-                right = std::min<i64>(right, clip_.Right);
-                bottom = std::min<i64>(bottom, clip_.Bottom);
-            }
-            rowColours_->Fill(left, top, right, bottom, value);
-        }
-    }
+    if (rowColours_) rowColours_->Fill(left, top, right, bottom, value);
     Notify();
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Normalise(x1, x2);
     Normalise(y1, y2);
+    if (Measured(x1, y1, x2, y2)) return;
     const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
     const Surface target(*bitmap_, Drawable(), spanLog_, origin_);
     if (Brush.Style != bsClear) FillSpans(target, x1 + w, y1 + w, i64(x2) - w, i64(y2) - w, Pixel(Brush.Color));
@@ -129,6 +147,7 @@ private:
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     Normalise(x1, x2);
     Normalise(y1, y2);
+    if (Measured(x1, y1, x2, y2)) return;
     const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
     const i64 w = Pen.Style == psClear ? 0 : std::max(Pen.Width, 1);
     const i64 rowFrom = std::max<i64>(y1, bmp.top), rowTo = std::min<i64>(y2, bmp.bottom);
@@ -178,6 +197,7 @@ void TCanvas::EllipseRing(const TRect& outer, const TRect& inner) {
     int ix1 = inner.Left, ix2 = inner.Right, iy1 = inner.Top, iy2 = inner.Bottom;
     Normalise(x1, x2);
     Normalise(y1, y2);
+    if (Measured(x1, y1, x2, y2)) return;
     Normalise(ix1, ix2);
     Normalise(iy1, iy2);
     const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
@@ -219,6 +239,14 @@ void TCanvas::EllipseRing(const TRect& outer, const TRect& inner) {
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
     if (!source) return;
+    if (source->measure_) {
+        // What the copy reads counts as drawn on the measured canvas.
+        source->measure_->read = true;
+        source->Measured(sourceRect.Left, sourceRect.Top, sourceRect.Right, sourceRect.Bottom);
+    }
+    if (Measured(std::min(dest.Left, dest.Right), std::min(dest.Top, dest.Bottom), std::max(dest.Left, dest.Right),
+                 std::max(dest.Top, dest.Bottom)))
+        return;
     const Surface target(*bitmap_, Drawable(), spanLog_, origin_);
     TBitmap& dst = target.bmp;
     const TBitmap& src = *source->bitmap_;

@@ -1,6 +1,8 @@
 // Drawing onto a bitmap with pen, brush and copy mode, clipped to the bitmap.
 #pragma once
 
+#include <vector>
+
 #include "platform/bitmap.h"
 #include "platform/picture_damage.h"
 #include "platform/row_colours.h"
@@ -23,6 +25,18 @@ struct TPen {
 struct TBrush {
     TColor Color = clWhite;
     TBrushStyle Style = bsSolid;
+};
+
+// What a measuring canvas (TCanvas::SetMeasure) records instead of drawing:
+// the bounds each operation may touch, within the clip, and whether another
+// canvas copied pixels from it (what it would then have read is among them).
+struct DrawnBounds {
+    std::vector<TRect> rects;
+    bool read = false;
+    void Clear() {
+        rects.clear();
+        read = false;
+    }
 };
 
 class TCanvas {
@@ -50,7 +64,7 @@ public:
     // with a one-pixel pen, on a canvas nobody watches for changes, it is one
     // run written inline: the glints draw thousands of them a frame.
     void LineTo(int x, int y) {
-        if (y == PenPos.y && Pen.Width <= 1 && Pen.Style != psClear && !onChange_ && !plainLines_) {
+        if (y == PenPos.y && Pen.Width <= 1 && Pen.Style != psClear && runsInline_) {
             RowRunTo(x);
             return;
         }
@@ -89,11 +103,24 @@ public:
     void SetOnChange(void (*onChange)(void*), void* context) {
         onChange_ = onChange;
         onChangeContext_ = context;
+        runsInline_ = !onChange_ && !plainLines_ && !measure_;
     }
     // Lines and curves are drawn as whole row runs, each filled and logged
     // once; set, pixel by pixel instead: the plain way, which gives the same
     // pixels and the same logged pixels, kept to check the runs against.
-    void SetPlainLines(bool plain) { plainLines_ = plain; }
+    void SetPlainLines(bool plain) {
+        plainLines_ = plain;
+        runsInline_ = !onChange_ && !plainLines_ && !measure_;
+    }
+    // Set, the canvas draws nothing: each operation adds the bounds it may
+    // touch (within the clip) to `bounds`, but a fill spanning whole rows of
+    // the row colours' width only sets those rows' colour (nullptr: draws).
+    void SetMeasure(DrawnBounds* bounds) {
+        measure_ = bounds;
+        runsInline_ = !onChange_ && !plainLines_ && !measure_;
+    }
+    // Set while measuring: a drawer may leave out work that lands elsewhere.
+    bool Measuring() const { return measure_ != nullptr; }
 
 private:
     // The bitmap, within the clip.
@@ -121,6 +148,9 @@ private:
         if (spanLog_) spanLog_->Add(y, std::int32_t(a), std::int32_t(b));
     }
     void StrokeTo(int x, int y);
+    // When measuring: records [left, right) x [top, bottom) within the clip
+    // and says so, for the operation to draw nothing.
+    bool Measured(long long left, long long top, long long right, long long bottom);
     void Notify() {
         if (onChange_) onChange_(onChangeContext_);
     }
@@ -129,6 +159,8 @@ private:
     TRect clip_{};
     bool clipped_ = false;
     bool plainLines_ = false;
+    bool runsInline_ = true;  // LineTo may write a row's run inline
+    DrawnBounds* measure_ = nullptr;
     lumaris::platform::SpanLog* spanLog_ = nullptr;
     lumaris::platform::RowColours* rowColours_ = nullptr;
     void (*onChange_)(void*) = nullptr;

@@ -321,6 +321,15 @@ private:
 }  // namespace
 
 void TCanvas::StrokeTo(int x, int y) {
+    if (measure_) {
+        // The pen's block at every point lies within its width of the line's box.
+        const i64 w = std::max(Pen.Width, 1);
+        if (Pen.Style != psClear)
+            Measured(std::min(PenPos.x, x) - w, std::min(PenPos.y, y) - w, i64(std::max(PenPos.x, x)) + w,
+                     i64(std::max(PenPos.y, y)) + w);
+        PenPos = TPoint{x, y};
+        return;
+    }
     if (Pen.Style != psClear) {
         const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
         const i64 w = std::max(Pen.Width, 1);
@@ -341,8 +350,20 @@ void TCanvas::PolyBezier(const TPoint* points, int count) {
         Notify();
         return;
     }
-    const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
     const i64 w = std::max(Pen.Width, 1), half = w / 2;
+    if (measure_) {
+        // A cubic curve lies within its control points' box.
+        i64 left = points[0].x, top = points[0].y, right = left, bottom = top;
+        for (int i = 1; i < count; ++i) {
+            left = std::min<i64>(left, points[i].x);
+            top = std::min<i64>(top, points[i].y);
+            right = std::max<i64>(right, points[i].x);
+            bottom = std::max<i64>(bottom, points[i].y);
+        }
+        Measured(left - w, top - w, right + w + 1, bottom + w + 1);
+        return;
+    }
+    const Surface bmp(*bitmap_, Drawable(), spanLog_, origin_);
     const std::uint32_t value = ToPixel(Pen.Color);
     if (plainLines_) {
         i64 lastX = points[0].x, lastY = points[0].y;

@@ -20,7 +20,9 @@ struct PixelSpan {
 // written is ever touched; a busier frame makes it grow.
 class SpanLog {
 public:
-    SpanLog() { spans_.reserve(kReserved); }
+    SpanLog() : SpanLog(kReserved) {}
+    // A log that sets aside room for `reserved` spans.
+    explicit SpanLog(std::size_t reserved) { spans_.reserve(reserved); }
     void Clear() { spans_.clear(); }
     void Add(std::int32_t y, std::int32_t x0, std::int32_t x1) {
         if (!spans_.empty()) {

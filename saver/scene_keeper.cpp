@@ -8,7 +8,6 @@
 #include "scene/lumaris_scene.h"
 #include "scene/scene_rows.h"
 #include "scene/stages.h"
-#include "scene/sun_and_moon.h"
 
 using lumaris::platform::PixelSpan;
 
@@ -53,22 +52,58 @@ SceneKeeper::Inputs SceneKeeper::InputsOf(const TLumarisScene& scene, const TBit
     return in;
 }
 
+namespace {
+
+// The scene's kept parts, for the kept picture to draw as often as it needs.
+class KeptStages final : public KeptPicture::Drawing {
+public:
+    explicit KeptStages(TLumarisScene& scene) : scene_(scene) {}
+    void Draw(TCanvas& canvas, lumaris::scene::StageWatch& watch) override {
+        lumaris::scene::DrawStages(scene_, lumaris::scene::StagePass::KeptAlone(canvas, &watch));
+    }
+
+private:
+    TLumarisScene& scene_;
+};
+
+// Before each stage of the moving pass: what the stages before it drew
+// under its kept parts or a later stage's is covered again by the kept
+// picture, as the whole frame draws those parts over them.
+class CoverEarlierParts final : public lumaris::scene::StageWatch {
+public:
+    CoverEarlierParts(const KeptPicture& kept, const lumaris::platform::SpanLog& log, TBitmap& shown)
+        : kept_(kept), log_(log), shown_(shown) {}
+    void BeforeStage(int index) override {
+        if (!kept_.CoversFrom(index)) return;
+        const auto& spans = log_.Spans();
+        // The last span may have grown since: it is looked at again.
+        for (std::size_t k = seen_ ? seen_ - 1 : 0; k < spans.size(); ++k) kept_.Cover(shown_, spans[k], index);
+        seen_ = spans.size();
+    }
+
+private:
+    const KeptPicture& kept_;
+    const lumaris::platform::SpanLog& log_;
+    TBitmap& shown_;
+    std::size_t seen_ = 0;
+};
+
+}  // namespace
+
 void SceneKeeper::Rebuild(TLumarisScene& scene, const Inputs& inputs) {
-    kept_.Reset(inputs.pictureWidth, inputs.pictureHeight,
-                lumaris::scene::BodySquare(inputs.width, inputs.bodyX, inputs.bodyY));
-    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::KeptAlone(kept_.Canvas()));
-    inputs_ = inputs;
-    valid_ = true;
-    drawnSinceRebuild_ = 0;
+    KeptStages stages(scene);
+    kept_.Build(inputs.pictureWidth, inputs.pictureHeight, stages);
+    keptFor_ = inputs;
+    heldAges_ = 0;
 }
 
 void SceneKeeper::Forget() {
-    valid_ = false;
-    drawnSinceRebuild_ = 0;
+    keptFor_.reset();
+    heldAges_ = 0;
 }
 
 void SceneKeeper::HandBufferTheShownPicture(TLumarisScene& scene, const TBitmap& shown) {
-    if (bufferIsShown_ || !framesDrawn_) return;
+    if (!last_ || *last_ == Way::wholeOnBuffer) return;
     // Made now if no whole frame has drawn on it yet.
     *scene.Image2->Canvas()->Bitmap() = shown;
 }
@@ -80,77 +115,76 @@ void SceneKeeper::Restore(const lumaris::platform::SpanLog& spans, TBitmap& show
     }
 }
 
+SceneKeeper::Way SceneKeeper::WayOf(const TLumarisScene& scene, const TBitmap& shown) const {
+    if (KeptPartsCoverAll(scene, shown)) return Way::overKept;
+    return BandsPaintAll(scene, shown) ? Way::wholeInShown : Way::wholeOnBuffer;
+}
+
 bool SceneKeeper::Render(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
-    lastOverKept_ = false;
     if (damage_.Width() != shown.Width || damage_.Height() != shown.Height) damage_.Resize(shown.Width, shown.Height);
     damage_.Clear();
-    if (!KeptPartsCoverAll(scene, shown)) {
-        Forget();
-        if (!BandsPaintAll(scene, shown)) {
+    const Way way = WayOf(scene, shown);
+    if (way != Way::overKept) Forget();
+    switch (way) {
+        case Way::wholeOnBuffer:
             // The whole frame draws on the buffer over the picture shown.
             HandBufferTheShownPicture(scene, shown);
-            framesDrawn_ = bufferIsShown_ = true;
-            return false;
-        }
-        // Every pixel is painted anew: the whole frame needs no buffer.
-        TCanvas whole(&shown);
-        lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::Whole(whole));
-        damage_.MarkAll();
-        framesDrawn_ = true;
-        bufferIsShown_ = false;
-        return true;
+            break;
+        case Way::wholeInShown: DrawWholeInShown(scene, shown); break;
+        case Way::overKept: DrawOverKept(scene, shown, bufferAge); break;
     }
+    last_ = way;
+    return way != Way::wholeOnBuffer;
+}
+
+void SceneKeeper::DrawWholeInShown(TLumarisScene& scene, TBitmap& shown) {
+    // Every pixel is painted anew: the whole frame needs no buffer.
+    TCanvas whole(&shown);
+    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::Whole(whole));
+    damage_.MarkAll();
+}
+
+void SceneKeeper::DrawOverKept(TLumarisScene& scene, TBitmap& shown, int bufferAge) {
     const Inputs inputs = InputsOf(scene, shown);
-    const bool rebuilt = !valid_ || !(inputs == inputs_);
+    const bool rebuilt = !keptFor_ || !(inputs == *keptFor_);
     if (rebuilt) Rebuild(scene, inputs);
-    lumaris::platform::SpanLog& last = spans_[newest_];
-    lumaris::platform::SpanLog& before = spans_[1 - newest_];
-    for (int i = 0; i < kHistory; ++i)
-        if (!glintRuns_[i]) {
-            glintRuns_[i].reset(new std::uint32_t[TLumarisScene::kGlintSlots]());
-            glintRecords_[i].runs = glintRuns_[i].get();
-        }
-    lumaris::scene::GlintRecords* lastGlints = &glintRecords_[newest_];
-    lumaris::scene::GlintRecords* glintsBefore = &glintRecords_[1 - newest_];
-    lumaris::platform::TileDamage& lastGlintTiles = glintTiles_[newest_];
-    lumaris::platform::TileDamage& glintTilesBefore = glintTiles_[1 - newest_];
-    for (auto& tiles : glintTiles_)
-        if (tiles.Width() != shown.Width || tiles.Height() != shown.Height) tiles.Resize(shown.Width, shown.Height);
-    lumaris::scene::GlintsOverKept glints;
-    glints.rowColours = kept_.RowColours();
-    glints.tiles = &glintTilesBefore;
-    glints.drawn = glintsBefore;  // this frame's take the place of the oldest
-    if (rebuilt || bufferAge < 1 || bufferAge > drawnSinceRebuild_) {
+    for (FrameRecord& record : history_)
+        if (record.runTiles.Width() != shown.Width || record.runTiles.Height() != shown.Height)
+            record.runTiles.Resize(shown.Width, shown.Height);
+    // This frame's record takes the place of the oldest.
+    FrameRecord& now = Aged(kHistory);
+    lumaris::scene::OverKept over;
+    over.rowColours = kept_.RowColours();
+    over.mixedRowsBefore = kept_.MixedRowsBefore();
+    over.tiles = &now.runTiles;
+    over.drawn = &now.runs;
+    if (rebuilt || bufferAge < 1 || bufferAge > heldAges_) {
         kept_.CopyAll(shown);
         damage_.MarkAll();
-    } else if (bufferAge == 1) {
-        Restore(last, shown);
-        glints.putBack = lastGlints;
-        damage_.Add(lastGlintTiles);
     } else {
-        Restore(before, shown);
-        damage_.Mark(last);  // what is shown now, the last frame, differs there too
-        glints.putBack = glintsBefore;
-        damage_.Add(glintTilesBefore);
-        damage_.Add(lastGlintTiles);
+        FrameRecord& held = Aged(bufferAge);
+        Restore(held.spans, shown);
+        over.putBack = &held.runs;
+        damage_.Add(held.runTiles);
+        // What is shown now, the frames since, differs there too.
+        for (int age = 1; age < bufferAge; ++age) {
+            damage_.Mark(Aged(age).spans);
+            damage_.Add(Aged(age).runTiles);
+        }
     }
-    glintTilesBefore.Clear();
+    now.runTiles.Clear();
+    now.spans.Clear();
 
-    // This frame's spans take the place of the oldest record.
-    before.Clear();
     TCanvas moving(&shown);
-    moving.SetSpanLog(&before);
-    // Offsets in the glints' records have 28 bits.
-    const bool glintRecords = std::uint64_t(shown.Width) * std::uint64_t(shown.Height) <
-                              (std::uint64_t(1) << (32 - lumaris::scene::GlintRecords::kLengthBits));
-    lumaris::scene::DrawStages(scene, lumaris::scene::StagePass::MovingAlone(moving, glintRecords ? &glints : nullptr));
-    damage_.Mark(before);
-    damage_.Add(glintTilesBefore);
-    newest_ = 1 - newest_;
-    if (drawnSinceRebuild_ < kHistory) ++drawnSinceRebuild_;
-    framesDrawn_ = lastOverKept_ = true;
-    bufferIsShown_ = false;
-    return true;
+    moving.SetSpanLog(&now.spans);
+    CoverEarlierParts cover(kept_, now.spans, shown);
+    const bool runsFit = lumaris::platform::ShortRuns::Fit(shown.Width, shown.Height);
+    lumaris::scene::DrawStages(scene,
+                               lumaris::scene::StagePass::MovingAlone(moving, runsFit ? &over : nullptr, &cover));
+    damage_.Mark(now.spans);
+    damage_.Add(now.runTiles);
+    newest_ = int(&now - history_);
+    if (heldAges_ < kHistory) ++heldAges_;
 }
 
 }  // namespace lumaris::saver

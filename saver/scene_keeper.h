@@ -9,13 +9,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/picture_damage.h"
+#include "platform/short_runs.h"
 #include "saver/kept_picture.h"
-#include "scene/stage_pass.h"
 
 class TLumarisScene;
 
@@ -34,9 +34,18 @@ public:
     // What the last frame Render drew changed in the shown picture.
     lumaris::platform::TileDamage& Damage() { return damage_; }
     // Whether the last frame Render drew was drawn over the kept picture.
-    bool LastFrameOverKept() const { return lastOverKept_; }
+    bool LastFrameOverKept() const { return last_ == Way::overKept; }
 
 private:
+    // How a frame is drawn, chosen once from the scene and the picture.
+    enum class Way {
+        wholeOnBuffer,  // some pixels keep what the last frame left: the caller draws on the buffer
+        wholeInShown,   // the bands paint every pixel, but the stages see two sizes
+        overKept,       // the moving parts over the kept picture
+    };
+    Way WayOf(const TLumarisScene& scene, const TBitmap& shown) const;
+    void DrawWholeInShown(TLumarisScene& scene, TBitmap& shown);
+    void DrawOverKept(TLumarisScene& scene, TBitmap& shown, int bufferAge);
     // What the kept picture depends on.
     struct Inputs {
         std::int32_t pictureWidth = 0, pictureHeight = 0;          // of the picture shown
@@ -57,29 +66,28 @@ private:
     // Before the caller draws a whole frame on the scene's buffer: the
     // buffer holds the picture shown.
     void HandBufferTheShownPicture(TLumarisScene& scene, const TBitmap& shown);
-    // What the moving parts of the last two frames drew over the kept
-    // picture: spans_[newest_] the last frame's, the other the one before.
-    // A memory of buffer age a holds the kept picture and the spans of the
-    // frame a frames ago, if it was drawn since the kept picture was.
+    // What a frame drawn over the kept picture drew over it: the spans its
+    // canvas logged, the runs drawn unlogged and the tiles they lie in.
+    struct FrameRecord {
+        lumaris::platform::SpanLog spans;
+        lumaris::platform::ShortRuns runs;
+        lumaris::platform::TileDamage runTiles;
+    };
+    // A record per buffer age: a memory of age a holds the kept picture and
+    // what the frame a frames ago drew, if it was drawn since the kept
+    // picture was (a <= heldAges_).
     static constexpr int kHistory = 2;
-    lumaris::platform::SpanLog spans_[kHistory];
+    FrameRecord history_[kHistory];
     int newest_ = 0;
-    // The glints of the same two frames, one record a slot, put back from
-    // these rather than from the span logs (made when first needed).
-    std::unique_ptr<std::uint32_t[]> glintRuns_[kHistory];
-    lumaris::scene::GlintRecords glintRecords_[kHistory];
-    lumaris::platform::TileDamage glintTiles_[kHistory];  // the tiles they lie in
-    int drawnSinceRebuild_ = 0;                           // frames drawn over the kept picture as it is, up to kHistory
+    int heldAges_ = 0;
+    FrameRecord& Aged(int age) { return history_[(newest_ + kHistory - (age - 1)) % kHistory]; }
     // Puts the kept picture back under the spans, marking each as changed.
     void Restore(const lumaris::platform::SpanLog& spans, TBitmap& shown);
 
     KeptPicture kept_;
-    bool valid_ = false;  // the kept picture matches inputs_
-    Inputs inputs_;
+    std::optional<Inputs> keptFor_;  // what the kept picture was drawn for
     lumaris::platform::TileDamage damage_;
-    bool framesDrawn_ = false;    // a frame has been shown
-    bool bufferIsShown_ = false;  // the scene's buffer holds the last frame shown
-    bool lastOverKept_ = false;
+    std::optional<Way> last_;  // how the last frame was drawn, once there is one
 };
 
 }  // namespace lumaris::saver

@@ -15,34 +15,33 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/picture_damage.h"
+#include "platform/short_runs.h"
 
 namespace lumaris::scene {
 
-// The glints one frame drew straight over the kept picture, as they must be
-// put back: a record a slot (the scene's kGlintSlots), the run of 0 to 15
-// pixels from an offset in the picture's memory packed in 4 bytes (a
-// picture of fewer than 2^28 pixels), and how the slots lay in the bands. A
-// record never drawn is empty, so putting it back writes nothing.
-struct GlintRecords {
-    static constexpr std::uint32_t kLengthBits = 4;
-    static std::uint32_t Pack(std::uint32_t offset, std::uint32_t length) { return offset << kLengthBits | length; }
-    static std::uint32_t Offset(std::uint32_t run) { return run >> kLengthBits; }
-    static std::uint32_t Length(std::uint32_t run) { return run & ((1u << kLengthBits) - 1); }
-
-    std::uint32_t* runs = nullptr;
-    std::int32_t slots = 0;    // the slots the frame drew, from 0
-    std::int64_t perBand = 0;  // (W div 200) x WaveDensity: with the picture, where each slot's band lies
-    bool inOwnBands = true;    // every run lies on the rows of its slot's band
+// The kept picture as parts drawn straight over it without the span log
+// see it: they put back themselves what the memory's frame drew of theirs
+// and keep a record of their own runs and of the tiles they lie in.
+struct OverKept {
+    const std::uint32_t* rowColours = nullptr;  // one a row of the picture
+    // Rows above each row (and the picture's foot) that hold other colours
+    // than their row's: runs on rows [a, b) may be put back by the rows'
+    // colours alone when the counts at a and b are the same.
+    const std::uint32_t* mixedRowsBefore = nullptr;
+    lumaris::platform::TileDamage* tiles = nullptr;  // where this frame's runs lie
+    const lumaris::platform::ShortRuns* putBack =
+        nullptr;                                    // what the memory holds over the kept picture (nullptr: none)
+    lumaris::platform::ShortRuns* drawn = nullptr;  // this frame's, written after putBack is read (may be the same)
 };
 
-// What the sea stage needs to draw its glints straight over the kept picture
-// without logging them. Glints above the sea go through the moving canvas's
-// log.
-struct GlintsOverKept {
-    const std::uint32_t* rowColours = nullptr;       // the kept picture's, one a row of the picture
-    lumaris::platform::TileDamage* tiles = nullptr;  // where this frame's glints lie
-    const GlintRecords* putBack = nullptr;           // what the memory holds over the kept picture (nullptr: none)
-    GlintRecords* drawn = nullptr;                   // this frame's, written after putBack is read (may be the same)
+// Told by DrawStages before each stage it runs, with the stage's place in
+// the list: for a pass that keeps apart what each stage draws.
+class StageWatch {
+public:
+    virtual void BeforeStage(int index) = 0;
+
+protected:
+    ~StageWatch() = default;
 };
 
 class StagePass {
@@ -56,19 +55,25 @@ public:
         pass.wholeCanvas_ = &canvas;
         return pass;
     }
-    static StagePass KeptAlone(TCanvas& canvas) { return StagePass(nullptr, &canvas, nullptr); }
+    static StagePass KeptAlone(TCanvas& canvas, StageWatch* watch = nullptr) {
+        StagePass pass(nullptr, &canvas, nullptr);
+        pass.watch_ = watch;
+        return pass;
+    }
     // The moving canvas's span log, if it has one, records what they draw.
-    static StagePass MovingAlone(TCanvas& canvas, const GlintsOverKept* glints = nullptr) {
+    static StagePass MovingAlone(TCanvas& canvas, const OverKept* overKept = nullptr, StageWatch* watch = nullptr) {
         StagePass pass(nullptr, nullptr, &canvas);
-        pass.glints_ = glints;
+        pass.overKept_ = overKept;
+        pass.watch_ = watch;
         return pass;
     }
 
     bool DrawsKept() const { return Whole() || kept_; }
     bool DrawsMoving() const { return Whole() || moving_; }
     bool MovingAloneOverKept() const { return moving_ != nullptr; }
-    // Set when the glints are drawn straight over the kept picture.
-    const GlintsOverKept* Glints() const { return glints_; }
+    // Set when parts may be drawn straight over the kept picture, unlogged.
+    const OverKept* OverKeptPicture() const { return overKept_; }
+    StageWatch* Watch() const { return watch_; }
     TCanvas& Kept() const { return Whole() ? WholeCanvas() : *kept_; }
     TCanvas& Moving() const { return Whole() ? WholeCanvas() : *moving_; }
     // The canvas whose pen, brush and copy mode a stage sets up: in a whole
@@ -87,7 +92,8 @@ private:
     TCanvas* wholeCanvas_ = nullptr;
     TCanvas* kept_;
     TCanvas* moving_;
-    const GlintsOverKept* glints_ = nullptr;
+    const OverKept* overKept_ = nullptr;
+    StageWatch* watch_ = nullptr;
 };
 
 }  // namespace lumaris::scene

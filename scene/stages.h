@@ -1,6 +1,6 @@
 // The scene's drawing stages in their one order, each with the parts it
 // draws. The whole frame, the kept picture and the moving parts over it all
-// walk this list; a new stage is added here and nowhere else.
+// walk this list; a new stage is added here (its file to the build list).
 #pragma once
 
 #include "scene/lumaris_scene.h"
@@ -11,6 +11,7 @@ namespace lumaris::scene {
 enum class StageParts { kept, moving, both };
 
 struct SceneStage {
+    const char* name;
     void (TLumarisScene::*draw)(const StagePass&);
     StageParts parts;
     bool TLumarisScene::*onlyWhen;  // a switch of the scene that must be set; nullptr: every frame
@@ -18,10 +19,10 @@ struct SceneStage {
 
 // The running colour and both random sources are handed on in this order.
 inline constexpr SceneStage kSceneStages[] = {
-    {&TLumarisScene::DrawSky, StageParts::both, nullptr},
-    {&TLumarisScene::DrawSunAndMoon, StageParts::both, nullptr},  // the airplane inside
-    {&TLumarisScene::DrawSea, StageParts::both, nullptr},
-    {&TLumarisScene::DrawSeagulls, StageParts::moving, &TLumarisScene::GullsOn},
+    {"sky", &TLumarisScene::DrawSky, StageParts::both, nullptr},
+    {"sun and moon", &TLumarisScene::DrawSunAndMoon, StageParts::both, nullptr},  // the airplane inside
+    {"sea", &TLumarisScene::DrawSea, StageParts::both, nullptr},
+    {"seagulls", &TLumarisScene::DrawSeagulls, StageParts::moving, &TLumarisScene::GullsOn},
 };
 
 // Runs, in order, every stage that has a part the pass draws.

@@ -77,6 +77,12 @@ void TLumarisScene::DrawMoon(TCanvas& target, std::int32_t r, const TRect& body)
     }
     TCanvas& sky = *MoonSky->Canvas();
     TCanvas& glow = *MoonGlow->Canvas();
+    if (target.Measuring()) {
+        // Only what the copies read and write counts: the glow waits for the drawing pass.
+        sky.CopyRect(whole, &target, body);
+        target.CopyRect(body, &sky, whole);
+        return;
+    }
     for (TCanvas* canvas : {&sky, &glow}) {
         canvas->ResetState();
         canvas->Brush.Color = 0;

@@ -2,7 +2,7 @@
 # The layering, checked on every #include of the system and of the layer:
 #   app/ settings/ saver/ scene/ store/  the system's code: the layer's
 #       OS-neutral headers, the folders below it, the C++ standard library
-#       (and SSE2's <emmintrin.h> in scene/glint_runs.h only, beside a plain
+#       (and SSE2's <emmintrin.h> in scene/glints/glint_runs.h only, beside a plain
 #       path for targets without it);
 #   platform/                the OS-neutral layer: itself and the standard
 #       library (<windows.h> in winapi.h only, which stands in for it);
@@ -41,7 +41,7 @@ xlib=" X11/* xcb/* "
 # Per folder: the system headers (<...>) beyond the standard library, and
 # the project folders ("dir/...") it may include from.
 declare -A headers=(
-  [scene]="" [store]="" [saver]="" [settings]="" [app]=""
+  [scene]="" [scene/glints]="" [store]="" [saver]="" [settings]="" [app]=""
   [platform]="" [platform/registry]="" [platform/posix]="$posix" [platform/xlib]="$posix $xlib"
   [platform/backends/headless]="" [platform/backends/x11]="$posix $xlib"
   [platform/backends/fltk]="$posix $xlib FL/* fontconfig/fontconfig.h" [platform/backends/win32]="shellapi.h"
@@ -52,7 +52,7 @@ declare -A headers=(
   [tests/tools]="dlfcn.h"
 )
 declare -A projects=(
-  [scene]="platform scene" [store]="platform store" [saver]="platform saver scene store"
+  [scene]="platform scene scene/glints" [scene/glints]="platform scene scene/glints" [store]="platform store" [saver]="platform saver scene store"
   [settings]="platform settings store" [app]="platform app saver settings store scene"
   [platform]="platform" [platform/registry]="platform platform/registry"
   [platform/posix]="platform platform/posix platform/registry"
@@ -65,7 +65,7 @@ declare -A projects=(
   [tools/snapshot]="platform platform/backends/headless platform/posix app saver scene store tools/snapshot"
   [tools/options]="store" [tools/icon]="platform platform/backends/headless settings tools/icon tools/snapshot"
   [bench]="platform platform/backends/headless app saver scene store"
-  [tests/unit]="platform platform/backends/headless platform/posix platform/registry app saver scene settings store generated"
+  [tests/unit]="platform platform/backends/headless platform/posix platform/registry app saver scene scene/glints settings store generated"
   [tests/fuzz]="platform platform/backends/headless platform/posix platform/registry store"
   [tests/e2e]="" [tests/e2e/wayland]="protocols" [tests/e2e/win32]="" [tests/tools]=""
 )
@@ -97,7 +97,7 @@ for folder in "${!projects[@]}"; do
         name=${header#<}; name=${name%>}
         if [[ "$standard" == *" $name "* ]] || matches "$name" "${headers[$folder]}"; then ok=1; fi
         [[ $name == windows.h && $file == platform/winapi.h ]] && ok=1
-        [[ $name == emmintrin.h && $file == scene/glint_runs.h ]] && ok=1 ;;
+        [[ $name == emmintrin.h && $file == scene/glints/glint_runs.h ]] && ok=1 ;;
       \"*\")  # from a project folder, or beside the file
         path=${header#\"}; path=${path%\"}
         if [[ $path == */* ]]; then

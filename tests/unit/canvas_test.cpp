@@ -456,3 +456,85 @@ TEST(TileDamage, RectanglesCoverTheMarkedTilesAndNoMore) {
     ASSERT_EQ(damage.Rectangles().size(), 1u);
     EXPECT_EQ(damage.Rectangles()[0], Rect(0, 0, damage.Width(), damage.Height()));
 }
+
+// A measuring canvas draws nothing and records bounds that hold every pixel
+// the same operation draws on a plain canvas; a fill across whole rows only
+// sets their colour; a copy from it says so.
+TEST(Canvas, MeasuredBoundsHoldWhatEachOperationDraws) {
+    constexpr int kW = 64, kH = 48;
+    struct Op {
+        const char* name;
+        void (*draw)(TCanvas&);
+    };
+    const Op ops[] = {
+        {"fill", [](TCanvas& c) { c.FillRect(Rect(5, 6, 20, 9)); }},
+        {"rectangle", [](TCanvas& c) { c.Rectangle(30, 2, 40, 12); }},
+        {"ellipse, wide pen",
+         [](TCanvas& c) {
+             c.Pen.Width = 3;
+             c.Ellipse(10, 20, 30, 44);
+         }},
+        {"ring", [](TCanvas& c) { c.EllipseRing(Rect(2, 2, 18, 18), Rect(3, 3, 17, 17)); }},
+        {"steep line, wide pen",
+         [](TCanvas& c) {
+             c.Pen.Width = 4;
+             c.MoveTo(50, 3);
+             c.LineTo(44, 40);
+         }},
+        {"row line",
+         [](TCanvas& c) {
+             c.MoveTo(60, 30);
+             c.LineTo(40, 30);
+         }},
+        {"curve",
+         [](TCanvas& c) {
+             c.Pen.Width = 2;
+             const TPoint p[] = {{5, 40}, {20, 10}, {40, 60}, {60, 35}};
+             c.PolyBezier(p, 4);
+         }},
+        {"past the edge", [](TCanvas& c) { c.Ellipse(-10, 40, 12, 60); }},
+    };
+    for (const Op& op : ops) {
+        TBitmap plain(kW, kH);
+        TCanvas drawn(&plain);
+        lumaris::platform::SpanLog log;
+        drawn.SetSpanLog(&log);
+        op.draw(drawn);
+        TBitmap none(0, 0);
+        TCanvas measuring(&none);
+        measuring.SetClip(Rect(0, 0, kW, kH));
+        DrawnBounds bounds;
+        measuring.SetMeasure(&bounds);
+        op.draw(measuring);
+        ASSERT_FALSE(log.Spans().empty()) << op.name;
+        for (const auto& s : log.Spans()) {
+            const bool inside = std::any_of(bounds.rects.begin(), bounds.rects.end(), [&](const TRect& r) {
+                return s.y >= r.Top && s.y < r.Bottom && s.x0 >= r.Left && s.x1 <= r.Right;
+            });
+            EXPECT_TRUE(inside) << op.name << ": row " << s.y << " [" << s.x0 << ", " << s.x1 << ")";
+        }
+        for (const TRect& r : bounds.rects)
+            EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= kW && r.Bottom <= kH) << op.name << ": within the clip";
+        EXPECT_FALSE(bounds.read) << op.name;
+    }
+    // Whole rows: their colour, no bounds.
+    TBitmap none(0, 0);
+    TCanvas measuring(&none);
+    lumaris::platform::RowColours rows;
+    rows.Resize(kW, kH);
+    DrawnBounds bounds;
+    measuring.SetRowColours(&rows);
+    measuring.SetMeasure(&bounds);
+    measuring.Brush.Color = RGBColor(1, 2, 3);
+    measuring.FillRect(Rect(0, 10, kW + 1, 14));
+    EXPECT_TRUE(bounds.rects.empty());
+    EXPECT_EQ(rows[12], ToPixel(RGBColor(1, 2, 3)));
+    EXPECT_EQ(rows[14], 0u);
+    // Copied from: what the copy reads is among its bounds.
+    TBitmap otherBits(8, 8);
+    TCanvas other(&otherBits);
+    other.CopyRect(Rect(0, 0, 8, 8), &measuring, Rect(20, 20, 28, 28));
+    EXPECT_TRUE(bounds.read);
+    ASSERT_EQ(bounds.rects.size(), 1u);
+    EXPECT_EQ(bounds.rects[0], Rect(20, 20, 28, 28));
+}

@@ -6,13 +6,14 @@
 
 #include "platform/bitmap.h"
 #include "platform/picture_damage.h"
-#include "scene/glint_runs.h"
+#include "platform/short_runs.h"
+#include "scene/glints/glint_runs.h"
 
 using lumaris::platform::TileDamage;
-using lumaris::scene::GlintRecords;
-using lumaris::scene::GlintRunsOfBand;
-using lumaris::scene::GlintRunsOfChunk;
-using lumaris::scene::GlintRunsOfSlots;
+using lumaris::platform::ShortRuns;
+using lumaris::scene::glints::GlintRunsOfBand;
+using lumaris::scene::glints::GlintRunsOfChunk;
+using lumaris::scene::glints::GlintRunsOfSlots;
 
 TEST(FillShortRunWithoutBranchTest, WritesExactlyTheRunForEveryLengthUpToTwelve) {
     for (int start = 0; start < 4; ++start)
@@ -87,14 +88,14 @@ TEST(GlintRunsOfChunkTest, GivesEachSlotItsRunItsRecordAndTheTilesOfItsEnds) {
                                             << run.y << " dir " << int(slots[i].dir) << " life "
                                             << int(slots[i].life));
             if (!run.inBand || run.a0 >= run.b0) {
-                EXPECT_EQ(records[i], GlintRecords::Pack(emptyAt, 0));
+                EXPECT_EQ(records[i], ShortRuns::Pack(emptyAt, 0));
                 EXPECT_EQ(length[i], 0u);
                 EXPECT_EQ(first[i], marker.Spare());
                 EXPECT_EQ(last[i], marker.Spare());
                 continue;
             }
             const std::uint32_t at = std::uint32_t(run.y * width + run.a0), n = std::uint32_t(run.b0 - run.a0);
-            EXPECT_EQ(records[i], GlintRecords::Pack(at, n));
+            EXPECT_EQ(records[i], ShortRuns::Pack(at, n));
             EXPECT_EQ(offset[i], at);
             EXPECT_EQ(length[i], n);
             // The places mark the tiles TileDamage::Mark marks for the span.

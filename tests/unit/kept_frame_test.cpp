@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/picture_damage.h"
+#include "scene/stages.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -62,8 +64,33 @@ private:
     std::int64_t shown_ = 0;
 };
 
+// A span a stage of the whole frame drew.
+struct StageSpan {
+    lumaris::platform::PixelSpan span;
+    const char* stage;
+};
+
+// One whole frame as RenderFrame draws it, but stage by stage, each with
+// its spans logged.
+void DrawStageByStage(TLumarisWindow& w, std::vector<StageSpan>& drawn) {
+    w.UpdateSceneClock();
+    w.Image1->Canvas()->Bitmap()->BeginFrame();
+    lumaris::platform::SpanLog log(0);
+    for (const auto& stage : lumaris::scene::kSceneStages) {
+        if (stage.onlyWhen && !(w.*stage.onlyWhen)) continue;
+        log.Clear();
+        w.Image2->Canvas()->SetSpanLog(&log);
+        (w.*stage.draw)(lumaris::scene::StagePass::Whole(*w.Image2));
+        w.Image2->Canvas()->SetSpanLog(nullptr);
+        for (const auto& span : log.Spans()) drawn.push_back(StageSpan{span, stage.name});
+    }
+    const TRect r = Rect(0, 0, w.Image1->Width() + 1, w.Image1->Height() + 1);
+    w.Image1->Canvas()->CopyRect(r, w.Image2->Canvas(), r);
+}
+
 struct Played {
     std::vector<std::uint64_t> hashes;
+    TBitmap last{0, 0};      // the last frame played
     int keptFrames = 0;      // frames drawn over the kept picture
     int unlikeBuffer = 0;    // frames whose picture is not the scene's buffer
     int partFrames = 0;      // frames shown in parts, not whole
@@ -82,7 +109,10 @@ class KeptFrameTest : public SceneTest {
 protected:
     // `moves`: the shown picture's memory moves between two buffers, frame by
     // frame as the letters say (s stay, o the other buffer, l lost), cycling.
-    Played Play(const Scenario& s, bool overKept, const std::string& moves = "") {
+    // `until`: the run stops after that frame; with `stages`, the whole
+    // frame draws it stage by stage, noting each one's spans there.
+    Played Play(const Scenario& s, bool overKept, const std::string& moves = "", int until = -1,
+                std::vector<StageSpan>* stages = nullptr) {
         lumaris::scene::ResetIntegerSource();
         SwappingMemory* memory = nullptr;
         if (!moves.empty())
@@ -114,7 +144,10 @@ protected:
                                : move == 'l' ? SwappingMemory::lost
                                              : SwappingMemory::stay;
             }
-            w.RenderFrame();
+            if (f == until && stages)
+                DrawStageByStage(w, *stages);
+            else
+                w.RenderFrame();
             if (memory) {
                 // The frame took the buffer it drew into.
                 EXPECT_EQ(memory->handedOut, f + 1) << s.name << " frame " << f;
@@ -134,10 +167,49 @@ protected:
                         if (shown.At(x, y) != before.At(x, y) && !Inside(parts, x, y)) ++run.unshownChanges;
             }
             before = shown;
+            if (f == until) {
+                run.last = shown;
+                break;
+            }
         }
         Application.FreeForms();
         backend.pixelMemory = nullptr;
         return run;
+    }
+
+    // Where frame `frame` drawn over the kept picture first differs from the
+    // whole frame, both colours, and the stage of the whole frame that drew
+    // that pixel last: both ways played again up to that frame.
+    std::string FirstDifference(const Scenario& s, const std::string& moves, int frame) {
+        const TBitmap over = Play(s, true, moves, frame).last;
+        std::vector<StageSpan> stages;
+        const TBitmap whole = Play(s, false, moves, frame, &stages).last;
+        if (over.Width != whole.Width || over.Height != whole.Height) return "the pictures differ in size";
+        for (int y = 0; y < whole.Height; ++y)
+            for (int x = 0; x < whole.Width; ++x) {
+                if (over.At(x, y) == whole.At(x, y)) continue;
+                const char* stage = nullptr;
+                for (auto it = stages.rbegin(); it != stages.rend() && !stage; ++it)
+                    if (it->span.y == y && x >= it->span.x0 && x < it->span.x1) stage = it->stage;
+                char text[200];
+                std::snprintf(text, sizeof text,
+                              "first differing pixel (%d, %d): %06X over the kept picture, %06X in the whole frame, "
+                              "drawn last by %s%s%s",
+                              x, y, over.At(x, y), whole.At(x, y),
+                              stage ? "the stage \"" : "no stage (left from before)", stage ? stage : "",
+                              stage ? "\"" : "");
+                return text;
+            }
+        return "no pixel differs when played again";
+    }
+    // Every frame of both runs the same, or the first that differs explained.
+    void ExpectSameFrames(const Scenario& s, const Played& whole, const Played& over, const std::string& moves = "") {
+        ASSERT_EQ(whole.hashes.size(), over.hashes.size());
+        for (std::size_t f = 0; f < whole.hashes.size(); ++f)
+            if (over.hashes[f] != whole.hashes[f]) {
+                ADD_FAILURE() << s.name << ": frame " << f << ": " << FirstDifference(s, moves, int(f));
+                return;
+            }
     }
 };
 
@@ -173,9 +245,8 @@ TEST_F(KeptFrameTest, EveryFrameEqualsTheWholeFrame) {
     for (const Scenario& s : scenarios) {
         const Played whole = Play(s, false);
         const Played over = Play(s, true);
-        ASSERT_EQ(whole.hashes.size(), over.hashes.size());
-        for (std::size_t f = 0; f < whole.hashes.size(); ++f)
-            ASSERT_EQ(over.hashes[f], whole.hashes[f]) << s.name << ": frame " << f;
+        ExpectSameFrames(s, whole, over);
+        if (HasFailure()) return;
         EXPECT_EQ(whole.unlikeBuffer, 0) << s.name;  // the reference shows its buffer
         EXPECT_EQ(over.unshownChanges, 0) << s.name;
         const int layered = s.newWidth > 0 && s.newWidth < s.width ? s.resizeAt : s.frames;
@@ -211,9 +282,8 @@ TEST_F(KeptFrameTest, FramesOverSwappingBuffersEqualTheWholeFrame) {
     for (const auto& c : cases) {
         const Played whole = Play(c.scenario, false, c.moves);
         const Played over = Play(c.scenario, true, c.moves);
-        ASSERT_EQ(whole.hashes.size(), over.hashes.size());
-        for (std::size_t f = 0; f < whole.hashes.size(); ++f)
-            ASSERT_EQ(over.hashes[f], whole.hashes[f]) << c.scenario.name << ": frame " << f;
+        ExpectSameFrames(c.scenario, whole, over, c.moves);
+        if (HasFailure()) return;
         EXPECT_EQ(over.unshownChanges, 0) << c.scenario.name;
         const int fast = c.scenario.minutesPerFrame == 0 ? c.scenario.frames - 5 : c.scenario.frames / 5;
         EXPECT_GT(over.partFrames, fast) << c.scenario.name << ": shown in parts";

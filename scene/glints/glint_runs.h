@@ -14,10 +14,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/picture_damage.h"
+#include "platform/short_runs.h"
 #include "scene/lumaris_scene.h"
-#include "scene/stage_pass.h"
 
-namespace lumaris::scene {
+namespace lumaris::scene::glints {
 
 // Runs of a chunk of slots on the rows of one band.
 struct GlintRunsOfBand {
@@ -103,8 +104,8 @@ inline std::int32_t EightAtATime(const unsigned char* bytes, std::int32_t count,
         const __m128i offset0 = _mm_madd_epi16(_mm_unpacklo_epi16(row, start), widthAndOne);
         const __m128i offset4 = _mm_madd_epi16(_mm_unpackhi_epi16(row, start), widthAndOne);
         const __m128i length0 = _mm_unpacklo_epi16(length, zero), length4 = _mm_unpackhi_epi16(length, zero);
-        store(record, _mm_or_si128(_mm_slli_epi32(offset0, GlintRecords::kLengthBits), length0),
-              _mm_or_si128(_mm_slli_epi32(offset4, GlintRecords::kLengthBits), length4));
+        store(record, _mm_or_si128(_mm_slli_epi32(offset0, lumaris::platform::ShortRuns::kLengthBits), length0),
+              _mm_or_si128(_mm_slli_epi32(offset4, lumaris::platform::ShortRuns::kLengthBits), length4));
         store(runs.offset, offset0, offset4);
         store(runs.length, length0, length4);
         store(runs.first, _mm_madd_epi16(_mm_unpacklo_epi16(tileRow, firstColumn), strideAndOne),
@@ -118,7 +119,7 @@ inline std::int32_t EightAtATime(const unsigned char* bytes, std::int32_t count,
 #endif
 
 // Slots [0, count) of `glints`: record[i] the record of the run slot i
-// draws on its band's rows (GlintRecords: empty, length 0, when it draws
+// draws on its band's rows (lumaris::platform::ShortRuns: empty, length 0, when it draws
 // none there), and the same run in `runs`, whose arrays hold count rounded
 // up to four. A picture has fewer than 2^28 pixels. Says whether some slot
 // lies off the band's rows.
@@ -177,7 +178,7 @@ inline std::int32_t EightAtATime(const unsigned char* bytes, std::int32_t count,
         }
         const U4 offset = drawn ? across + (U4)a0 : emptyAt;
         const U4 length = (U4)((b0 - a0) & drawn);
-        const U4 record = offset << GlintRecords::kLengthBits | length;
+        const U4 record = offset << lumaris::platform::ShortRuns::kLengthBits | length;
         const U4 from = drawn ? row + (U4)(a0 >> lumaris::platform::TileDamage::kTileShift) : spare;
         const U4 to = drawn ? row + (U4)((b0 - 1) >> lumaris::platform::TileDamage::kTileShift) : spare;
         offBand |= ~inBand;
@@ -217,7 +218,7 @@ inline std::int32_t EightAtATime(const unsigned char* bytes, std::int32_t count,
     return someOff || (offBand[0] | offBand[1] | offBand[2] | offBand[3]) != 0;
 }
 
-// The offsets of records [0, count) (GlintRecords), each at most `last`:
+// The offsets of records [0, count) (lumaris::platform::ShortRuns), each at most `last`:
 // offsets[i] for record i, four at a time.
 inline void OffsetsAtMost(const std::uint32_t* records, std::int32_t count, std::uint32_t last,
                           std::uint32_t* offsets) {
@@ -228,11 +229,11 @@ inline void OffsetsAtMost(const std::uint32_t* records, std::int32_t count, std:
     for (; i + 4 <= count; i += 4) {
         I4 four;
         std::memcpy(&four, records + i, sizeof four);
-        const I4 at = (I4)((std::uint32_t __attribute__((vector_size(16))))four >> GlintRecords::kLengthBits);
+        const I4 at = (I4)((std::uint32_t __attribute__((vector_size(16))))four >> lumaris::platform::ShortRuns::kLengthBits);
         const I4 kept = at > most ? most : at;
         std::memcpy(offsets + i, &kept, sizeof kept);
     }
-    for (; i < count; ++i) offsets[i] = std::min(GlintRecords::Offset(records[i]), last);
+    for (; i < count; ++i) offsets[i] = std::min(lumaris::platform::ShortRuns::Offset(records[i]), last);
 }
 
-}  // namespace lumaris::scene
+}  // namespace lumaris::scene::glints
