@@ -6,7 +6,10 @@
 # and a key ends the saver (front end gone, desktop back).
 # The daemon runs only hacks from its known folders, so the test gives
 # /usr/libexec/xscreensaver a private mount holding the build's front end:
-# nothing of the machine's own system is touched.
+# nothing of the machine's own system is touched. Where no private mount can
+# be made (inside a container's root) and the system is a throwaway one
+# (LUMARIS_PACKAGE_INSTALL=system, as CI's fresh Debian says), the front end
+# is put there itself and whatever lay in its place is put back afterwards.
 # Usage: mate_screensaver_e2e.sh PATH/TO/lumaris-xscreensaver PATH/TO/lumaris-snapshot DESKTOP-ENTRY
 FRONT=$1
 SNAPSHOT=$2
@@ -20,15 +23,39 @@ if [ -z "${LUMARIS_MATE_PRIVATE:-}" ]; then
   for tool in mate-screensaver mate-screensaver-command gsettings dbus-daemon; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (mate-screensaver is not packaged here?)"; exit 77; }
   done
-  unshare --mount --propagation private true 2>/dev/null || { echo "SKIP: no mount namespace may be made here"; exit 77; }
-  LUMARIS_MATE_PRIVATE=1 exec unshare --mount --propagation private bash "$0" "$@"
+  if unshare --mount --propagation private true 2>/dev/null; then
+    LUMARIS_MATE_PRIVATE=mount exec unshare --mount --propagation private bash "$0" "$@"
+  fi
+  if [ "${LUMARIS_PACKAGE_INSTALL:-}" != system ]; then
+    echo "SKIP: no private mount namespace may be made here, and the system is not a throwaway one (LUMARIS_PACKAGE_INSTALL=system)"
+    exit 77
+  fi
+  LUMARIS_MATE_PRIVATE=copy
 fi
 source "$(dirname "$0")/xvfb_lib.sh"
 require_tools xdotool import compare
 
 mkdir -p "$E2E_TMP/hacks" "$HACKS"
 cp "$FRONT" "$E2E_TMP/hacks/lumaris-xscreensaver"
-mount --bind "$E2E_TMP/hacks" "$HACKS"
+PUT_ASIDE=""
+hacks_back() {
+  if [ "$LUMARIS_MATE_PRIVATE" = mount ]; then
+    umount "$HACKS" 2>/dev/null
+  else
+    rm -f "$HACKS/lumaris-xscreensaver"
+    [ -z "$PUT_ASIDE" ] || mv "$PUT_ASIDE" "$HACKS/lumaris-xscreensaver"
+  fi
+}
+trap 'hacks_back; e2e_cleanup' EXIT
+if [ "$LUMARIS_MATE_PRIVATE" = mount ]; then
+  mount --bind "$E2E_TMP/hacks" "$HACKS"
+else
+  if [ -e "$HACKS/lumaris-xscreensaver" ]; then
+    PUT_ASIDE=$E2E_TMP/put-aside
+    mv "$HACKS/lumaris-xscreensaver" "$PUT_ASIDE"
+  fi
+  cp "$FRONT" "$HACKS/lumaris-xscreensaver"
+fi
 
 # The user's side, in a home of its own (the daemon hands its hacks HOME,
 # not XDG_CONFIG_HOME): the entry where a user's desktop entries live, stored
@@ -51,7 +78,7 @@ DAEMON_PID=""
 cleanup() {
   [ -n "$DAEMON_PID" ] && kill "$DAEMON_PID" 2>/dev/null
   kill "$BUS_PID" 2>/dev/null
-  umount "$HACKS" 2>/dev/null
+  hacks_back
   e2e_cleanup
 }
 trap cleanup EXIT
