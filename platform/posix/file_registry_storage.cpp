@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/posix/file_identity.h"
+#include "platform/posix/write_all.h"
 #include "platform/winapi.h"
 
 namespace lumaris::platform::posix {
@@ -25,17 +26,6 @@ namespace {
 
 constexpr std::size_t kMaxFileSize = 16u << 20;  // far above any real settings file
 constexpr const char* kLockName = "registry.lock";
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += std::size_t(n);
-    }
-    return true;
-}
 
 // Reads the opened file into `text`; anything but a regular file is refused.
 LONG ReadOpenedFile(int fd, struct stat& st, std::string& text) {

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/write_all.h"
+
 namespace lumaris::platform::posix {
 
 namespace {
@@ -53,17 +55,6 @@ bool ReadWhole(const std::string& path, std::string& text, bool& exists, struct 
     }
     close(fd);
     return ok;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // A temporary file beside `path`, given the old file's mode (0600 for a new

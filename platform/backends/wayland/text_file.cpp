@@ -9,7 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/write_all.h"
+
 namespace lumaris::platform::wayland {
+
+using posix::WriteAll;
+
 namespace {
 
 // A file whose text is larger than this is no configuration file of ours to edit.
@@ -39,17 +44,6 @@ bool MakeFolders(const std::string& folder, std::string& why) {
     if (mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return true;
     why = Reason("cannot make the folder", folder);
     return false;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += std::size_t(n);
-    }
-    return true;
 }
 
 }  // namespace
