@@ -7,14 +7,19 @@
 FRONT=$1
 source "$(dirname "$0")/../check_lib.sh"
 # Root reads and writes whatever the modes say: as root the checks run as
-# nobody, with a copy of the front end it can reach.
+# nobody, with copies of the front end and of this script it can reach (the
+# checkout may lie in a home only root may enter).
 if [ "$(id -u)" -eq 0 ] && [ -z "${LUMARIS_PREFS_TMP:-}" ]; then
   tmp=$(mktemp -d /tmp/lumaris-prefs-XXXXXX)
   trap 'rm -rf "$tmp"' EXIT
+  mkdir "$tmp/tools"
   cp "$FRONT" "$tmp/lumaris-xscreensaver"
-  chmod 755 "$tmp"
+  cp "$0" "$tmp/tools/"
+  cp "$(dirname "$0")/../check_lib.sh" "$tmp/"
+  chmod -R a+rX "$tmp"
   chown nobody "$tmp"
-  LUMARIS_PREFS_TMP=$tmp setpriv --reuid=nobody --regid=nogroup --clear-groups bash "$0" "$tmp/lumaris-xscreensaver"
+  LUMARIS_PREFS_TMP=$tmp setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    bash "$tmp/tools/$(basename "$0")" "$tmp/lumaris-xscreensaver"
   exit
 fi
 tmp=${LUMARIS_PREFS_TMP:-$(mktemp -d /tmp/lumaris-prefs-XXXXXX)}
