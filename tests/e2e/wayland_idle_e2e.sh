@@ -154,6 +154,7 @@ ended_with 5 0 || true
 
 # A locker holds the screen and the keyboard: the saver the watch starts
 # over it ends at the first key, told by the idle protocol; the locker stays.
+lasting_keyboard off
 background LOCKER swaylock --color 000040
 sleep 1
 check "swaylock runs" kill -0 "$LOCKER"
@@ -168,6 +169,7 @@ kill -TERM "$WATCH"
 PID=$WATCH
 ended_with 3 0 || true
 kill "$LOCKER" 2>/dev/null || true
+lasting_keyboard on
 
 no_copy_for() { ! poll "$1" copies_are -gt 1; }  # more than the supervisor
 # logind's LockedHint, from a stand-in on a private bus taken as the system bus.

@@ -62,9 +62,15 @@ export WAYLAND_DISPLAY SWAYSOCK
 # copy takes it as it starts, so a key typed while a copy is busy waits for
 # it. A keyboard that appears with the key reaches only the copies that
 # heard of it in time. (wtype would type its x after an hour.)
-user_command wtype -s 3600000 x
-"${CMD[@]}" >/dev/null 2>&1 &
-KEYBOARD_PID=$!
+lasting_keyboard() {  # lasting_keyboard on|off
+  [ -z "$KEYBOARD_PID" ] || { kill "$KEYBOARD_PID" 2>/dev/null; wait "$KEYBOARD_PID" 2>/dev/null; } || true
+  KEYBOARD_PID=""
+  [ "$1" = on ] || return 0
+  user_command wtype -s 3600000 x
+  "${CMD[@]}" >/dev/null 2>&1 &
+  KEYBOARD_PID=$!
+}
+lasting_keyboard on
 as_user swaymsg create_output >/dev/null
 as_user swaymsg output HEADLESS-2 mode 1024x768 pos 800 0 >/dev/null
 
@@ -91,7 +97,11 @@ same_sky() {
 }
 copies() { ours | grep -c . || true; }
 # A key, from a keyboard of its own (the seat has the one that stays).
-key() { as_user wtype x; }
+# Without the lasting one (Debian 13's swaylock aborts on the keymap of
+# format 0 it is sent once a key's own keyboard has gone beside it), the
+# key's own keyboard waits a little before it types, so that every copy has
+# heard of it.
+key() { if [ -n "$KEYBOARD_PID" ]; then as_user wtype x; else as_user wtype -s 400 x; fi; }
 copies_are() { [ "$(copies)" "$1" "$2" ]; }  # copies_are OP N: how many processes run
 # start ARGS...: lumaris-wayland in the background; PID is its process.
 start() {
