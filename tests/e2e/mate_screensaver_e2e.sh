@@ -43,14 +43,5 @@ gsettings set org.mate.screensaver idle-activation-enabled false
 mate-screensaver --no-daemon --debug >"$E2E_TMP/daemon.log" 2>&1 &
 DAEMON_PID=$!
 check "mate-screensaver answers on the session bus" poll 10 bash -c "mate-screensaver-command --query >/dev/null 2>&1"
-front_ends() { pgrep -P "$DAEMON_PID" -f "^$HACKS/lumaris-xscreensaver" || true; }
-
-mate-screensaver-command --activate >/dev/null
-check "the daemon runs the entry's command, the front end" poll 10 bash -c "[ -n \"\$(pgrep -P $DAEMON_PID -f '^$HACKS/lumaris-xscreensaver')\" ]"
-check "the daemon says it is active" bash -c "mate-screensaver-command --query | grep -q 'is active'"
-check_sky "$SNAPSHOT"
-check_key_ends "mate-screensaver-command --query"
-if [ "$FAILURES" -ne 0 ]; then
-  echo "the daemon said:"; grep -E 'job|command|theme' "$E2E_TMP/daemon.log" | head -n 40
-fi
+check_saver_session mate-screensaver-command "$SNAPSHOT"
 finish

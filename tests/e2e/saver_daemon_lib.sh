@@ -96,16 +96,28 @@ check_sky() {
   check "the screen's sky equals the snapshot's, pixel for pixel ($sky of 498688 differ)" test "$sky" = 0
 }
 
-# check_key_ends QUERY-COMMAND: a key ends the front end (front_ends lists
-# it), the daemon says it is inactive again and the desktop shows.
-check_key_ends() {
-  local front
+# check_saver_session COMMAND SNAPSHOT: with the daemon running as
+# DAEMON_PID, its log in $E2E_TMP/daemon.log, and COMMAND its command tool:
+# `COMMAND --activate` makes it run the front end as its child and say it is
+# active; the sky is the snapshot's; a key ends the front end, the daemon
+# says it is inactive again and the desktop shows.
+check_saver_session() {
+  local cmd=$1 front
+  front_ends() { pgrep -P "$DAEMON_PID" -f "^$HACKS/lumaris-xscreensaver" || true; }
+  running() { [ -n "$(front_ends)" ]; }
+  gone() { [ -z "$(front_ends)" ]; }
+  "$cmd" --activate >/dev/null
+  check "the daemon runs the entry's command, the front end" poll 10 running
+  check "the daemon says it is active" bash -c "$cmd --query | grep -q 'is active'"
+  check_sky "$2"
   front=$(front_ends)
   check "the front end runs before the key (pid ${front:-none})" test -n "$front"
   xdotool key a
-  gone() { [ -z "$(front_ends)" ]; }
   check "a key ends the front end" poll 5 gone
-  check "... and the daemon is inactive again" poll 5 bash -c "$1 | grep -q 'is inactive'"
+  check "... and the daemon is inactive again" poll 5 bash -c "$cmd --query | grep -q 'is inactive'"
   desktop_back() { import -window root "$E2E_TMP/after.png"; [ "$(pixels "$E2E_TMP/after.png" 1x1+500+300)" = "#123456" ]; }
   check "the desktop shows again" poll 5 desktop_back
+  if [ "$FAILURES" -ne 0 ]; then
+    echo "the daemon said:"; grep -iE 'job|command|theme|exec' "$E2E_TMP/daemon.log" | head -n 40
+  fi
 }

@@ -58,14 +58,5 @@ check "xfce4-screensaver answers on the session bus" poll 10 bash -c "xfce4-scre
 # Whether it forked or not: the process that owns its bus name.
 DAEMON_PID=$(bus_pid org.xfce.ScreenSaver)
 [ -n "$DAEMON_PID" ] || DAEMON_PID=$STARTED_PID
-front_ends() { pgrep -P "$DAEMON_PID" -f "^$HACKS/lumaris-xscreensaver" || true; }
-
-xfce4-screensaver-command --activate >/dev/null
-check "the daemon runs the entry's command, the front end" poll 10 bash -c "[ -n \"\$(pgrep -P $DAEMON_PID -f '^$HACKS/lumaris-xscreensaver')\" ]"
-check "the daemon says it is active" bash -c "xfce4-screensaver-command --query | grep -q 'is active'"
-check_sky "$SNAPSHOT"
-check_key_ends "xfce4-screensaver-command --query"
-if [ "$FAILURES" -ne 0 ]; then
-  echo "the daemon said:"; grep -iE 'job|command|theme|exec' "$E2E_TMP/daemon.log" | head -n 40
-fi
+check_saver_session xfce4-screensaver-command "$SNAPSHOT"
 finish
