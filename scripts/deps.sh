@@ -27,10 +27,11 @@ declare -A packages=(
   [soak]="time"
   [fuzzing]="cmake ninja-build pkg-config libpng-dev"
 )
-# GNOME Shell 48 (headless) and labwc for their end-to-end tests on Debian 13
-# only (the tests skip elsewhere); gjs is the GNOME test's bus client.
+# GNOME Shell 48 (headless), labwc and Xfce's saver daemon for their
+# end-to-end tests on Debian 13 only (the tests skip elsewhere); gjs is the
+# GNOME test's bus client, xfconf the Xfce daemon's settings store.
 if [ "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" = trixie ]; then
-  packages[desktop]+=" gnome-shell gjs labwc"
+  packages[desktop]+=" gnome-shell gjs labwc xfce4-screensaver xfconf"
 fi
 # Each step: the groups it needs, and what the user's line is for.
 declare -A step_groups=(

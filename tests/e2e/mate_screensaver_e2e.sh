@@ -4,76 +4,29 @@
 # and chosen as the one theme, `mate-screensaver-command --activate` starts
 # the front end in the daemon's window, the sky is exactly the snapshot's,
 # and a key ends the saver (front end gone, desktop back).
-# The daemon runs only hacks from its known folders, so the test gives
-# /usr/libexec/xscreensaver a private mount holding the build's front end:
-# nothing of the machine's own system is touched. Where no private mount can
-# be made (inside a container's root) and the system is a throwaway one
-# (LUMARIS_PACKAGE_INSTALL=system, as CI's fresh Debian says), the front end
-# is put there itself and whatever lay in its place is put back afterwards.
+# The front end reaches the daemon's hack folder as saver_daemon_lib.sh says.
 # Usage: mate_screensaver_e2e.sh PATH/TO/lumaris-xscreensaver PATH/TO/lumaris-snapshot DESKTOP-ENTRY
 FRONT=$1
 SNAPSHOT=$2
 ENTRY=$3
-HACKS=/usr/libexec/xscreensaver
-if [ -z "${LUMARIS_MATE_PRIVATE:-}" ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "SKIP: needs root (a private mount of $HACKS)"
-    exit 77
-  fi
+source "$(dirname "$0")/saver_daemon_lib.sh"
+if [ -z "${LUMARIS_HACKS_PRIVATE:-}" ]; then
   for tool in mate-screensaver mate-screensaver-command gsettings dbus-daemon; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (mate-screensaver is not packaged here?)"; exit 77; }
   done
-  if unshare --mount --propagation private true 2>/dev/null; then
-    LUMARIS_MATE_PRIVATE=mount exec unshare --mount --propagation private bash "$0" "$@"
-  fi
-  if [ "${LUMARIS_PACKAGE_INSTALL:-}" != system ]; then
-    echo "SKIP: no private mount namespace may be made here, and the system is not a throwaway one (LUMARIS_PACKAGE_INSTALL=system)"
-    exit 77
-  fi
-  LUMARIS_MATE_PRIVATE=copy
 fi
+hacks_private_or_skip "$@"
 source "$(dirname "$0")/xvfb_lib.sh"
 require_tools xdotool import compare
+hacks_put "$FRONT"
 
-mkdir -p "$E2E_TMP/hacks" "$HACKS"
-cp "$FRONT" "$E2E_TMP/hacks/lumaris-xscreensaver"
-PUT_ASIDE=""
-hacks_back() {
-  if [ "$LUMARIS_MATE_PRIVATE" = mount ]; then
-    umount "$HACKS" 2>/dev/null
-  else
-    rm -f "$HACKS/lumaris-xscreensaver"
-    [ -z "$PUT_ASIDE" ] || mv "$PUT_ASIDE" "$HACKS/lumaris-xscreensaver"
-  fi
-}
-trap 'hacks_back; e2e_cleanup' EXIT
-if [ "$LUMARIS_MATE_PRIVATE" = mount ]; then
-  mount --bind "$E2E_TMP/hacks" "$HACKS"
-else
-  if [ -e "$HACKS/lumaris-xscreensaver" ]; then
-    PUT_ASIDE=$E2E_TMP/put-aside
-    mv "$HACKS/lumaris-xscreensaver" "$PUT_ASIDE"
-  fi
-  cp "$FRONT" "$HACKS/lumaris-xscreensaver"
-fi
-
-# The user's side, in a home of its own (the daemon hands its hacks HOME,
-# not XDG_CONFIG_HOME): the entry where a user's desktop entries live, stored
-# settings at 7:00 without airplanes, the daemon's settings in a key file.
-export HOME=$E2E_TMP/home
-export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CURRENT_DESKTOP=MATE GSETTINGS_BACKEND=keyfile
-mkdir -p "$XDG_DATA_HOME/applications/screensavers" "$XDG_CONFIG_HOME/lumaris"
-cp "$ENTRY" "$XDG_DATA_HOME/applications/screensavers/lumaris.desktop"
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvanta\\lumaris]\r\n"time"=dword:00000001\r\n"hour"=dword:00000007\r\n"minute"=dword:00000000\r\n"airplane"=dword:00000000\r\n' \
-  >"$XDG_CONFIG_HOME/lumaris/registry.reg"
+# The daemon's settings in a key file.
+saver_user "$ENTRY" MATE
+export GSETTINGS_BACKEND=keyfile
 
 start_xvfb 1024x768
 xsetroot -solid '#123456'
-dbus-daemon --session --nofork --print-address=3 3>"$E2E_TMP/bus" >/dev/null 2>&1 &
-BUS_PID=$!
-poll 5 test -s "$E2E_TMP/bus" || { echo "FAIL - the session bus did not start"; exit 1; }
-export DBUS_SESSION_BUS_ADDRESS
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus")
+session_bus
 DAEMON_PID=""
 cleanup() {
   [ -n "$DAEMON_PID" ] && kill "$DAEMON_PID" 2>/dev/null
@@ -90,37 +43,5 @@ gsettings set org.mate.screensaver idle-activation-enabled false
 mate-screensaver --no-daemon --debug >"$E2E_TMP/daemon.log" 2>&1 &
 DAEMON_PID=$!
 check "mate-screensaver answers on the session bus" poll 10 bash -c "mate-screensaver-command --query >/dev/null 2>&1"
-front_ends() { pgrep -P "$DAEMON_PID" -f "^$HACKS/lumaris-xscreensaver" || true; }
-drawn() { import -window root "$E2E_TMP/shot.png" && [ "$(pixels "$E2E_TMP/shot.png" 1x1+0+0)" != "#000000" ] &&
-            [ "$(pixels "$E2E_TMP/shot.png" 1x1+0+0)" != "#123456" ]; }
-
-mate-screensaver-command --activate >/dev/null
-check "the daemon runs the entry's command, the front end" poll 10 bash -c "[ -n \"\$(pgrep -P $DAEMON_PID -f '^$HACKS/lumaris-xscreensaver')\" ]"
-check "the daemon says it is active" bash -c "mate-screensaver-command --query | grep -q 'is active'"
-poll 10 drawn || true
-"$SNAPSHOT" --size 1024x768 --time 07:00 --frames 3 --out "$E2E_TMP/snap.png"
-# The sky above the glints' reach (the sun in it) holds no random draw: every
-# pixel equals the snapshot's. A frame may still be
-# on its way: the screen is taken again until it matches (up to 5 s).
-differing() {  # differing CROP: pixels of the crop that differ
-  convert "$E2E_TMP/shot.png" -crop "$1" +repage "$E2E_TMP/a.png"
-  convert "$E2E_TMP/snap.png" -crop "$1" +repage "$E2E_TMP/b.png"
-  pixels_differing "$E2E_TMP/a.png" "$E2E_TMP/b.png"
-}
-sky_matches() { import -window root "$E2E_TMP/shot.png" && [ "$(differing 1024x487+0+0)" = 0 ]; }
-poll 5 sky_matches || true
-sky=$(differing 1024x487+0+0)
-check "the screen's sky equals the snapshot's, pixel for pixel ($sky of 498688 differ)" test "$sky" = 0
-
-front=$(front_ends)
-check "the front end runs before the key (pid ${front:-none})" test -n "$front"
-xdotool key a
-gone() { [ -z "$(front_ends)" ]; }
-check "a key ends the front end" poll 5 gone
-check "... and the daemon is inactive again" poll 5 bash -c "mate-screensaver-command --query | grep -q 'is inactive'"
-desktop_back() { import -window root "$E2E_TMP/after.png"; [ "$(pixels "$E2E_TMP/after.png" 1x1+500+300)" = "#123456" ]; }
-check "the desktop shows again" poll 5 desktop_back
-if [ "$FAILURES" -ne 0 ]; then
-  echo "the daemon said:"; grep -E 'job|command|theme' "$E2E_TMP/daemon.log" | head -n 40
-fi
+check_saver_session mate-screensaver-command "$SNAPSHOT"
 finish
