@@ -508,6 +508,8 @@ void WaylandBackend::MapAgainIfNoSeat() {
     wl_surface_commit(surface_);
     while (acks_ == acks && !finished_)
         if (wl_display_dispatch(display_) < 0) return Lost();
+    // The frame asked while unmapped may never come: asked again with the mapping commit.
+    if (frameCallback_) wl_callback_destroy(std::exchange(frameCallback_, nullptr));
     Present(false);
 }
 
