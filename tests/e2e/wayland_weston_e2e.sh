@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # lumaris-wayland under a headless weston (no layer shell: a fullscreen
-# window), as an unprivileged user: on weston 10 the window lies in weston's
-# fullscreen layer, above the panel's, over the whole output (weston 11 and
-# later move it under the panel after mapping it: not solved, so said as
-# skipped there); --idle says that weston gives no idle time and exits 1;
-# SIGTERM ends the saver with 0.
+# window), as an unprivileged user: the window lies in weston's fullscreen
+# layer, above the panel's, over the whole output, and is still there after
+# its frames; where weston's screenshooter reads it back, the output shows
+# the snapshot's sky; --idle says that weston gives no idle time and exits
+# 1; SIGTERM ends the saver with 0.
 # Usage: wayland_weston_e2e.sh PATH/TO/lumaris-wayland PATH/TO/lumaris-snapshot
 set -euo pipefail
 source "$(dirname "$0")/../check_lib.sh"
@@ -73,20 +73,35 @@ covers_output() {
 user_command "$FRONT"
 "${CMD[@]}" >"$TMP/front.log" 2>&1 &
 PID=$!
-version=$(weston --version 2>/dev/null | awk '{print $2}')
-# weston 11 and later map the window over the whole output, then move it to
-# (0, 32) under the panel a moment later: not solved yet, so not checked there.
-if [ "${version%%.*}" -le 10 ]; then
-  check "the saver's fullscreen window lies above weston's panel, over the whole output" poll 10 covers_output
-fi
+STARTED=$SECONDS
+check "the saver's fullscreen window lies above weston's panel, over the whole output" poll 10 covers_output
 
 # The sky of the scene, as the snapshot tool renders it, pixel for pixel.
+XDG_CONFIG_HOME=$HOME_DIR/.config "$SNAPSHOT" --size 800x600 --frames 2 --out "$TMP/snap.png" 2>/dev/null
+same_sky() {
+  local shot
+  rm -f "$TMP"/shots/*.png
+  (cd "$TMP/shots" && as_user timeout 5 weston-screenshooter >/dev/null 2>&1) || return 1
+  shot=$(ls "$TMP"/shots/*.png 2>/dev/null | head -1)
+  [ -n "$shot" ] || return 1
+  convert "$shot" -alpha off -crop 800x240+0+0 +repage "$TMP/seen.png"
+  convert "$TMP/snap.png" -alpha off -crop 800x240+0+0 +repage "$TMP/expected.png"
+  local diff
+  diff=$(compare -metric AE "$TMP/seen.png" "$TMP/expected.png" null: 2>&1)
+  SEEN="$diff of the 192000 sky pixels differ"
+  [ "$diff" = 0 ]
+}
+version=$(weston --version 2>/dev/null | awk '{print $2}')
 if [ "${version%%.*}" -le 10 ]; then
   # Its screenshots show the saver's window all black (other windows show).
   echo "SKIP: weston $version's screenshots show the saver's window black: its pixels are not compared"
 else
-  echo "SKIP: weston $version moves the saver's fullscreen window to (0, 32) under its panel after mapping it (not solved yet): its place and pixels are not checked"
+  check "... and shows the snapshot's sky (weston $version)" poll 10 same_sky
 fi
+# weston may place a mapped window again at a later commit: the place is
+# read again once frames have been drawn, 3 s after the start at least.
+sleep $((STARTED + 3 > SECONDS ? STARTED + 3 - SECONDS : 0))
+check "... and is still there after its frames, 3 s after the start" covers_output
 kill -TERM "$PID"
 check "SIGTERM ends it with 0" ended_with 3 0
 PID=""

@@ -330,6 +330,7 @@ void WaylandBackend::OnConfigure(std::int32_t width, std::int32_t height) {
 // next frame, which may be far (paused under a locker): a fullscreen state
 // asked after mapping is then applied while nothing is drawn.
 void WaylandBackend::OnAcked() {
+    ++acks_;
     if (shown_ && buffers_ && !resized_ && !finished_) wl_surface_commit(surface_);
 }
 
@@ -484,11 +485,32 @@ void WaylandBackend::FormShown(TForm& form) {
     if (viewport_) wp_viewport_set_destination(viewport_, width_, height_);
     // At once a black picture, as a window's background, until the first frame.
     Present(true);
+    if (!std::exchange(mappedAgain_, true)) MapAgainIfNoSeat();
     // Asked again once mapped: a compositor may place a new window on the
     // output with the focus whatever it was asked, but move a mapped one.
     if (toplevel_) xdg_toplevel_set_fullscreen(toplevel_, output_);
     if (std::exchange(pendingKey_, false)) form.DeliverKeyDown(0, 0);
     if (auto button = std::exchange(pendingButton_, std::nullopt)) form.DeliverMouseDown(*button, 0, 0, 0);
+}
+
+// weston's shell puts a fullscreen window over its output when it maps it,
+// and after that only when it activates it for a seat; the commit after the
+// mapping one moves it where a new window would go (under the panel). Where
+// there is no seat, that commit is made at once, still black, and the window
+// is mapped again: the place it gets then is kept.
+void WaylandBackend::MapAgainIfNoSeat() {
+    if (!toplevel_ || !seats_.empty() || finished_) return;
+    Present(false);  // the picture's buffer: not drawn yet, black
+    wl_surface_attach(surface_, nullptr, 0, 0);
+    wl_surface_commit(surface_);
+    xdg_toplevel_set_fullscreen(toplevel_, output_);
+    const unsigned acks = acks_;
+    wl_surface_commit(surface_);
+    while (acks_ == acks && !finished_)
+        if (wl_display_dispatch(display_) < 0) return Lost();
+    // The frame asked while unmapped may never come: asked again with the mapping commit.
+    if (frameCallback_) wl_callback_destroy(std::exchange(frameCallback_, nullptr));
+    Present(false);
 }
 
 void WaylandBackend::ControlDestroyed(TControl& control) {

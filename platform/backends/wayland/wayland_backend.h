@@ -112,6 +112,8 @@ private:
     void StartAgainIfResized();
     // The picture's buffer (or the first, black one), damaged whole or in these parts.
     void Present(bool blank, const std::vector<TRect>* parts = nullptr);
+    // Where no seat is offered: the window unmapped and mapped again once shown.
+    void MapAgainIfNoSeat();
     // The buffers' size: the output's pixels (as the fractional scale gives
     // them, else its mode), or the logical size times the integer scale
     // where there is no viewport.
@@ -143,7 +145,8 @@ private:
     bool turned_ = false;                          // its mode is a quarter turn from its picture
     std::uint32_t scale120_ = 0;                   // the preferred fractional scale, 0 until told
     bool configured_ = false, paused_ = false, cursorHidden_ = false;
-    bool resized_ = false, finished_ = false;
+    bool resized_ = false, finished_ = false, mappedAgain_ = false;
+    unsigned acks_ = 0;    // configures acked
     bool opened_ = false;  // Open returned true: the loop's target is installed from then on
     OutputExit exit_ = kStopped;
     TForm* shown_ = nullptr;
