@@ -97,4 +97,10 @@ esac
 for speed in "${SPEEDS[@]}"; do
   check "$MODE: an airplane crosses the sky at $speed ms a frame with the slider at its most" crossing "$speed"
 done
+# Wine's server writes into the prefix until it ends: ended before the
+# prefix is removed.
+if [ "$MODE" = wine ]; then
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+fi
 finish
