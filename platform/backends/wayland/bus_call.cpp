@@ -84,6 +84,13 @@ bool SentBy(sd_bus_message* message, const std::string& owner) {
     return sender && !owner.empty() && owner == sender;
 }
 
+bool ReadVariantBoolean(sd_bus_message* message, int& value) {
+    if (sd_bus_message_enter_container(message, 'v', "b") <= 0) return false;
+    const bool read = sd_bus_message_read(message, "b", &value) > 0;
+    sd_bus_message_exit_container(message);
+    return read;
+}
+
 bool BusNameOwner::Follow(sd_bus* bus, const char* name, Changed changed) {
     name_ = name;
     changed_ = std::move(changed);

@@ -79,6 +79,10 @@ private:
 // Whether a signal came from `owner` (a unique name), as its match asked.
 bool SentBy(sd_bus_message* message, const std::string& owner);
 
+// Reads a variant holding a boolean (a property's value); false when it
+// holds something else.
+bool ReadVariantBoolean(sd_bus_message* message, int& value);
+
 // The connection in a poll loop: its descriptor and events, the
 // milliseconds until it (or `dueMs`, 0 for none) needs to run, and the
 // processing of what came, a bounded batch at a time so that a flood

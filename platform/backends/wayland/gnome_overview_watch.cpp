@@ -75,9 +75,7 @@ private:
             bus_, {kShell, "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Get"}, kDeadlineMs,
             [this](sd_bus_message* reply, const sd_bus_error*) {
                 int open = 0;
-                if (reply && sd_bus_message_enter_container(reply, 'v', "b") > 0)
-                    sd_bus_message_read(reply, "b", &open);
-                if (open)
+                if (reply && ReadVariantBoolean(reply, open) && open)
                     inOverview_ = true;
                 else
                     AddWatch();

@@ -13,14 +13,6 @@ constexpr std::uint64_t kDeadlineMs = 2000;
 // A saver does not wait longer than this for logind's first word.
 constexpr std::uint64_t kKnownWithinMs = 1000;
 
-// Reads a variant holding a boolean; false when it holds something else.
-bool ReadBoolean(sd_bus_message* message, int& value) {
-    if (sd_bus_message_enter_container(message, 'v', "b") <= 0) return false;
-    const bool read = sd_bus_message_read(message, "b", &value) > 0;
-    sd_bus_message_exit_container(message);
-    return read;
-}
-
 }  // namespace
 
 SessionLock::SessionLock(std::function<void(bool locked)> changed) : changed_(std::move(changed)) {
@@ -76,7 +68,7 @@ void SessionLock::AskLocked() {
         bus_, {kLogind, path_.c_str(), kProperties, "Get"}, kDeadlineMs,
         [this](sd_bus_message* reply, const sd_bus_error*) {
             int locked = 0;
-            if (reply && ReadBoolean(reply, locked)) Set(locked != 0);
+            if (reply && ReadVariantBoolean(reply, locked)) Set(locked != 0);
             known_ = true;
         },
         "ss", kSession, "LockedHint");
@@ -94,7 +86,7 @@ int SessionLock::PropertiesChanged(sd_bus_message* message, void* data, sd_bus_e
         const char* name = nullptr;
         int locked = 0;
         if (sd_bus_message_read(message, "s", &name) > 0 && std::strcmp(name, "LockedHint") == 0 &&
-            ReadBoolean(message, locked))
+            ReadVariantBoolean(message, locked))
             self.Set(locked != 0);
         else
             sd_bus_message_skip(message, "v");
