@@ -88,13 +88,6 @@ if ! poll 15 test -S "$RUN/$DISPLAY_NAME"; then
   skip "$DESKTOP did not start here (its log is above)"
 fi
 sleep 2
-copies() { ours | grep -c . || true; }
-copies_are() { [ "$(copies)" "$1" "$2" ]; }
-start() {
-  user_command "$FRONT" "$@"
-  "${CMD[@]}" >>"$TMP/front.log" 2>&1 &
-  PID=$!
-}
 # same_sky X WxH: the part of the workspace shot at X shows the snapshot's sky and sun.
 same_sky() {
   local x=$1 size=$2 w h

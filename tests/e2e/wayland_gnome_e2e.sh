@@ -56,13 +56,6 @@ if ! poll 20 shell_js idletime >/dev/null; then
   tail -20 "$TMP/shell.log"
   skip "GNOME Shell did not start here (its log is above)"
 fi
-copies() { ours | grep -c . || true; }
-copies_are() { [ "$(copies)" "$1" "$2" ]; }
-start() {
-  user_command "$FRONT" "$@"
-  "${CMD[@]}" >>"$TMP/front.log" 2>&1 &
-  PID=$!
-}
 running() { kill -0 "$PID" 2>/dev/null; }
 # same_sky X WxH: the monitor at X of the stage shows the snapshot's sky and sun.
 same_sky() {

@@ -95,15 +95,13 @@ same_sky() {
   SEEN="$SEEN, $diff of the $((w * (h * 2 / 5))) sky pixels differ"
   [ "$diff" = 0 ]
 }
-copies() { ours | grep -c . || true; }
 # A key, from a keyboard of its own (the seat has the one that stays).
 # Without the lasting one (Debian 13's swaylock aborts on the keymap of
 # format 0 it is sent once a key's own keyboard has gone beside it), the
 # key's own keyboard waits a little before it types, so that every copy has
 # heard of it.
 key() { if [ -n "$KEYBOARD_PID" ]; then as_user wtype x; else as_user wtype -s 400 x; fi; }
-copies_are() { [ "$(copies)" "$1" "$2" ]; }  # copies_are OP N: how many processes run
-# start ARGS...: lumaris-wayland in the background; PID is its process.
+# start ARGS...: as the shared one, but each start begins front.log afresh.
 start() {
   user_command "$FRONT" "$@"
   "${CMD[@]}" >"$TMP/front.log" 2>&1 &

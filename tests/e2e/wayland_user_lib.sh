@@ -81,3 +81,14 @@ sky_in() {
   SEEN="a screenshot of $(identify -format %wx%h "$shot"), $diff of the $((w * (h * 2 / 5))) sky pixels differ"
   [ "$diff" = 0 ]
 }
+# How many of the program's processes run (each script says which are its
+# own, `ours`); copies_are OP N compares that count.
+copies() { ours | grep -c . || true; }
+copies_are() { [ "$(copies)" "$1" "$2" ]; }
+# start ARGS...: the program in the background, its words added to
+# front.log; PID is its process.
+start() {
+  user_command "$FRONT" "$@"
+  "${CMD[@]}" >>"$TMP/front.log" 2>&1 &
+  PID=$!
+}
