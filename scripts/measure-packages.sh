@@ -36,8 +36,10 @@ apt_figures() {
   local n get disk
   n=$(printf '%s\n' "$out" | sed -n 's/^[0-9]* upgraded, \([0-9]*\) newly installed.*/\1/p')
   get=$(printf '%s\n' "$out" | sed -n 's/^Need to get \(.*\) of archives\./\1/p')
+  get=${get:-0 B}
   disk=$(printf '%s\n' "$out" | sed -n 's/^After this operation, \(.*\) of additional disk space.*/\1/p')
-  echo "${n:-0} packages, download ${get:-0 B}, disk ${disk:-0 B}"
+  # "Need to get A/B": B is the whole download, A what is not at hand yet.
+  echo "${n:-0} packages, download ${get##*/}, disk ${disk:-0 B}"
 }
 
 echo "measure-packages: $release, apt-get update ..." >&2
