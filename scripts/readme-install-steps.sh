@@ -45,8 +45,11 @@ step "   Lumaris gone, mode random" sh -c "! grep -q '\"Lumaris\"' ~/.xscreensav
 
 sway=$HOME/.config/sway/config labwc=$HOME/.config/labwc/autostart entry=$HOME/.config/autostart/lumaris-wayland.desktop
 step "sway: lumaris-wayland --at-login on --idle 600 --speed 200" env SWAYSOCK=/run/sway.sock lumaris-wayland --at-login on --idle 600 --speed 200
-step "   exec line in ~/.config/sway/config, taking in /etc/sway/config" \
-  sh -c "grep -qx 'exec /usr/bin/lumaris-wayland --idle 600 --speed 200' '$sway' && grep -qx 'include /etc/sway/config' '$sway'"
+step "   the exec line in ~/.config/sway/config" grep -qx 'exec /usr/bin/lumaris-wayland --idle 600 --speed 200' "$sway"
+# The new file takes in the system's configuration where sway has one.
+if [ -e /etc/sway/config ]; then
+  step "   taking in /etc/sway/config first" grep -qx 'include /etc/sway/config' "$sway"
+fi
 step "sway: lumaris-wayland --at-login off" env SWAYSOCK=/run/sway.sock lumaris-wayland --at-login off
 step "   the file it made is gone" test ! -e "$sway"
 step "labwc: lumaris-wayland --at-login on" env LABWC_PID=1 lumaris-wayland --at-login on
