@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks that every relative link and picture in the given Markdown files
-(default: README.md and docs/*.md) names a file that exists and, with a
+(default: README.md, ARCHITECTURE.md and docs/*.md) names a file that exists and, with a
 #fragment, a heading of that file (GitHub's anchor rule). Prints each broken
 link; exits 1 if there is one.
 Usage: scripts/check-doc-links.py [FILE.md...]"""
@@ -59,4 +59,4 @@ def main(files):
 
 if __name__ == '__main__':
     os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-    sys.exit(main(sys.argv[1:] or ['README.md'] + sorted(glob.glob('docs/*.md'))))
+    sys.exit(main(sys.argv[1:] or ['README.md', 'ARCHITECTURE.md'] + sorted(glob.glob('docs/*.md'))))
