@@ -113,7 +113,7 @@ struct ShortLine {
     std::int8_t points, x[2], y[2];
 };
 constexpr int kShortReach = 3, kShortSide = 2 * kShortReach + 1;
-constexpr std::array<ShortLine, kShortSide * kShortSide> kShortLines = [] {
+constexpr std::array<ShortLine, (kShortSide * kShortSide)> kShortLines = [] {
     std::array<ShortLine, kShortSide * kShortSide> lines{};
     for (int dx = -kShortReach; dx <= kShortReach; ++dx)
         for (int dy = -kShortReach; dy <= kShortReach; ++dy) {

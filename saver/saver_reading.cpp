@@ -8,9 +8,10 @@ using namespace lumaris::store;
 namespace {
 
 using SaverBinding = SettingBinding<TLumarisWindow>;
+using SceneSwitch = bool TLumarisScene::*;
 
 // A switch of the scene: on exactly when the stored value is 1.
-template <ValueIndex value, bool TLumarisScene::*field>
+template <ValueIndex value, SceneSwitch field>
 constexpr SaverBinding Switch() {
     return {value, [](TLumarisWindow& w, std::int32_t v) { w.*field = v == 1; }};
 }

@@ -9,12 +9,13 @@
 namespace lumaris::scene {
 
 enum class StageParts { kept, moving, both };
+using SceneSwitch = bool TLumarisScene::*;
 
 struct SceneStage {
     const char* name;
     void (TLumarisScene::*draw)(const StagePass&);
     StageParts parts;
-    bool TLumarisScene::*onlyWhen;  // a switch of the scene that must be set; nullptr: every frame
+    SceneSwitch onlyWhen;  // a switch of the scene that must be set; nullptr: every frame
 };
 
 // The running colour and both random sources are handed on in this order.

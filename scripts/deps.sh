@@ -19,7 +19,7 @@ declare -A why=(
 )
 declare -A packages=(
   [compile]="cmake ninja-build g++ pkg-config libfltk1.3-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev libwayland-dev wayland-protocols plasma-wayland-protocols libsystemd-dev libpng-dev libfontconfig-dev gettext fonts-ipafont-gothic fonts-ipafont-mincho"
-  [tests]="libgtest-dev libbenchmark-dev python3"
+  [tests]="libgtest-dev libbenchmark-dev python3 clang-format"
   [desktop]="xvfb xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xscreensaver xscreensaver-data man-db file procps sway swayidle swaylock grim wtype kwin-wayland mutter weston dbus-daemon dbus-bin mate-screensaver libglib2.0-bin fontconfig"
   [sanitize]="clang libclang-rt-dev"
   [windows]="g++-mingw-w64-i686 wine wine32:i386 nsis libxinerama1:i386 xserver-xephyr icoutils libxml2-utils unzip"

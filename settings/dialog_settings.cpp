@@ -8,9 +8,11 @@ using namespace lumaris::store;
 namespace {
 
 using DialogBinding = SettingBinding<TLumarisSet>;
+using CheckBoxField = TCheckBox* TLumarisSet::*;
+using ComboBoxField = TComboBox* TLumarisSet::*;
 
 // A check box: checked exactly when the stored value is 1; stored as 1 or 0.
-template <ValueIndex value, TCheckBox* TLumarisSet::*box>
+template <ValueIndex value, CheckBoxField box>
 constexpr DialogBinding Check() {
     return {value, [](TLumarisSet& d, std::int32_t v) { (d.*box)->SetChecked(v == 1); },
             [](const TLumarisSet& d) -> std::optional<std::int32_t> { return (d.*box)->Checked() ? 1 : 0; }};
@@ -19,7 +21,7 @@ constexpr DialogBinding Check() {
 // The fixed time's hour or minute index, stored only with the fixed time on.
 // A box left without a selection (a stored index it has no item for) keeps
 // the stored value: -1 would make the scene show hour 255.
-template <ValueIndex value, TComboBox* TLumarisSet::*box>
+template <ValueIndex value, ComboBoxField box>
 constexpr DialogBinding FixedTimeIndex() {
     return {value, [](TLumarisSet& d, std::int32_t v) { (d.*box)->SetItemIndex(v); },
             [](const TLumarisSet& d) -> std::optional<std::int32_t> {

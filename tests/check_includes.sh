@@ -17,6 +17,7 @@
 #       store/); the Wayland one takes its generated protocol headers, the
 #       Win32 one its generated captions.
 #   tools/NAME/, bench/       program roots on the headless backend;
+#   tools/png/                the tools' PNG writer: the layer, POSIX, libpng;
 #   tests/unit/, tests/fuzz/  the same, with POSIX for the files they make;
 #   tests/e2e/...             probes that speak X11, Wayland or Win32 alone;
 #   tests/tools/              a preloaded fake of the C library's clock.
@@ -46,7 +47,7 @@ declare -A headers=(
   [platform/backends/headless]="" [platform/backends/x11]="$posix $xlib"
   [platform/backends/fltk]="$posix $xlib FL/* fontconfig/fontconfig.h" [platform/backends/win32]="shellapi.h"
   [platform/backends/wayland]="$posix wayland-client.h systemd/sd-bus.h"
-  [tools/snapshot]="$posix png.h" [tools/options]="" [tools/icon]="" [bench]="benchmark/benchmark.h"
+  [tools/snapshot]="" [tools/png]="$posix png.h" [tools/options]="" [tools/icon]="" [bench]="benchmark/benchmark.h"
   [tests/unit]="$posix gtest/gtest.h" [tests/fuzz]=""
   [tests/e2e]="X11/Xlib.h" [tests/e2e/wayland]="$posix wayland-client.h wayland-server.h systemd/sd-bus.h" [tests/e2e/win32]="windows.h"
   [tests/tools]="dlfcn.h"
@@ -62,8 +63,9 @@ declare -A projects=(
   [platform/backends/fltk]="platform platform/posix platform/xlib platform/backends/fltk app store"
   [platform/backends/win32]="platform platform/backends/win32 app generated"
   [platform/backends/wayland]="platform platform/posix platform/backends/wayland app store protocols"
-  [tools/snapshot]="platform platform/backends/headless platform/posix app saver scene store tools/snapshot"
-  [tools/options]="store" [tools/icon]="platform platform/backends/headless settings tools/icon tools/snapshot"
+  [tools/snapshot]="platform platform/backends/headless platform/posix app saver scene store tools/png tools/snapshot"
+  [tools/png]="platform tools/png"
+  [tools/options]="store" [tools/icon]="platform platform/backends/headless settings tools/icon tools/png"
   [bench]="platform platform/backends/headless app saver scene store"
   [tests/unit]="platform platform/backends/headless platform/posix platform/registry app saver scene scene/glints settings store generated"
   [tests/fuzz]="platform platform/backends/headless platform/posix platform/registry store"

@@ -120,8 +120,8 @@ void PushComponents(const std::string& path, bool mayMake, std::deque<Step>& res
 std::optional<std::string> ReadLink(int dirFd, const std::string& name, FileIdentityScope& scope) {
     const int link = openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (link < 0) return std::nullopt;
-    struct stat st {};
-    struct stat dir {};
+    struct stat st = {};
+    struct stat dir = {};
     char target[PATH_MAX];
     ssize_t n = -1;
     if (fstat(link, &st) != 0 || !S_ISLNK(st.st_mode))
@@ -190,7 +190,7 @@ int OpenDirectoryAs(const std::string& path, bool create, FileIdentityScope& sco
         close(fd);
         fd = next;
         if (fd < 0) return errno = error, -1;
-        struct stat st {};
+        struct stat st = {};
         // The directory just made must be the one that was opened: the acting
         // user's own. Any other directory of another user: from here on, act
         // as that user.

@@ -47,7 +47,7 @@ LONG ReadOpenedFile(int fd, struct stat& st, std::string& text) {
 // refused at once. A link to it is followed; as root, a link of another
 // user's is followed as that user.
 int OpenSettingsFile(int dirFd, FileIdentityScope& scope) {
-    struct stat st {};
+    struct stat st = {};
     if (fstatat(dirFd, FileRegistryStorage::kFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
         !scope.FollowOwnerOf(st))
         return errno = EPERM, -1;
@@ -62,7 +62,7 @@ int OpenSettingsFile(int dirFd, FileIdentityScope& scope) {
 int OpenLockFile(int dirFd, const FileIdentityScope& scope) {
     const int fd = openat(dirFd, kLockName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
-    struct stat st {};
+    struct stat st = {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != scope.Uid() ||
         ((st.st_mode & 077) && fchmod(fd, 0600) != 0)) {
         close(fd);
@@ -107,7 +107,7 @@ void RemoveStaleTemporaries(int dirFd, const std::string& base) {
 // settings directory, or where a link to it led. Every later step works on
 // that directory's descriptor; the entry is checked to still be that file.
 int OpenDirectoryOfFile(int dirFd, int fileFd, const struct stat& fileSt, std::string& base) {
-    struct stat st {};
+    struct stat st = {};
     if (fstatat(dirFd, FileRegistryStorage::kFileName, &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
     if (SameFile(st, fileSt)) {
         base = FileRegistryStorage::kFileName;
@@ -154,7 +154,7 @@ public:
         std::string base = FileRegistryStorage::kFileName;
         // A symbolic link is followed: its target is replaced in its own
         // directory and the link stays.
-        struct stat st {};
+        struct stat st = {};
         if (!exists && fstatat(dirFd_, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
             return false;  // a dangling link is left as it is
         const int parent = exists ? OpenDirectoryOfFile(dirFd_, fileFd_, fileSt_, base)
@@ -196,7 +196,7 @@ private:
     int dirFd_;
     int lockFd_;
     int fileFd_ = -1;
-    struct stat fileSt_ {};
+    struct stat fileSt_ = {};
     std::optional<FileIdentity> identity_;
 };
 
@@ -233,7 +233,7 @@ LONG FileRegistryStorage::Begin(std::unique_ptr<RegistrySession>& session, std::
     if (fileFd < 0) {
         if (errno != ENOENT) return ERROR_ACCESS_DENIED;
     } else {
-        struct stat st {};
+        struct stat st = {};
         const LONG status = ReadOpenedFile(fileFd, st, text);
         fileSession->Read(fileFd, st);
         if (status != ERROR_SUCCESS) return status;
@@ -251,7 +251,7 @@ LONG FileRegistryStorage::ReadOnly(std::string& text) const {
     const int error = errno;
     close(dirFd);
     if (fileFd < 0) return error == ENOENT ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
-    struct stat st {};
+    struct stat st = {};
     const LONG status = ReadOpenedFile(fileFd, st, text);
     close(fileFd);
     return status;

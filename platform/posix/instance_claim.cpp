@@ -22,7 +22,7 @@ std::string WithoutLeadingZeros(const std::string& digits) {
 int OpenIfPrivate(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat st {};
+    struct stat st = {};
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0) return fd;
     close(fd);
     return -1;

@@ -86,7 +86,7 @@ MessageCatalog MessageCatalog::Load(const std::string& path) {
     if (fd < 0) return {};
     // A catalog of captions is small; anything past a megabyte is not one.
     constexpr std::size_t kLimit = 1 << 20;
-    struct stat st {};
+    struct stat st = {};
     std::string bytes;
     ssize_t n = -1;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) <= kLimit) {

@@ -56,7 +56,7 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD /*reserved*/, char* /*k
 LONG RegQueryValueExA(HKEY key, const char* name, DWORD* /*reserved*/, DWORD* type, BYTE* data, DWORD* dataSize) {
     if (!IsOpenKey(key)) return ERROR_INVALID_HANDLE;
     RegSection* section = key->document.FindSection(key->path);
-    RegLine* line = section ? key->document.FindValue(*section, name ? name : "") : nullptr;
+    RegValue* line = section ? key->document.FindValue(*section, name ? name : "") : nullptr;
     if (!line) return ERROR_FILE_NOT_FOUND;
     if (line->malformed) return ERROR_BADDB;
     const DWORD size = DWORD(line->data.size());

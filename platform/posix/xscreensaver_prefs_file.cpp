@@ -105,14 +105,14 @@ int ChangeXscreensaverPrefs(const char* program, HackChange change, const std::s
     }
     std::string text, why;
     bool exists = false;
-    struct stat st {};
+    struct stat st = {};
     if (!ReadWhole(path, text, exists, st, why)) {
         std::fprintf(stderr, "%s: %s %s; it is left as it was\n", program, path.c_str(), why.c_str());
         return 1;
     }
     std::string defaults, unused;
     bool defaultsExist = false;
-    struct stat dst {};
+    struct stat dst = {};
     if (!ReadWhole(kAppDefaults, defaults, defaultsExist, dst, unused)) defaults.clear();
     const HackEdit edit = EditHackList(text, exists, defaults, change, hackProgram, entry);
     if (!edit.ok) {

@@ -82,32 +82,32 @@ bool ParseHexBytes(const std::string& s, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-// Reads "name"=data (or @=data) into the line; false if it is no value line.
-bool ParseValue(const std::string& text, RegLine& line) {
+// Reads "name"=data (or @=data): its name, type and data, or malformed;
+// nullopt for a line that is no value line, or asks to delete one (an import
+// file's "name"=-).
+std::optional<RegValue> ParseValue(const std::string& text) {
     std::size_t pos = 0;
     std::string name;
     if (text[0] == '@') {
         pos = 1;
     } else if (!ReadQuoted(text, pos, name)) {
-        return false;
+        return std::nullopt;
     }
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
-    if (pos >= text.size() || text[pos] != '=') return false;
+    if (pos >= text.size() || text[pos] != '=') return std::nullopt;
     ++pos;
     const std::string data = Trim(text.substr(pos));
+    if (data == "-") return std::nullopt;
+    std::optional<RegValue> parsed(std::in_place);
+    RegValue& line = *parsed;
     line.name = name;
-    line.isValue = true;
-    if (data == "-") {  // a deletion request of an import file: no value
-        line.isValue = false;
-        return true;
-    }
     line.malformed = true;
     if (data.rfind("dword:", 0) == 0) {
         const std::string hex = data.substr(6);
-        if (hex.empty() || hex.size() > 8) return true;
+        if (hex.empty() || hex.size() > 8) return parsed;
         std::uint32_t v = 0;
         for (char c : hex) {
-            if (HexDigit(c) < 0) return true;
+            if (HexDigit(c) < 0) return parsed;
             v = v * 16 + std::uint32_t(HexDigit(c));
         }
         line.type = REG_DWORD;
@@ -115,33 +115,33 @@ bool ParseValue(const std::string& text, RegLine& line) {
     } else if (!data.empty() && data[0] == '"') {
         std::size_t p = 0;
         std::string value;
-        if (!ReadQuoted(data, p, value) || p != data.size()) return true;
+        if (!ReadQuoted(data, p, value) || p != data.size()) return parsed;
         line.type = REG_SZ;
         line.data.assign(value.begin(), value.end());
         line.data.push_back(0);
     } else if (data.rfind("hex", 0) == 0) {
         std::size_t colon = data.find(':');
-        if (colon == std::string::npos) return true;
+        if (colon == std::string::npos) return parsed;
         std::string kind = data.substr(3, colon - 3);
         DWORD type = REG_BINARY;
         if (!kind.empty()) {
-            if (kind.size() < 3 || kind.front() != '(' || kind.back() != ')' || kind.size() > 10) return true;
+            if (kind.size() < 3 || kind.front() != '(' || kind.back() != ')' || kind.size() > 10) return parsed;
             type = 0;
             for (std::size_t i = 1; i + 1 < kind.size(); ++i) {
-                if (HexDigit(kind[i]) < 0) return true;
+                if (HexDigit(kind[i]) < 0) return parsed;
                 type = type * 16 + DWORD(HexDigit(kind[i]));
             }
         }
-        if (!ParseHexBytes(data.substr(colon + 1), line.data)) return true;
+        if (!ParseHexBytes(data.substr(colon + 1), line.data)) return parsed;
         line.type = type;
     } else {
-        return true;
+        return parsed;
     }
     line.malformed = false;
-    return true;
+    return parsed;
 }
 
-std::string FormatValue(const RegLine& line, TextEncoding encoding, const CodePage& ansi) {
+std::string FormatValue(const RegValue& line, TextEncoding encoding, const CodePage& ansi) {
     std::string name = line.name.empty() ? "@" : Quote(line.name);
     char buf[16];
     if (line.type == REG_DWORD && line.data.size() == 4) {
@@ -209,6 +209,20 @@ bool NameOf(std::string_view joined, std::string& name) {
     std::size_t pos = 0;
     return ReadQuoted(line, pos, name);
 }
+
+// A run of lines as read, which more lines may join and values be read from.
+RegText* RunAsRead(RegLine& line) {
+    RegText* run = std::get_if<RegText>(&line);
+    return run && run->raw ? run : nullptr;
+}
+
+// A value read from the line that holds it, which it keeps as read.
+RegValue ReadFrom(RegValue value, RegText&& line) {
+    value.text = std::move(line.text);
+    value.raw = std::move(line.raw);
+    value.eol = std::move(line.eol);
+    return value;
+}
 }  // namespace
 
 bool RegNamesEqual(const std::string& a, const std::string& b) {
@@ -229,7 +243,7 @@ std::optional<RegDocument> RegDocument::Parse(const std::string& bytes, const Co
     PhysicalLine physical;
     bool have = reader.Next(physical);
     auto take = [&] {
-        RegLine line;
+        RegText line;
         line.text = physical.text;
         line.raw = std::string(physical.raw);
         line.eol = physical.eol;
@@ -294,7 +308,7 @@ std::optional<RegDocument> RegDocument::Parse(const std::string& bytes, const Co
         // Hex data may continue on following lines after a trailing backslash;
         // such a value is kept whole, its data read when it is asked for.
         std::string joined(trimmed);
-        RegLine line = take();
+        RegText line = take();
         while (have && ContinuesOnNextLine(joined)) {
             line.text += '\n';
             line.text += physical.text;
@@ -308,7 +322,7 @@ std::optional<RegDocument> RegDocument::Parse(const std::string& bytes, const Co
         PhysicalLine whole{line.text, *line.raw, line.eol, {}};
         doc.AppendText(section->lines, whole);
         if (std::string name; !section->opaque && NameOf(joined, name))
-            AddName(section->lines.back().names, Lower(name));
+            AddName(std::get<RegText>(section->lines.back()).names, Lower(name));
     }
     if (!reader.Ok()) return std::nullopt;
     return doc;
@@ -317,7 +331,7 @@ std::optional<RegDocument> RegDocument::Parse(const std::string& bytes, const Co
 void RegDocument::AppendBlankLines(std::vector<RegLine>& lines, LineReader& reader, std::string& text) const {
     std::string_view raw, lastEol;
     if (!reader.TakeBlankLines(raw, text, lastEol)) return;
-    RegLine& run = lines.back();  // a run ending in a blank line: its blank tail is set
+    RegText& run = std::get<RegText>(lines.back());  // a run ending in a blank line: its blank tail is set
     run.raw->append(EncodedEol(run.eol)).append(raw);
     run.text += '\n';
     run.text += text;
@@ -332,9 +346,9 @@ const std::string& RegDocument::EncodedEol(const std::string& eol) const {
 
 void RegDocument::AppendText(std::vector<RegLine>& lines, const PhysicalLine& line) const {
     const bool blank = TrimView(line.text).empty();
-    RegLine* run = lines.empty() ? nullptr : &lines.back();
-    if (!run || run->isValue || run->modified || !run->raw) {
-        RegLine first;
+    RegText* run = lines.empty() ? nullptr : RunAsRead(lines.back());
+    if (!run) {
+        RegText first;
         first.text = line.text;
         first.raw = std::string(line.raw);
         first.eol = line.eol;
@@ -363,21 +377,25 @@ std::optional<std::string> RegDocument::Serialize(const CodePage& ansi) const {
     bool openCr = false;        // the previous line ended in a lone CR
     bool oursBefore = false;    // the previous line is one of ours
     const std::string lf = *EncodeText("\n", encoding_, ansi), cr = *EncodeText("\r", encoding_, ansi);
+    // A line as read is written as its bytes; one of ours, a new line or a
+    // value set, is encoded anew.
     auto put = [&](const RegLine& line) {
-        const bool ours = line.modified || !line.raw;
+        const RegValue* value = std::get_if<RegValue>(&line);
+        const std::optional<std::string>& raw = value ? value->raw : std::get<RegText>(line).raw;
+        const std::string& eol = value ? value->eol : std::get<RegText>(line).eol;
+        const bool ours = !raw;
         if (needsLineEnd) {
             out += *EncodeText(newline_, encoding_, ansi);
             openCr = newline_ == "\r", oursBefore = true;
         }
-        std::optional<std::string> body = line.modified
-                                              ? EncodeText(FormatValue(line, encoding_, ansi), encoding_, ansi)
-                                          : line.raw ? line.raw
-                                                     : EncodeText(line.text, encoding_, ansi);
+        std::optional<std::string> body = raw     ? raw
+                                          : value ? EncodeText(FormatValue(*value, encoding_, ansi), encoding_, ansi)
+                                                  : EncodeText(std::get<RegText>(line).text, encoding_, ansi);
         if (!body) {
             ok = false;
             return;
         }
-        *body += *EncodeText(line.eol, encoding_, ansi);
+        *body += *EncodeText(eol, encoding_, ansi);
         // A lone CR before an LF would make one CRLF of both and swallow the
         // line the LF ends. Where the CR is ours, ours ends in CRLF; where
         // the LF is ours (a blank line after another's lone CR), ours starts
@@ -389,8 +407,8 @@ std::optional<std::string> RegDocument::Serialize(const CodePage& ansi) const {
                 out += cr;
         }
         out += *body;
-        needsLineEnd = line.eol.empty();
-        openCr = line.eol == "\r";
+        needsLineEnd = eol.empty();
+        openCr = eol == "\r";
         oursBefore = ours;
     };
     for (const auto& line : lead_) put(line);
@@ -404,8 +422,8 @@ std::optional<std::string> RegDocument::Serialize(const CodePage& ansi) const {
     return out;
 }
 
-RegLine RegDocument::NewLine(std::string text) const {
-    RegLine line;
+RegText RegDocument::NewLine(std::string text) const {
+    RegText line;
     line.text = std::move(text);
     line.eol = newline_;
     return line;
@@ -420,8 +438,9 @@ RegSection* RegDocument::FindSection(const std::string& path) {
 RegSection& RegDocument::AddSection(const std::string& path) {
     // Sections are separated by a blank line, as regedit writes them.
     auto& before = sections_.empty() ? preamble_ : sections_.back().lines;
-    if (before.empty() || !before.back().EndsBlank()) {
-        RegLine blank = NewLine("");
+    const RegText* last = before.empty() ? nullptr : std::get_if<RegText>(&before.back());
+    if (!last || !last->EndsBlank()) {
+        RegText blank = NewLine("");
         blank.blankTailRaw = blank.blankTailText = 0;
         before.push_back(std::move(blank));
     }
@@ -429,7 +448,7 @@ RegSection& RegDocument::AddSection(const std::string& path) {
     return sections_.back();
 }
 
-void RegDocument::ScanRun(const RegLine& run,
+void RegDocument::ScanRun(const RegText& run,
                           const std::function<void(const RegSpan&, std::string_view joined)>& visit) const {
     const std::string& raw = *run.raw;
     const std::string& text = run.text;
@@ -492,9 +511,9 @@ void RegDocument::ScanRun(const RegLine& run,
     }
 }
 
-RegLine RegDocument::Piece(const RegLine& run, std::size_t rawBegin, std::size_t rawEnd, std::size_t textBegin,
+RegText RegDocument::Piece(const RegText& run, std::size_t rawBegin, std::size_t rawEnd, std::size_t textBegin,
                            std::size_t textEnd, const std::string& eol) const {
-    RegLine piece;
+    RegText piece;
     piece.raw = run.raw->substr(rawBegin, rawEnd - rawBegin);
     piece.text = run.text.substr(textBegin, textEnd - textBegin);
     piece.eol = eol;
@@ -513,13 +532,13 @@ RegLine RegDocument::Piece(const RegLine& run, std::size_t rawBegin, std::size_t
 }
 
 std::size_t RegDocument::SplitRun(std::vector<RegLine>& lines, std::size_t index, const RegSpan& span) const {
-    const RegLine run = std::move(lines[index]);
+    const RegText run = std::get<RegText>(std::move(lines[index]));
     std::vector<RegLine> pieces;
     if (span.rawBegin > 0)
         pieces.push_back(
             Piece(run, 0, span.rawBegin - EncodedEol(span.eolBefore).size(), 0, span.textBegin - 1, span.eolBefore));
     const std::size_t at = index + pieces.size();
-    RegLine line = Piece(run, span.rawBegin, span.rawEnd, span.textBegin, span.textEnd, span.eol);
+    RegText line = Piece(run, span.rawBegin, span.rawEnd, span.textBegin, span.textEnd, span.eol);
     line.blankTailRaw = line.blankTailText = std::string::npos;
     pieces.push_back(std::move(line));
     if (span.textEnd < run.text.size())
@@ -531,30 +550,29 @@ std::size_t RegDocument::SplitRun(std::vector<RegLine>& lines, std::size_t index
     return at;
 }
 
-RegLine* RegDocument::FindValue(RegSection& section, const std::string& name) {
+RegValue* RegDocument::FindValue(RegSection& section, const std::string& name) {
     const std::string lower = Lower(name);
     const bool searched = std::find(section.absent.begin(), section.absent.end(), lower) != section.absent.end();
     for (std::size_t i = section.lines.size(); i-- > 0;) {
-        RegLine& line = section.lines[i];
-        if (line.isValue) {
-            if (RegNamesEqual(line.name, name)) return &line;
+        if (RegValue* value = std::get_if<RegValue>(&section.lines[i])) {
+            if (RegNamesEqual(value->name, name)) return value;
             continue;
         }
-        if (searched || !line.raw || line.modified || !MayHoldName(line.names, lower)) continue;
+        const RegText* run = RunAsRead(section.lines[i]);
+        if (searched || !run || !MayHoldName(run->names, lower)) continue;
         // The last value line of the run naming it.
         std::optional<RegSpan> found;
-        std::string candidate, foundJoined;
-        ScanRun(line, [&](const RegSpan& span, std::string_view joined) {
+        std::optional<RegValue> parsed;
+        std::string candidate;
+        ScanRun(*run, [&](const RegSpan& span, std::string_view joined) {
             if (NameOf(joined, candidate) && RegNamesEqual(candidate, name)) {
-                RegLine probe;
-                if (ParseValue(std::string(joined), probe) && probe.isValue) found = span, foundJoined = joined;
+                if (auto value = ParseValue(std::string(joined))) found = span, parsed = std::move(value);
             }
         });
         if (!found) continue;
         const std::size_t at = SplitRun(section.lines, i, *found);
-        RegLine& value = section.lines[at];
-        ParseValue(foundJoined, value);
-        return &value;
+        RegLine& line = section.lines[at];
+        return &line.emplace<RegValue>(ReadFrom(std::move(*parsed), std::get<RegText>(std::move(line))));
     }
     if (!searched) section.absent.push_back(lower);
     return nullptr;
@@ -562,35 +580,37 @@ RegLine* RegDocument::FindValue(RegSection& section, const std::string& name) {
 
 void RegDocument::ForEachLine(const RegSection& section, const std::function<void(const RegLine&)>& visit) const {
     for (const RegLine& line : section.lines) {
-        if (line.isValue || !line.raw || line.modified) {
+        const RegText* run = std::get_if<RegText>(&line);
+        if (!run || !run->raw) {
             visit(line);
             continue;
         }
-        ScanRun(line, [&](const RegSpan& span, std::string_view joined) {
-            RegLine one;
-            one.text = line.text.substr(span.textBegin, span.textEnd - span.textBegin);
-            one.raw = line.raw->substr(span.rawBegin, span.rawEnd - span.rawBegin);
+        ScanRun(*run, [&](const RegSpan& span, std::string_view joined) {
+            RegText one;
+            one.text = run->text.substr(span.textBegin, span.textEnd - span.textBegin);
+            one.raw = run->raw->substr(span.rawBegin, span.rawEnd - span.rawBegin);
             one.eol = span.eol;
-            if (StartsValue(joined)) ParseValue(std::string(joined), one);
-            visit(one);
+            std::optional<RegValue> value = StartsValue(joined) ? ParseValue(std::string(joined)) : std::nullopt;
+            visit(value ? RegLine(ReadFrom(std::move(*value), std::move(one))) : RegLine(std::move(one)));
         });
     }
 }
 
 void RegDocument::SetValue(RegSection& section, const std::string& name, DWORD type, const std::uint8_t* data,
                            std::size_t size) {
-    RegLine* line = FindValue(section, name);
+    RegValue* line = FindValue(section, name);
     if (!line) {
         // New values go after the last value, before trailing blank lines. A
         // line left open by a trailing backslash stays after the new one, so
         // that it cannot swallow it.
         auto& lines = section.lines;
+        auto text = [&](std::size_t i) { return std::get_if<RegText>(&lines[i]); };
         std::size_t pos = lines.size();
-        while (pos > 0 && lines[pos - 1].Blank() && !lines[pos - 1].isValue) --pos;
-        if (pos > 0 && !lines[pos - 1].isValue && lines[pos - 1].EndsBlank()) {
+        while (pos > 0 && text(pos - 1) && text(pos - 1)->Blank()) --pos;
+        if (pos > 0 && text(pos - 1) && text(pos - 1)->EndsBlank()) {
             // A run of lines ending in blank ones: those stay after the new value.
-            RegLine& run = lines[pos - 1];
-            RegLine tail;
+            RegText& run = *text(pos - 1);
+            RegText tail;
             tail.raw = run.raw->substr(run.blankTailRaw);
             tail.text = run.text.substr(run.blankTailText);
             tail.eol = run.eol;
@@ -602,24 +622,26 @@ void RegDocument::SetValue(RegSection& section, const std::string& name, DWORD t
             lines.insert(lines.begin() + std::ptrdiff_t(pos), std::move(tail));
         }
         if (pos > 0) {
-            const std::string lastText = Trim(lines[pos - 1].text);
+            // A value's text as read, even once set.
+            const RegText* run = text(pos - 1);
+            const std::string lastText = Trim(run ? run->text : std::get<RegValue>(lines[pos - 1]).text);
             if (!lastText.empty() && lastText.back() == '\\') {
                 // Just before that line: split it off its run.
-                RegLine& run = lines[pos - 1];
-                if (!run.isValue && run.raw && !run.modified && run.text.find('\n') != std::string::npos) {
+                if (run && run->raw && run->text.find('\n') != std::string::npos) {
                     RegSpan last;
-                    ScanRun(run, [&](const RegSpan& span, std::string_view) { last = span; });
+                    ScanRun(*run, [&](const RegSpan& span, std::string_view) { last = span; });
                     pos = SplitRun(lines, pos - 1, last) + 1;
                 }
                 --pos;
             }
         }
-        line = &*lines.insert(lines.begin() + std::ptrdiff_t(pos), NewLine(""));
-        line->isValue = true;
-        line->name = name;
+        RegValue value;
+        value.name = name;
+        value.eol = newline_;
+        line = &std::get<RegValue>(*lines.insert(lines.begin() + std::ptrdiff_t(pos), std::move(value)));
     }
     line->malformed = false;
-    line->modified = true;
+    line->raw.reset();
     line->type = type;
     line->data.assign(data, data + size);
 }

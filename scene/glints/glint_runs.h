@@ -142,7 +142,9 @@ inline std::int32_t EightAtATime(const unsigned char* bytes, std::int32_t count,
     // narrow: y (or its row of tiles) times the width (or the marks'
     // stride) in one multiply-add, both lying below 2^15: the high halves
     // multiply to nothing, the width's being 0, and y's low half is y as a
-    // signed 16 bits.
+    // signed 16 bits. (Left as it stands: clang-format 14 and 19 place a
+    // lambda's attribute each their own way.)
+    // clang-format off
     const auto four = [&](const unsigned char* g, std::int32_t i, std::uint32_t* records, [[maybe_unused]] auto narrow)
                           __attribute__((always_inline)) {
         static_assert(sizeof(TGlint) == 6);
@@ -188,6 +190,7 @@ inline std::int32_t EightAtATime(const unsigned char* bytes, std::int32_t count,
         std::memcpy(runs.first + i, &from, sizeof from);
         std::memcpy(runs.last + i, &to, sizeof to);
     };
+    // clang-format on
     const std::true_type narrow;
     const std::false_type wide;
 #if defined(__SSE2__)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/backends/headless/headless_backend.h"
@@ -22,6 +23,8 @@ using namespace lumaris::platform;
 using posix::FileRegistryStorage;
 using registry::RegDocument;
 using registry::RegLine;
+using registry::RegText;
+using registry::RegValue;
 
 namespace {
 
@@ -118,18 +121,18 @@ std::vector<std::string> Meaning(const RegDocument& doc) {
     // key or value may come between those and the lines before them.
     auto blank = [](const std::string& t) { return t.find_first_not_of(" \t\n") == std::string::npos; };
     auto text = [](const std::string& t) { return t.substr(0, t.find_last_not_of(" \t\n") + 1); };
-    for (const auto& line : doc.Preamble())
-        if (!blank(line.text)) out.push_back("line||" + text(line.text));
+    auto add = [&](const std::string& path, const RegLine& line) {
+        if (const auto* value = std::get_if<RegValue>(&line))
+            out.push_back("value|" + path + "|" + Field(Lower(value->name)) + std::to_string(value->type) + "|" +
+                          Hex(value->data) + (value->malformed ? "|malformed" : ""));
+        else if (const std::string& t = std::get<RegText>(line).text; !blank(t))
+            out.push_back("line|" + path + "|" + text(t));
+    };
+    for (const auto& line : doc.Preamble()) add("", line);
     for (const auto& section : doc.Sections()) {
         const std::string path = Lower(section.path);
         out.push_back("section|" + path);
-        doc.ForEachLine(section, [&](const RegLine& line) {
-            if (line.isValue)
-                out.push_back("value|" + path + "|" + Field(Lower(line.name)) + std::to_string(line.type) + "|" +
-                              Hex(line.data) + (line.malformed ? "|malformed" : ""));
-            else if (!blank(line.text))
-                out.push_back("line|" + path + "|" + text(line.text));
-        });
+        doc.ForEachLine(section, [&](const RegLine& line) { add(path, line); });
     }
     return out;
 }

@@ -162,6 +162,10 @@ TEST(CanvasLines, FarAndHugeLinesAgreeWithThePlainPath) {
 TEST(CanvasLines, CurvesAgreeWithThePlainPath) {
     std::mt19937 random(27);
     auto below = [&](int n) { return n <= 0 ? 0 : int(random() % std::uint32_t(n)); };
+    // The curve through the first `count` points.
+    const auto curve = [](const TPoint* points, int count) {
+        return [points, count](TCanvas& c) { c.PolyBezier(points, count); };
+    };
     for (const PenSetup& setup : PenSetups()) {
         for (int u : {3, 8, 19}) {
             for (int gull = 0; gull < 12; ++gull) {
@@ -177,20 +181,18 @@ TEST(CanvasLines, CurvesAgreeWithThePlainPath) {
                                         {x + w1 + w2, y + below(2 * u)}};
                 std::ostringstream what;
                 what << "wing u " << u << " at " << x << "," << y;
-                ExpectSameBothWays(
-                    setup, [&](TCanvas& c) { c.PolyBezier(wing, 4); }, what.str() + " (one piece)");
-                ExpectSameBothWays(
-                    setup, [&](TCanvas& c) { c.PolyBezier(wing, 7); }, what.str() + " (two pieces)");
+                ExpectSameBothWays(setup, curve(wing, 4), what.str() + " (one piece)");
+                ExpectSameBothWays(setup, curve(wing, 7), what.str() + " (two pieces)");
             }
         }
         const TPoint loop[4] = {{2, 25}, {60, -40}, {-30, -40}, {37, 25}};  // crosses itself
-        ExpectSameBothWays(setup, [&](TCanvas& c) { c.PolyBezier(loop, 4); }, "loop");
+        ExpectSameBothWays(setup, curve(loop, 4), "loop");
         const TPoint dot[4] = {{9, 9}, {9, 9}, {9, 9}, {9, 9}};
-        ExpectSameBothWays(setup, [&](TCanvas& c) { c.PolyBezier(dot, 4); }, "dot");
+        ExpectSameBothWays(setup, curve(dot, 4), "dot");
         const TPoint huge[7] = {{INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MIN}, {20, 15},
                                 {INT_MAX, INT_MAX}, {-5, 40},          {INT_MAX, INT_MIN}};
-        ExpectSameBothWays(setup, [&](TCanvas& c) { c.PolyBezier(huge, 7); }, "huge");
+        ExpectSameBothWays(setup, curve(huge, 7), "huge");
         const TPoint steep[4] = {{10, -400}, {30, 900}, {-20, 0}, {25, 500}};  // long segments of every slope
-        ExpectSameBothWays(setup, [&](TCanvas& c) { c.PolyBezier(steep, 4); }, "steep");
+        ExpectSameBothWays(setup, curve(steep, 4), "steep");
     }
 }

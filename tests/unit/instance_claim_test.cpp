@@ -86,7 +86,7 @@ TEST(InstanceClaimTest, WithoutARuntimeDirectoryTheClaimLivesInADirectoryOfTheUs
     const fs::path own = shared.path / ("lumaris-" + std::to_string(geteuid()));
     EXPECT_TRUE(ClaimInstance("Fallback", ":72.0"));
     EXPECT_FALSE(ClaimInstance("Fallback", ":72.0"));
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(lstat(own.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);

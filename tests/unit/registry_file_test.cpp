@@ -298,7 +298,7 @@ TEST_F(RegistryFileTest, ASaveByRootKeepsTheUsersOwnershipAndMode) {
     ASSERT_EQ(OpenKey(key), ERROR_SUCCESS);
     lumaris::store::WriteSetting(key, "speed", 500);
     RegCloseKey(key);
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(stat(File().c_str(), &st), 0);
     EXPECT_EQ(ReadFile(File()), SettingsFile("\"speed\"=dword:000001f4\r\n"));
     EXPECT_EQ(st.st_uid, 65534u);
@@ -397,8 +397,7 @@ TEST_F(RegistryFileTest, LinksOnTheWayToTheFolderLeadWhereTheKernelWouldTakeThem
             lumaris::platform::posix::FileIdentityScope scope;
             const int fd = lumaris::platform::posix::OpenDirectoryAs((t / "config").string(), create, scope);
             const int error = errno;
-            struct stat opened {
-            }, expected{};
+            struct stat opened = {}, expected = {};
             if (c.error) {
                 EXPECT_EQ(fd, -1) << c.what;
                 EXPECT_EQ(error, c.error) << c.what;

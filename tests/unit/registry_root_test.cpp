@@ -31,7 +31,7 @@ constexpr gid_t kGroup = 65534;
 std::vector<std::string> NotTheUsers(const fs::path& tree) {
     std::vector<std::string> found;
     auto check = [&](const fs::path& p) {
-        struct stat st {};
+        struct stat st = {};
         if (lstat(p.c_str(), &st) == 0 && (st.st_uid != kUser || st.st_gid != kGroup)) found.push_back(p.string());
     };
     check(tree);
@@ -208,7 +208,7 @@ TEST_F(RegistryAsRootTest, AnotherUserCanNeitherOpenTheLockNorStopTheSavesByLock
     close(said[0]);
     close(said[1]);
     EXPECT_NE(ReadFile(own / "registry.reg").find("\"speed\"=dword:000002bc"), std::string::npos);
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(stat((own / "registry.lock").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(st.st_uid, 0u);

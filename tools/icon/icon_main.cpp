@@ -14,7 +14,7 @@
 
 #include "settings/about_box.h"
 #include "tools/icon/area_scale.h"
-#include "tools/snapshot/png_writer.h"
+#include "tools/png/png_writer.h"
 
 namespace {
 

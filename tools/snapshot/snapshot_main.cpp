@@ -16,7 +16,7 @@
 #include "scene/random_sources.h"
 #include "store/setting_options.h"
 #include "store/settings_table.h"
-#include "tools/snapshot/png_writer.h"
+#include "tools/png/png_writer.h"
 
 using namespace lumaris;
 

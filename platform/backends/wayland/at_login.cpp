@@ -21,7 +21,7 @@ std::string Env(const char* name) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     return stat(path.c_str(), &st) == 0;
 }
 

@@ -32,7 +32,7 @@ std::string Resolved(const std::string& path) {
 
 bool MakeFolders(const std::string& folder, std::string& why) {
     if (folder.empty()) return true;
-    struct stat st {};
+    struct stat st = {};
     if (stat(folder.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return true;
         errno = ENOTDIR;
@@ -56,7 +56,7 @@ bool ReadTextFile(const std::string& path, std::optional<std::string>& text, std
         why = Reason("cannot read", path);
         return false;
     }
-    struct stat st {};
+    struct stat st = {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxBytes) {
         close(fd);
         why = path + " is no configuration file of text (a folder, a device or over 1 MiB)";
@@ -85,7 +85,7 @@ bool ReplaceTextFile(const std::string& path, const std::string& text, std::stri
     const auto slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
     if (!MakeFolders(folder, why)) return false;
-    struct stat old {};
+    struct stat old = {};
     const bool exists = stat(target.c_str(), &old) == 0;
     const std::string temp = target + ".tmp." + std::to_string(getpid());
     unlink(temp.c_str());

@@ -1,4 +1,4 @@
-#include "tools/snapshot/png_writer.h"
+#include "tools/png/png_writer.h"
 
 #include <png.h>
 #include <unistd.h>
