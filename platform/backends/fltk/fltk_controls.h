@@ -3,10 +3,6 @@
 // model's state into it and reports the user's changes back.
 #pragma once
 
-#include <FL/Enumerations.H>
-
-#include <string>
-
 class Fl_Widget;
 class TControl;
 class TForm;
@@ -33,14 +29,6 @@ ControlPeer* PeerFor(const TControl& control);
 
 // Tab and the arrows: the keys FLTK would use to move the focus itself.
 bool IsNavigationKey(int key);
-
-// Registers the Japanese fonts the forms name (IPA fonts through fontconfig).
-void InstallFonts();
-Fl_Font FontFor(const TFont& font);
-
-// A caption as the user reads it: in the user's language (see
-// posix/message_catalog.h).
-const std::string& Shown(const std::string& caption);
 
 // Creates widgets for the form's controls inside the current FLTK group (the
 // form's window), in tab order within each parent. Pictures placed directly on

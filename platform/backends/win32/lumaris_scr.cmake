@@ -15,12 +15,27 @@ add_custom_command(OUTPUT ${captions}
 # The backend is a library; the program is its main beside it.
 add_library(lumaris_win32 STATIC
   ${captions}
+  ${win32_dir}/box_peers.cpp
+  ${win32_dir}/button_peers.cpp
   ${win32_dir}/captions.cpp
   ${win32_dir}/companions.cpp
   ${win32_dir}/dpi_scaling.cpp
+  ${win32_dir}/form_creation.cpp
+  ${win32_dir}/form_input.cpp
+  ${win32_dir}/form_painting.cpp
+  ${win32_dir}/form_placement.cpp
+  ${win32_dir}/form_proc.cpp
   ${win32_dir}/monitors.cpp
-  ${win32_dir}/win32_backend.cpp
-  ${win32_dir}/win32_controls.cpp)
+  ${win32_dir}/peer_support.cpp
+  ${win32_dir}/saver_copies.cpp
+  ${win32_dir}/text_peers.cpp
+  ${win32_dir}/value_peers.cpp
+  ${win32_dir}/wide_text.cpp
+  ${win32_dir}/win32_controls.cpp
+  ${win32_dir}/win32_desktop.cpp
+  ${win32_dir}/win32_forms.cpp
+  ${win32_dir}/win32_loop.cpp
+  ${win32_dir}/win32_services.cpp)
 lumaris_uses(lumaris_win32 platform platform/backends/win32)
 target_include_directories(lumaris_win32 PRIVATE ${PROJECT_BINARY_DIR}/captions)
 target_link_libraries(lumaris_win32 PRIVATE lumaris_layer)

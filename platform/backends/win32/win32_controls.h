@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/backends/win32/wide_text.h"
 #include "platform/winapi.h"
 
 class TControl;
@@ -11,8 +12,6 @@ class TForm;
 struct TFont;
 
 namespace lumaris::platform::win32 {
-
-std::wstring Wide(const std::string& utf8);
 
 // A control's window on its form: the absolute place and size, in the
 // form's pixels at its DPI.

@@ -1,0 +1,16 @@
+// FLTK's event state in the object model's terms: keys and modifiers.
+#pragma once
+
+#include "platform/types.h"
+#include "platform/winapi.h"
+
+namespace lumaris::platform::fltk {
+
+// The virtual key of an FLTK key.
+WORD VirtualKey(int flKey);
+// The modifier keys and mouse buttons of the current event.
+TShiftState Shift();
+// Whether the current event is Alt+F4.
+bool IsAltF4();
+
+}  // namespace lumaris::platform::fltk
