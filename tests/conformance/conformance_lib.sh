@@ -10,6 +10,7 @@ conformance_run() {
   local list=() line rc=0 bad=0 name verdicts
   while [ "$1" != -- ]; do list+=("$1"); shift; done
   shift
+  rm -f "$CONFORMANCE_TMP/out"
   mkfifo "$CONFORMANCE_TMP/out"
   "$@" >"$CONFORMANCE_TMP/out" &
   local pid=$!
