@@ -53,7 +53,7 @@ declare -A headers=(
   [tests/e2e]="X11/Xlib.h" [tests/e2e/wayland]="$posix wayland-client.h wayland-server.h systemd/sd-bus.h" [tests/e2e/win32]="windows.h"
   [tests/tools]="dlfcn.h"
   [tests/conformance]="" [tests/conformance/headless]="" [tests/conformance/x11]="$posix $xlib"
-  [tests/conformance/wayland]="$posix wayland-client.h" [tests/conformance/fltk]="$posix $xlib"
+  [tests/conformance/wayland]="$posix wayland-client.h" [tests/conformance/fltk]="$posix $xlib" [tests/conformance/win32]=""
 )
 declare -A projects=(
   [scene]="platform scene scene/glints" [scene/glints]="platform scene scene/glints" [store]="platform store" [saver]="platform saver scene store"
@@ -77,6 +77,7 @@ declare -A projects=(
   [tests/conformance/x11]="platform platform/posix platform/xlib platform/backends/x11 tests/conformance"
   [tests/conformance/wayland]="platform platform/posix platform/backends/wayland tests/conformance"
   [tests/conformance/fltk]="platform platform/posix platform/xlib platform/backends/fltk tests/conformance"
+  [tests/conformance/win32]="platform platform/backends/win32 tests/conformance"
 )
 
 matches() {  # matches NAME " pattern pattern ... "

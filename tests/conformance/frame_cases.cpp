@@ -17,9 +17,14 @@ std::string Hex(std::uint32_t pixel) {
     return text;
 }
 
-std::string Expect(const char* what, std::uint32_t seen, std::uint32_t expected) {
+std::string Expect(const std::string& what, std::uint32_t seen, std::uint32_t expected) {
     if ((seen & 0xFFFFFF) == (expected & 0xFFFFFF)) return "";
-    return std::string(what) + " holds " + Hex(seen) + ", not " + Hex(expected);
+    return what + " holds " + Hex(seen) + ", not " + Hex(expected);
+}
+
+std::uint32_t AtCentreOf(const TBitmap& bitmap, const TRect& r) {
+    const TPoint c = Centre(r);
+    return bitmap.At(c.x, c.y);
 }
 
 // Frame n drawn into the stage's buffer as the saver would: what the buffer
@@ -41,12 +46,11 @@ std::string DrawFrame(Stage& stage, platform::TileDamage& damage, int n, std::ve
     } else {
         // It holds frame n - age: that frame's square, none of the later ones.
         const int held = n - age;
-        std::string error = Expect(("age " + std::to_string(age) + ": frame " + std::to_string(held) + "'s square")
-                                       .c_str(),
-                                   bitmap.At(Centre(SquareAt(held)).x, Centre(SquareAt(held)).y), SquareColour(held));
+        const std::string told = "age " + std::to_string(age) + ": frame ";
+        std::string error =
+            Expect(told + std::to_string(held) + "'s square", AtCentreOf(bitmap, SquareAt(held)), SquareColour(held));
         for (int m = held + 1; m < n && error.empty(); ++m)
-            error = Expect(("age " + std::to_string(age) + ": frame " + std::to_string(m) + "'s place").c_str(),
-                           bitmap.At(Centre(SquareAt(m)).x, Centre(SquareAt(m)).y), kBackground);
+            error = Expect(told + std::to_string(m) + "'s place", AtCentreOf(bitmap, SquareAt(m)), kBackground);
         if (!error.empty()) return error;
         Fill(bitmap, SquareAt(held), kBackground);
         MarkRect(damage, SquareAt(n - 1));

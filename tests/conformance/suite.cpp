@@ -1,9 +1,6 @@
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 #include "platform/application.h"
 #include "platform/backend.h"
@@ -12,6 +9,7 @@
 #include "platform/screen.h"
 #include "platform/timer.h"
 #include "tests/conformance/cases.h"
+#include "tests/conformance/watchdog.h"
 
 namespace lumaris::conformance {
 namespace {
@@ -31,37 +29,13 @@ constexpr Case kCases[] = {
     {"close-ends-loop", CloseEndsLoop},
 };
 
-// A case that never comes back (a loop waiting for a deadline it was not
-// given) fails by name instead of hanging the suite.
-class Watchdog {
-public:
-    explicit Watchdog(const char* name) : name_(name), thread_([this] { Watch(); }) {}
-    ~Watchdog() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-
-private:
-    static constexpr int kSeconds = 40;
-    void Watch() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (wake_.wait_for(lock, std::chrono::seconds(kSeconds), [this] { return done_; })) return;
-        std::printf("FAIL %s: did not come back within %d s\n", name_, kSeconds);
-        std::fflush(stdout);
-        std::_Exit(1);
-    }
-    const char* name_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    std::thread thread_;
-};
-
 }  // namespace
+
+void TimedOut(const char* name) {
+    std::printf("FAIL %s: did not come back within %d s\n", name, Watchdog::kSeconds);
+    std::fflush(stdout);
+    std::_Exit(1);
+}
 
 const char* NameOf(Outside what) {
     switch (what) {
