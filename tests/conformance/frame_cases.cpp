@@ -36,11 +36,10 @@ std::string DrawFrame(Stage& stage, platform::TileDamage& damage, int n, std::ve
     ages.push_back(age);
     damage.Resize(bitmap.Width, bitmap.Height);
     damage.Clear();
-    if (age < 0 || age > n)
-        return "its buffer's age is " + std::to_string(age) + ", but only " + std::to_string(n - 1) +
-               " frames were shown since the picture was made";
-    // Unknown, or the picture as it was made (frame 0): drawn whole.
-    if (age == 0 || age == n) {
+    if (age < 0) return "its buffer's age is " + std::to_string(age);
+    // Unknown, or older than this picture's frames (memory a picture before
+    // it drew into): drawn whole.
+    if (age == 0 || age >= n) {
         Fill(bitmap, Rect(0, 0, bitmap.Width, bitmap.Height), kBackground);
         damage.MarkAll();
     } else {
@@ -71,52 +70,71 @@ Outcome BufferAge(Probe& probe) {
     std::vector<int> ages;
     Outcome outcome = RunFrames(probe, kFrames, [&](int n) { return DrawFrame(stage, damage, n, ages); });
     if (outcome.verdict != Verdict::Pass) return outcome;
+    // Ages that name a frame of this picture, each checked above.
     int known = 0;
-    for (int age : ages) known += age > 0;
+    for (std::size_t i = 0; i < ages.size(); ++i) known += ages[i] > 0 && std::size_t(ages[i]) <= i;
     if (known < kFrames / 2)
-        return Fail("only " + std::to_string(known) + " of " + std::to_string(kFrames) + " buffers had a known age");
+        return Fail("only " + std::to_string(known) + " of " + std::to_string(kFrames) +
+                    " buffers held a frame of the picture by their age");
     return Pass();
 }
 
+// Each frame's screen is read at the next tick, once the loop has sent it
+// and the display has taken it (a compositor's frame callback came).
 Outcome PartsShown(Probe& probe) {
     Stage stage;
     if (!probe.Shown(stage.Picture(), {})) return Skip("the display cannot be read back");
     platform::TileDamage damage;
     std::vector<int> ages;
-    return RunFrames(probe, kFrames, [&](int n) -> std::string {
-        std::string error = DrawFrame(stage, damage, n, ages);
-        if (!error.empty()) return error;
-        std::vector<TPoint> points{Centre(SquareAt(n))};
-        if (n > 1) points.push_back(Centre(SquareAt(n - 1)));
-        const auto shown = probe.Shown(stage.Picture(), points);
-        if (!shown) return "the display could not be read back";
-        error = Expect("the display at the new square", (*shown)[0], SquareColour(n));
-        if (error.empty() && n > 1) error = Expect("the display at the last square", (*shown)[1], kBackground);
-        return error;
+    return RunFrames(probe, kFrames + 1, [&](int n) -> std::string {
+        if (n > 1) {
+            const int last = n - 1;
+            std::vector<TPoint> points{Centre(SquareAt(last))};
+            if (last > 1) points.push_back(Centre(SquareAt(last - 1)));
+            const auto shown = probe.Shown(stage.Picture(), points);
+            if (!shown) return "the display could not be read back";
+            std::string error = Expect("the display at the square of the frame shown", (*shown)[0], SquareColour(last));
+            if (error.empty() && last > 1)
+                error = Expect("the display at the square of the frame before", (*shown)[1], kBackground);
+            if (!error.empty() || n > kFrames) return error;
+        }
+        return DrawFrame(stage, damage, n, ages);
     });
 }
 
+// Parts that reach past the picture shown in one frame, its corners read
+// back at the next tick; then a whole frame, to see the target still shows.
 Outcome PartsWithinBounds(Probe& probe) {
     Stage stage;
     platform::PresentTarget* target = stage.Picture().Target();
     if (!target) return Fail("the screen's picture got no present target");
     const std::uint32_t colour = 0x11aa55;
-    return RunFrames(probe, 2, [&](int n) -> std::string {
-        TBitmap& bitmap = stage.Bitmap();
-        bitmap.BeginFrame();
-        const int w = bitmap.Width, h = bitmap.Height;
-        if (n == 2) {  // the loop and the target still work after the first
-            Fill(bitmap, Rect(0, 0, w, h), kBackground);
-            platform::TileDamage all;
-            all.Resize(w, h);
-            all.MarkAll();
-            stage.Picture().PartsChanged(all);
-            return "";
+    TBitmap& bitmap = stage.Bitmap();
+    const int w = bitmap.Width, h = bitmap.Height;
+    return RunFrames(probe, 3, [&](int n) -> std::string {
+        std::string error;
+        if (n == 2) {
+            if (const auto shown = probe.Shown(stage.Picture(), {TPoint{0, 0}, TPoint{w - 1, h - 1}})) {
+                error = Expect("the display's first pixel", (*shown)[0], colour);
+                if (error.empty()) error = Expect("the display's last pixel", (*shown)[1], colour);
+            }
+        } else if (n == 3) {
+            if (const auto shown = probe.Shown(stage.Picture(), {TPoint{w / 2, h / 2}}))
+                error = Expect("the display after a whole frame", (*shown)[0], kBackground);
+            return error;
         }
-        Fill(bitmap, Rect(0, 0, w, h), colour);
+        if (!error.empty()) return error;
+        bitmap.BeginFrame();
         platform::TileDamage damage;
         damage.Resize(w, h);
         damage.Clear();
+        if (n == 2) {
+            Fill(bitmap, Rect(0, 0, w, h), kBackground);
+            damage.MarkAll();
+            stage.Picture().PartsChanged(damage);
+            return "";
+        }
+        Fill(bitmap, Rect(0, 0, w, h), colour);
         damage.Mark(platform::PixelSpan{0, 0, 1});
         damage.Mark(platform::PixelSpan{h - 1, w - 1, w});
         std::vector<TRect> parts = damage.Rectangles(target->ShapeOfParts());
@@ -134,10 +152,7 @@ Outcome PartsWithinBounds(Probe& probe) {
         parts.insert(parts.end(), {Rect(-50, -50, 10, 10), Rect(w - 10, h - 10, w + 100, h + 100),
                                    Rect(w + 5, 0, w + 20, 10), Rect(30, 30, 20, 20), Rect(5, 5, 5, 9)});
         target->Present(&parts);
-        const auto shown = probe.Shown(stage.Picture(), {TPoint{0, 0}, TPoint{w - 1, h - 1}});
-        if (!shown) return "";
-        std::string error = Expect("the display's first pixel", (*shown)[0], colour);
-        return error.empty() ? Expect("the display's last pixel", (*shown)[1], colour) : error;
+        return "";
     });
 }
 

@@ -3,10 +3,11 @@
 # unprivileged user (sway refuses root), on a layer surface and in a
 # fullscreen window: keys typed by wtype, the pointer moved and clicked by
 # virtual_pointer, the output's mode changed by swaymsg, the window closed
-# by it and the output (with the layer surface) unplugged where sway can.
+# by it and the output (with the layer surface) unplugged where sway can,
+# the output read back by grim.
 # Usage: wayland_conformance.sh PROBE VIRTUAL_POINTER
 set -uo pipefail
-for tool in sway swaymsg wtype setpriv; do
+for tool in sway swaymsg wtype grim setpriv; do
   command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 [ "$(id -u)" = 0 ] || { echo "SKIP: runs sway as the user nobody, which needs root"; exit 77; }
@@ -53,6 +54,7 @@ answer() {
     key) as_user wtype a ;;
     click) as_user "$POINTER" click ;;
     move) as_user "$POINTER" move 5,5 ;;
+    shot\ *) as_user sh -c 'grim -t ppm -o HEADLESS-1 "$1.part" && mv "$1.part" "$1"' grim "${1#shot }" ;;
     resize) as_user swaymsg output HEADLESS-1 mode 640x480 >/dev/null ;;
     close) if [ "$MODE" = window ]; then as_user swaymsg '[app_id=lumaris] kill' >/dev/null
            else as_user swaymsg output HEADLESS-1 unplug >/dev/null; fi ;;
