@@ -25,6 +25,7 @@ public:
             return false;
         }
         backend.Post([this, what] {
+            if (backend.shownForms.empty()) return;
             TForm& form = *backend.shownForms.back();
             if (what == Outside::Key) form.DeliverKeyDown('A', 0);
             if (what == Outside::Click) form.DeliverMouseDown(mbLeft, 0, 10, 20);
@@ -34,14 +35,11 @@ public:
     }
     bool RunFor(std::uint64_t ms) override {
         Application.Initialize();
-        std::uint64_t left = ms;
-        std::function<void()> step = [&] {
-            backend.Advance(1);
-            if (--left > 0 && !Application.Terminated()) backend.Post(step);
-        };
-        backend.Post(step);
+        left_ = ms;
+        ++run_;
+        Step(run_);
         backend.RunMessageLoop();
-        return Application.Terminated() || left > 0;
+        return Application.Terminated() || left_ > 0;
     }
     bool Resized() const override { return false; }
     bool Finished() const override { return false; }
@@ -65,6 +63,17 @@ public:
     platform::headless::HeadlessBackend backend;
 
 private:
+    // A millisecond of this run; one left over from a run that ended early
+    // does nothing.
+    void Step(unsigned run) {
+        backend.Post([this, run] {
+            if (run != run_) return;
+            backend.Advance(1);
+            if (--left_ > 0 && !Application.Terminated()) Step(run);
+        });
+    }
+    std::uint64_t left_ = 0;
+    unsigned run_ = 0;
     std::unique_ptr<TBitmap> screen_;
 };
 
