@@ -35,8 +35,10 @@ public:
     // After the loop ended by itself: for a new size, or for good.
     virtual bool Resized() const = 0;
     virtual bool Finished() const = 0;
-    // What the display shows of the picture at each point, once its last
-    // parts were presented; nullopt where the display cannot be read back.
+    // What the display shows of the picture at each point, asked at the
+    // tick after its parts were presented (the loop has sent them, a
+    // compositor has taken them); no points ask whether it can be read;
+    // nullopt where it cannot.
     virtual std::optional<std::vector<std::uint32_t>> Shown(TImage& picture, const std::vector<TPoint>& points) = 0;
     // The timer deadlines of a real clock are loose; a virtual clock's exact.
     virtual bool ExactClock() const { return false; }
