@@ -112,6 +112,7 @@ wine_check wine-144dpi tests/e2e/win32/hidpi_e2e.sh $scr $probe $snapshot
 wine_check wine-captions tests/e2e/win32/captions_e2e.sh $scr $probe
 wine_check wine-monitors tests/e2e/win32/monitors_e2e.sh $scr $probe $snapshot
 wine_check wine-airplane tests/e2e/airplane_e2e.sh wine $scr $probe
+wine_check wine-conformance tests/conformance/win32_conformance.sh build-win32/conformance_win32.exe
 wine_check wine-installer tests/e2e/win32/installer_e2e.sh build-win32/lumaris-*-setup.exe \
   build-win32/lumaris-*-windows.zip $scr $probe
 

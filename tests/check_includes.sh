@@ -20,7 +20,9 @@
 #   tools/png/                the tools' PNG writer: the layer, POSIX, libpng;
 #   tests/unit/, tests/fuzz/  the same, with POSIX for the files they make;
 #   tests/e2e/...             probes that speak X11, Wayland or Win32 alone;
-#   tests/tools/              a preloaded fake of the C library's clock.
+#   tests/tools/              a preloaded fake of the C library's clock;
+#   tests/conformance/        the cases every backend passes: the layer alone;
+#       tests/conformance/NAME/ a probe's main: the cases and one backend.
 # No folder reaches into another backend. Every folder holding sources, at
 # any depth, must have a rule here: a new one fails until it is given one.
 # The build holds the project folders to the same rules (cmake/layering.cmake);
@@ -29,7 +31,7 @@
 set -uo pipefail
 cd "$1"
 
-standard=" algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono cinttypes climits
+standard=" algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono cinttypes climits condition_variable
  clocale cmath compare concepts csignal cstdarg cstddef cstdint cstdio cstdlib cstring ctime cwchar deque exception
  filesystem format fstream functional initializer_list iomanip ios iosfwd iostream istream iterator limits list locale
  map memory mutex new numbers numeric optional ostream queue random ranges ratio regex set span sstream stack
@@ -51,6 +53,8 @@ declare -A headers=(
   [tests/unit]="$posix gtest/gtest.h" [tests/fuzz]=""
   [tests/e2e]="X11/Xlib.h" [tests/e2e/wayland]="$posix wayland-client.h wayland-server.h systemd/sd-bus.h" [tests/e2e/win32]="windows.h"
   [tests/tools]="dlfcn.h"
+  [tests/conformance]="" [tests/conformance/headless]="" [tests/conformance/x11]="$posix $xlib"
+  [tests/conformance/wayland]="$posix wayland-client.h" [tests/conformance/fltk]="$posix $xlib" [tests/conformance/win32]=""
 )
 declare -A projects=(
   [scene]="platform scene scene/glints" [scene/glints]="platform scene scene/glints" [store]="platform store" [saver]="platform saver scene store"
@@ -70,6 +74,12 @@ declare -A projects=(
   [tests/unit]="platform platform/backends/headless platform/posix platform/registry app saver scene scene/glints settings store generated"
   [tests/fuzz]="platform platform/backends/headless platform/posix platform/registry store"
   [tests/e2e]="" [tests/e2e/wayland]="protocols" [tests/e2e/win32]="" [tests/tools]=""
+  [tests/conformance]="platform tests/conformance"
+  [tests/conformance/headless]="platform platform/backends/headless tests/conformance"
+  [tests/conformance/x11]="platform platform/posix platform/xlib platform/backends/x11 tests/conformance"
+  [tests/conformance/wayland]="platform platform/posix platform/backends/wayland tests/conformance"
+  [tests/conformance/fltk]="platform platform/posix platform/xlib platform/backends/fltk tests/conformance"
+  [tests/conformance/win32]="platform platform/backends/win32 tests/conformance"
 )
 
 matches() {  # matches NAME " pattern pattern ... "

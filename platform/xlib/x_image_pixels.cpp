@@ -193,7 +193,14 @@ void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h,
     if (shared_ && parts && parts->size() > 1) {
         clip_.clear();
         TRect bounds{};
+        bool banded = true;
         ForEachPart(w, h, parts, [&](const TRect& r, bool) {
+            // Each after the last in its band, or in a band below it.
+            if (!clip_.empty()) {
+                const XRectangle& p = clip_.back();
+                const int top = p.y, bottom = p.y + p.height, right = p.x + p.width;
+                banded = banded && ((r.Top == top && r.Bottom == bottom && r.Left >= right) || r.Top >= bottom);
+            }
             bounds = clip_.empty() ? r
                                    : Rect(std::min(bounds.Left, r.Left), std::min(bounds.Top, r.Top),
                                           std::max(bounds.Right, r.Right), std::max(bounds.Bottom, r.Bottom));
@@ -201,7 +208,7 @@ void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h,
                                        static_cast<unsigned short>(r.Height())});
         });
         if (clip_.size() > 1) {
-            PresentThroughClip(drawable, x, y, bounds);
+            PresentThroughClip(drawable, x, y, bounds, banded);
             if (connectionOfItsOwn_) XFlush(display_);
             return;
         }
@@ -221,15 +228,16 @@ void XImagePixels::Present(Drawable drawable, GC gc, int x, int y, int w, int h,
     if (connectionOfItsOwn_) XFlush(display_);
 }
 
-// The parts in clip_ (in bands, as the damage gives them, so the server
-// takes them as they come) within `bounds`, by one put.
-void XImagePixels::PresentThroughClip(Drawable drawable, int x, int y, const TRect& bounds) {
+// The parts in clip_ within `bounds`, by one put. In bands, as the damage
+// gives them, the server takes them as they come; others it sorts itself
+// (said to be banded, they would be refused and end the program).
+void XImagePixels::PresentThroughClip(Drawable drawable, int x, int y, const TRect& bounds, bool banded) {
     if (!partsGc_) {
         XGCValues values{};
         values.graphics_exposures = False;
         partsGc_ = XCreateGC(display_, drawable, GCGraphicsExposures, &values);
     }
-    XSetClipRectangles(display_, partsGc_, x, y, clip_.data(), int(clip_.size()), YXBanded);
+    XSetClipRectangles(display_, partsGc_, x, y, clip_.data(), int(clip_.size()), banded ? YXBanded : Unsorted);
     XShmPutImage(display_, drawable, partsGc_, image_, bounds.Left, bounds.Top, x + bounds.Left, y + bounds.Top,
                  unsigned(bounds.Width()), unsigned(bounds.Height()), True);
     ++beingRead_;

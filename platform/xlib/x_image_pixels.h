@@ -88,7 +88,7 @@ private:
     // lives in a GC of this picture's, so that no other drawing sees it.
     GC partsGc_ = nullptr;
     std::vector<XRectangle> clip_;  // its memory kept between frames
-    void PresentThroughClip(Drawable drawable, int x, int y, const TRect& bounds);
+    void PresentThroughClip(Drawable drawable, int x, int y, const TRect& bounds, bool banded);
 };
 
 // The present target of a picture shown from its own pixels: a visible
