@@ -10,7 +10,9 @@
 #           snapshot at its pixel size. KWin offers ScreenShot2 only while it
 #           composites with OpenGL (KWin 6's --virtual does so only with a DRM
 #           render node); without it the pixel checks say "SKIP: why" and
-#           the others run.
+#           the others run, and the scene is compared once more with KWin
+#           in a window of an Xvfb (its X11 backend, in software), read
+#           back from the X server.
 #   mutter: mutter --headless with two virtual monitors; the idle watch takes
 #           org.gnome.Mutter.IdleMonitor, a fullscreen window covers each
 #           monitor, and the monitor's reset of the idle time ("resumed")
@@ -117,6 +119,8 @@ same_sky() {
   if [ "$DESKTOP" = labwc ]; then
     # With WITH_CURSOR set, the pointer's image is in the shot too.
     as_user grim -t ppm ${WITH_CURSOR:+-c} "$TMP/home/shot.ppm" 2>>"$TMP/other.log" || return 1
+  elif [ -n "${X_SHOT:-}" ]; then
+    DISPLAY=$X_SHOT import -window root "$TMP/home/shot.ppm" 2>>"$TMP/other.log" || return 1
   else
     as_user "$CLIENT" kwin-shot "$TMP/home/shot.ppm" 2>>"$TMP/other.log" || return 1
   fi
@@ -228,6 +232,29 @@ if [ "$DESKTOP" = kwin ]; then
   start
   check "at scale 1.5 the saver covers the output (a supervisor and a copy)" poll 10 copies_are -eq 2
   pixel_check "... which shows the snapshot at its pixel size (1800x1152)" poll 10 same_sky 0 1800x1152
+  kill -TERM "$PID"
+  ended_with 3 0 || true
+fi
+if [ "$DESKTOP" = kwin ] && [ -n "$NO_SHOTS" ]; then
+  # No ScreenShot2: KWin in a window of an X server of its own (its X11
+  # backend, drawn in software) shows its output there, read back from the
+  # X server.
+  kill "$COMPOSITOR"
+  wait "$COMPOSITOR" 2>/dev/null || true
+  rm -f "$RUN/$DISPLAY_NAME" "$RUN/$DISPLAY_NAME.lock"
+  user_command Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset
+  "${CMD[@]}" 3>"$TMP/x-display" >>"$TMP/xvfb.log" 2>&1 &
+  PIDS+=("$!")
+  poll 10 test -s "$TMP/x-display" || true
+  X_SHOT=:$(head -1 "$TMP/x-display")
+  background compositor.log env QT_QPA_PLATFORM=xcb DISPLAY="$X_SHOT" "$TMP/kwin_wayland" --x11-display "$X_SHOT" \
+    --no-lockscreen --socket $DISPLAY_NAME --width 1024 --height 768
+  COMPOSITOR=$LAST
+  poll 15 test -S "$RUN/$DISPLAY_NAME" || true
+  sleep 2
+  start
+  check "in an X server's window (no ScreenShot2) the saver covers KWin's output" poll 10 copies_are -eq 2
+  check "... which shows the scene the snapshot renders at 1024x768" poll 10 same_sky 0 1024x768
   kill -TERM "$PID"
   ended_with 3 0 || true
 fi
