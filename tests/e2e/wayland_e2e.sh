@@ -3,7 +3,7 @@
 # refuses root): every output shows the scene exactly as the snapshot tool
 # renders it at that output's pixel size, an output added later gets its own
 # scene, a scaled output is drawn at its pixel size, a key ends it with 0, a
-# pointer resting over an output shows no arrow over the scene, a
+# pointer resting over an output (held all the while) shows no arrow over the scene, a
 # pointer jump of 51 pixels ends it and one of 50 does not, with every stop
 # rule off input leaves it running and SIGTERM ends it with 0, nothing wakes
 # without frame callbacks, fullscreen windows (as where there is no layer
@@ -83,8 +83,9 @@ ended_with 5 0 || true
 
 # A pointer resting over the output as the saver starts: its arrow, drawn
 # on the desktop there, is not drawn over the scene (the sky under it is
-# the snapshot's).
-user_command "$POINTER" move sleep:8000
+# the snapshot's). The pointer stays until the check is over: without it
+# the compositor shows no arrow anywhere.
+user_command "$POINTER" move sleep:120000
 "${CMD[@]}" &
 HOLD=$!
 sleep 1
@@ -93,9 +94,11 @@ as_user grim -c -g "390,90 30x30" "$TMP/shots/arrow.png" 2>/dev/null || true
 arrow=$(identify -format %k "$TMP/shots/arrow.png" 2>/dev/null || echo 0)
 check "the pointer's arrow shows on the plain desktop ($arrow colours around it)" test "$arrow" -gt 1
 start
+poll 10 same_sky HEADLESS-1 800x600 || true
 WITH_CURSOR=1
-check "... and not over the scene" poll 10 same_sky HEADLESS-1 800x600
+check "... and not over the scene" poll 3 same_sky HEADLESS-1 800x600
 WITH_CURSOR=
+check "... the pointer there all the while" kill -0 "$HOLD"
 key
 ended_with 5 0 || true
 kill "$HOLD" 2>/dev/null || true

@@ -1,8 +1,9 @@
 // The end-to-end tests' pointer on a wlroots compositor: moves it by the
 // given steps, one motion event each (sleep:MS waits between two), or clicks
-// or scrolls it. One device for the whole run: the seat loses its pointer
-// when the last one goes.
-// Usage: virtual_pointer move DX,DY|sleep:MS ... | click | scroll
+// or scrolls it; at:X,Y,W,H puts it at X,Y of the layout's W by H pixels.
+// One device for the whole run: the seat loses its pointer when the last
+// one goes.
+// Usage: virtual_pointer move DX,DY|at:X,Y,W,H|sleep:MS ... | click | scroll
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -38,7 +39,7 @@ const wl_registry_listener kRegistry = {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fputs("usage: virtual_pointer move DX,DY|sleep:MS ... | click | scroll\n", stderr);
+        std::fputs("usage: virtual_pointer move DX,DY|at:X,Y,W,H|sleep:MS ... | click | scroll\n", stderr);
         return 2;
     }
     wl_display* display = wl_display_connect(nullptr);
@@ -63,6 +64,13 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i) {
             if (std::strncmp(argv[i], "sleep:", 6) == 0) {
                 usleep(useconds_t(std::atoi(argv[i] + 6)) * 1000);
+                continue;
+            }
+            unsigned x = 0, y = 0, w = 0, h = 0;
+            if (std::sscanf(argv[i], "at:%u,%u,%u,%u", &x, &y, &w, &h) == 4) {
+                zwlr_virtual_pointer_v1_motion_absolute(pointer, NowMs(), x, y, w, h);
+                zwlr_virtual_pointer_v1_frame(pointer);
+                wl_display_roundtrip(display);
                 continue;
             }
             double dx = 0, dy = 0;
