@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "platform/application.h"
+#include "platform/model/application.h"
 #include "saver/lumaris_window.h"
 #include "saver/saver_reading.h"
 

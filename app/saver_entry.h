@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/registry_storage.h"
+#include "platform/seams/backend.h"
+#include "platform/seams/registry_storage.h"
 #include "store/settings_table.h"
 
 class TLumarisWindow;

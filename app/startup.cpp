@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
 #include "app/start_mode.h"
-#include "platform/application.h"
-#include "platform/winapi.h"
+#include "platform/model/application.h"
+#include "platform/base/winapi.h"
 #include "saver/lumaris_window.h"
 #include "settings/lumaris_set.h"
 

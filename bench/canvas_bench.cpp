@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/raster/canvas.h"
 
 namespace {
 

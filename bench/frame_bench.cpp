@@ -10,7 +10,7 @@
 
 #include "app/saver_entry.h"
 #include "platform/backends/headless/headless_backend.h"
-#include "platform/registry_storage.h"
+#include "platform/seams/registry_storage.h"
 #include "saver/lumaris_window.h"
 #include "scene/random_sources.h"
 

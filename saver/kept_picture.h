@@ -14,10 +14,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/canvas.h"
-#include "platform/picture_damage.h"
-#include "platform/row_colours.h"
+#include "platform/raster/bitmap.h"
+#include "platform/raster/canvas.h"
+#include "platform/raster/picture_damage.h"
+#include "platform/raster/row_colours.h"
 #include "scene/stage_pass.h"
 
 namespace lumaris::saver {

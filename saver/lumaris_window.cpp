@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/screen.h"
-#include "platform/winapi.h"
+#include "platform/model/screen.h"
+#include "platform/base/winapi.h"
 #include "saver/saver_reading.h"
 #include "scene/random_sources.h"
 

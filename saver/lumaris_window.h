@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/application.h"
+#include "platform/model/application.h"
 #include "saver/scene_keeper.h"
 #include "scene/lumaris_scene.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/sysutils.h"
+#include "platform/model/sysutils.h"
 #include "scene/lumaris_scene.h"
 #include "scene/scene_rows.h"
 #include "scene/stages.h"

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/bitmap.h"
-#include "platform/canvas.h"
-#include "platform/picture_damage.h"
-#include "platform/short_runs.h"
+#include "platform/raster/bitmap.h"
+#include "platform/raster/canvas.h"
+#include "platform/raster/picture_damage.h"
+#include "platform/raster/short_runs.h"
 #include "saver/kept_picture.h"
 
 class TLumarisScene;

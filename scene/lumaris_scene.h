@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "platform/form.h"
-#include "platform/image.h"
-#include "platform/timer.h"
+#include "platform/model/form.h"
+#include "platform/model/image.h"
+#include "platform/model/timer.h"
 #include "scene/stage_pass.h"
 
 struct TStar {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::scene {
 namespace {

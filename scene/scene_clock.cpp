@@ -1,5 +1,5 @@
 // The scene clock and the path of the sun's or moon's reference point.
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 #include "scene/lumaris_scene.h"
 #include "scene/colour_steps.h"
 

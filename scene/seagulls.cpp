@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/screen.h"
+#include "platform/model/screen.h"
 #include "scene/lumaris_scene.h"
 #include "scene/random_sources.h"
 #include "scene/seagulls.h"

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/bitmap.h"
-#include "platform/canvas.h"
-#include "platform/image.h"
-#include "platform/picture_damage.h"
-#include "platform/short_runs.h"
+#include "platform/raster/bitmap.h"
+#include "platform/raster/canvas.h"
+#include "platform/model/image.h"
+#include "platform/raster/picture_damage.h"
+#include "platform/raster/short_runs.h"
 
 namespace lumaris::scene {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/sysutils.h"
-#include "platform/winapi.h"
+#include "platform/model/sysutils.h"
+#include "platform/base/winapi.h"
 #include "scene/lumaris_scene.h"
 #include "scene/colour_steps.h"
 #include "scene/random_sources.h"

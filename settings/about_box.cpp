@@ -1,6 +1,6 @@
 #include "settings/about_box.h"
 
-#include "platform/canvas.h"
+#include "platform/raster/canvas.h"
 #include "settings/form_builder.h"
 #include "settings/version.h"
 

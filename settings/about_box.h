@@ -2,9 +2,9 @@
 // picture, closed with OK.
 #pragma once
 
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/image.h"
+#include "platform/model/application.h"
+#include "platform/model/controls.h"
+#include "platform/model/image.h"
 
 class TAboutBox : public TForm {
 public:

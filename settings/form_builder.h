@@ -2,8 +2,8 @@
 // form, placed in a parent, with bounds, caption and tab order.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/model/controls.h"
+#include "platform/model/form.h"
 
 template <class T>
 T* MakeControl(TForm* form, TControl* parent, const char* name, int left, int top, int width, int height,

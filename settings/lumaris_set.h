@@ -2,8 +2,8 @@
 // Version opens the version box.
 #pragma once
 
-#include "platform/application.h"
-#include "platform/controls.h"
+#include "platform/model/application.h"
+#include "platform/model/controls.h"
 
 class TLumarisSet : public TForm {
 public:

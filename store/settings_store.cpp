@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/application.h"
+#include "platform/model/application.h"
 
 namespace lumaris::store {
 

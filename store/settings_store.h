@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 #include "store/settings_table.h"
 
 namespace lumaris::store {

@@ -45,7 +45,7 @@ xlib=" X11/* xcb/* "
 # the project folders ("dir/...") it may include from.
 declare -A headers=(
   [scene]="" [scene/glints]="" [store]="" [saver]="" [settings]="" [app]=""
-  [platform]="" [platform/registry]="" [platform/posix]="$posix" [platform/xlib]="$posix $xlib"
+  [platform/base]="" [platform/raster]="" [platform/seams]="" [platform/model]="" [platform/registry]="" [platform/posix]="$posix" [platform/xlib]="$posix $xlib"
   [platform/backends/headless]="" [platform/backends/x11]="$posix $xlib"
   [platform/backends/fltk]="$posix $xlib FL/* fontconfig/fontconfig.h" [platform/backends/win32]="shellapi.h"
   [platform/backends/wayland]="$posix wayland-client.h systemd/sd-bus.h"
@@ -57,29 +57,29 @@ declare -A headers=(
   [tests/conformance/wayland]="$posix wayland-client.h" [tests/conformance/fltk]="$posix $xlib" [tests/conformance/win32]=""
 )
 declare -A projects=(
-  [scene]="platform scene scene/glints" [scene/glints]="platform scene scene/glints" [store]="platform store" [saver]="platform saver scene store"
-  [settings]="platform settings store" [app]="platform app saver settings store scene"
-  [platform]="platform" [platform/registry]="platform platform/registry"
-  [platform/posix]="platform platform/posix platform/registry"
-  [platform/xlib]="platform platform/xlib"
-  [platform/backends/headless]="platform platform/backends/headless"
-  [platform/backends/x11]="platform platform/posix platform/xlib platform/backends/x11 app store"
-  [platform/backends/fltk]="platform platform/posix platform/xlib platform/backends/fltk app store"
-  [platform/backends/win32]="platform platform/backends/win32 app generated"
-  [platform/backends/wayland]="platform platform/posix platform/backends/wayland app store protocols"
-  [tools/snapshot]="platform platform/backends/headless platform/posix app saver scene store tools/png tools/snapshot"
-  [tools/png]="platform tools/png"
-  [tools/options]="store" [tools/icon]="platform platform/backends/headless settings tools/icon tools/png"
-  [bench]="platform platform/backends/headless app saver scene store"
-  [tests/unit]="platform platform/backends/headless platform/posix platform/registry app saver scene scene/glints settings store generated"
-  [tests/fuzz]="platform platform/backends/headless platform/posix platform/registry store"
+  [scene]="platform/base platform/raster platform/seams platform/model scene scene/glints" [scene/glints]="platform/base platform/raster platform/seams platform/model scene scene/glints" [store]="platform/base platform/raster platform/seams platform/model store" [saver]="platform/base platform/raster platform/seams platform/model saver scene store"
+  [settings]="platform/base platform/raster platform/seams platform/model settings store" [app]="platform/base platform/raster platform/seams platform/model app saver settings store scene"
+  [platform/base]="platform/base platform/raster platform/seams platform/model" [platform/raster]="platform/base platform/raster platform/seams platform/model" [platform/seams]="platform/base platform/raster platform/seams platform/model" [platform/model]="platform/base platform/raster platform/seams platform/model" [platform/registry]="platform/base platform/raster platform/seams platform/model platform/registry"
+  [platform/posix]="platform/base platform/raster platform/seams platform/model platform/posix platform/registry"
+  [platform/xlib]="platform/base platform/raster platform/seams platform/model platform/xlib"
+  [platform/backends/headless]="platform/base platform/raster platform/seams platform/model platform/backends/headless"
+  [platform/backends/x11]="platform/base platform/raster platform/seams platform/model platform/posix platform/xlib platform/backends/x11 app store"
+  [platform/backends/fltk]="platform/base platform/raster platform/seams platform/model platform/posix platform/xlib platform/backends/fltk app store"
+  [platform/backends/win32]="platform/base platform/raster platform/seams platform/model platform/backends/win32 app generated"
+  [platform/backends/wayland]="platform/base platform/raster platform/seams platform/model platform/posix platform/backends/wayland app store protocols"
+  [tools/snapshot]="platform/base platform/raster platform/seams platform/model platform/backends/headless platform/posix app saver scene store tools/png tools/snapshot"
+  [tools/png]="platform/base platform/raster platform/seams platform/model tools/png"
+  [tools/options]="store" [tools/icon]="platform/base platform/raster platform/seams platform/model platform/backends/headless settings tools/icon tools/png"
+  [bench]="platform/base platform/raster platform/seams platform/model platform/backends/headless app saver scene store"
+  [tests/unit]="platform/base platform/raster platform/seams platform/model platform/backends/headless platform/posix platform/registry app saver scene scene/glints settings store generated"
+  [tests/fuzz]="platform/base platform/raster platform/seams platform/model platform/backends/headless platform/posix platform/registry store"
   [tests/e2e]="" [tests/e2e/wayland]="protocols" [tests/e2e/win32]="" [tests/tools]=""
-  [tests/conformance]="platform tests/conformance"
-  [tests/conformance/headless]="platform platform/backends/headless tests/conformance"
-  [tests/conformance/x11]="platform platform/posix platform/xlib platform/backends/x11 tests/conformance"
-  [tests/conformance/wayland]="platform platform/posix platform/backends/wayland tests/conformance"
-  [tests/conformance/fltk]="platform platform/posix platform/xlib platform/backends/fltk tests/conformance"
-  [tests/conformance/win32]="platform platform/backends/win32 tests/conformance"
+  [tests/conformance]="platform/base platform/raster platform/seams platform/model tests/conformance"
+  [tests/conformance/headless]="platform/base platform/raster platform/seams platform/model platform/backends/headless tests/conformance"
+  [tests/conformance/x11]="platform/base platform/raster platform/seams platform/model platform/posix platform/xlib platform/backends/x11 tests/conformance"
+  [tests/conformance/wayland]="platform/base platform/raster platform/seams platform/model platform/posix platform/backends/wayland tests/conformance"
+  [tests/conformance/fltk]="platform/base platform/raster platform/seams platform/model platform/posix platform/xlib platform/backends/fltk tests/conformance"
+  [tests/conformance/win32]="platform/base platform/raster platform/seams platform/model platform/backends/win32 tests/conformance"
 )
 
 matches() {  # matches NAME " pattern pattern ... "
@@ -108,7 +108,7 @@ for folder in "${!projects[@]}"; do
       \<*\>)
         name=${header#<}; name=${name%>}
         if [[ "$standard" == *" $name "* ]] || matches "$name" "${headers[$folder]}"; then ok=1; fi
-        [[ $name == windows.h && $file == platform/winapi.h ]] && ok=1
+        [[ $name == windows.h && $file == platform/base/winapi.h ]] && ok=1
         [[ $name == emmintrin.h && $file == scene/glints/glint_runs.h ]] && ok=1 ;;
       \"*\")  # from a project folder, or beside the file
         path=${header#\"}; path=${path%\"}

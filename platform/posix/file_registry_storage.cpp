@@ -19,7 +19,7 @@
 
 #include "platform/posix/file_identity.h"
 #include "platform/posix/write_all.h"
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::posix {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/registry_storage.h"
+#include "platform/seams/registry_storage.h"
 
 namespace lumaris::platform::posix {
 

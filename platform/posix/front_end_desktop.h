@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/seams/backend.h"
 #include "platform/posix/stderr_message.h"
 
 namespace lumaris::platform::posix {

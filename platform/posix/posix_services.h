@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/posix/file_registry_storage.h"
-#include "platform/services.h"
+#include "platform/seams/services.h"
 
 namespace lumaris::platform::posix {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/seams/backend.h"
 #include "platform/posix/iconv_cp932.h"
 #include "platform/registry/reg_document.h"
-#include "platform/registry_storage.h"
-#include "platform/winapi.h"
+#include "platform/seams/registry_storage.h"
+#include "platform/base/winapi.h"
 
 using namespace lumaris::platform;
 using namespace lumaris::platform::registry;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::posix {
 

@@ -1,6 +1,6 @@
 // The Win32-named services other than the registry, on the installed target.
-#include "platform/backend.h"
-#include "platform/winapi.h"
+#include "platform/seams/backend.h"
+#include "platform/base/winapi.h"
 
 using lumaris::platform::CurrentDesktop;
 using lumaris::platform::CurrentServices;

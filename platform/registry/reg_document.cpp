@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::registry {
 namespace {

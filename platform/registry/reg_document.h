@@ -14,7 +14,7 @@
 
 #include "platform/registry/code_page.h"
 #include "platform/registry/text_encoding.h"
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::registry {
 

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/picture_damage.h"
+#include "platform/raster/picture_damage.h"
 #include "platform/xlib/x_errors.h"
 
 namespace lumaris::platform::xlib {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/image.h"
-#include "platform/present_target.h"
+#include "platform/raster/bitmap.h"
+#include "platform/model/image.h"
+#include "platform/seams/present_target.h"
 
 namespace lumaris::platform::xlib {
 

@@ -2,7 +2,7 @@
 
 #include <X11/Xutil.h>
 
-#include "platform/form_pictures.h"
+#include "platform/model/form_pictures.h"
 #include "platform/xlib/x_image_pixels.h"
 
 namespace lumaris::platform::xlib {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/canvas.h"
+#include "platform/raster/canvas.h"
 #include "scene/lumaris_scene.h"
 #include "scene/random_sources.h"
 

@@ -14,8 +14,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/picture_damage.h"
-#include "platform/short_runs.h"
+#include "platform/raster/picture_damage.h"
+#include "platform/raster/short_runs.h"
 #include "scene/lumaris_scene.h"
 
 namespace lumaris::scene::glints {

@@ -1,5 +1,5 @@
 // The glints drawn straight over the kept picture, unlogged: each slot's run
-// kept as a record (platform/short_runs.h), put back by the rows' colours
+// kept as a record (platform/raster/short_runs.h), put back by the rows' colours
 // before the next frame's glints of its band are drawn, the runs of a chunk
 // of slots worked out several at a time (glint_runs.h).
 #pragma once
@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/bitmap.h"
-#include "platform/canvas.h"
-#include "platform/picture_damage.h"
-#include "platform/short_runs.h"
+#include "platform/raster/bitmap.h"
+#include "platform/raster/canvas.h"
+#include "platform/raster/picture_damage.h"
+#include "platform/raster/short_runs.h"
 #include "scene/glints/glint_draws.h"
 #include "scene/glints/glint_runs.h"
 #include "scene/lumaris_scene.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/image.h"
+#include "platform/raster/bitmap.h"
+#include "platform/model/image.h"
 #include "tests/conformance/frames.h"
 
 namespace lumaris::conformance {

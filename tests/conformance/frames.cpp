@@ -1,8 +1,8 @@
 #include "tests/conformance/frames.h"
 
-#include "platform/application.h"
-#include "platform/bitmap.h"
-#include "platform/timer.h"
+#include "platform/model/application.h"
+#include "platform/raster/bitmap.h"
+#include "platform/model/timer.h"
 
 namespace lumaris::conformance {
 

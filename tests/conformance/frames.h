@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/picture_damage.h"
-#include "platform/types.h"
+#include "platform/raster/picture_damage.h"
+#include "platform/base/types.h"
 #include "tests/conformance/cases.h"
 
 namespace lumaris::conformance {

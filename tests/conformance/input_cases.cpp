@@ -1,8 +1,8 @@
 // A key, a click and a pointer move from outside reach the form's handlers,
 // in the form's client coordinates.
-#include "platform/application.h"
-#include "platform/form.h"
-#include "platform/screen.h"
+#include "platform/model/application.h"
+#include "platform/model/form.h"
+#include "platform/model/screen.h"
 #include "tests/conformance/cases.h"
 
 namespace lumaris::conformance {

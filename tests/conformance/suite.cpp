@@ -2,12 +2,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/application.h"
-#include "platform/backend.h"
-#include "platform/form.h"
-#include "platform/image.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "platform/model/application.h"
+#include "platform/seams/backend.h"
+#include "platform/model/form.h"
+#include "platform/model/image.h"
+#include "platform/model/screen.h"
+#include "platform/model/timer.h"
 #include "tests/conformance/cases.h"
 #include "tests/conformance/watchdog.h"
 

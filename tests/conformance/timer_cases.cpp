@@ -3,9 +3,9 @@
 // handler, and a handler's Terminate ends the loop at once.
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/backend.h"
-#include "platform/timer.h"
+#include "platform/model/application.h"
+#include "platform/seams/backend.h"
+#include "platform/model/timer.h"
 #include "tests/conformance/cases.h"
 
 namespace lumaris::conformance {

@@ -1,8 +1,8 @@
 // The window resized from outside ends the loop by itself for a new size, and
 // the scene starts again at that size; the window closed ends it for good.
-#include "platform/bitmap.h"
-#include "platform/image.h"
-#include "platform/screen.h"
+#include "platform/raster/bitmap.h"
+#include "platform/model/image.h"
+#include "platform/model/screen.h"
 #include "tests/conformance/frames.h"
 
 namespace lumaris::conformance {

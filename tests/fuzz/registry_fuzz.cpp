@@ -16,7 +16,7 @@
 #include "platform/posix/file_registry_storage.h"
 #include "platform/posix/iconv_cp932.h"
 #include "platform/registry/reg_document.h"
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 #include "store/settings_store.h"
 
 using namespace lumaris::platform;

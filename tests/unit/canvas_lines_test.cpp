@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/raster/canvas.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/canvas.h"
-#include "platform/wide_math.h"
-#include "platform/image.h"
+#include "platform/raster/canvas.h"
+#include "platform/raster/wide_math.h"
+#include "platform/model/image.h"
 #include "headless_fixture.h"
 
 namespace {

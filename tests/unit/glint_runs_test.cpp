@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/picture_damage.h"
-#include "platform/short_runs.h"
+#include "platform/raster/bitmap.h"
+#include "platform/raster/picture_damage.h"
+#include "platform/raster/short_runs.h"
 #include "scene/glints/glint_runs.h"
 
 using lumaris::platform::TileDamage;

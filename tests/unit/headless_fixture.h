@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/application.h"
+#include "platform/model/application.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/posix/file_registry_storage.h"
 #include "scene/random_sources.h"

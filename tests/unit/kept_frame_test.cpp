@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_damage.h"
+#include "platform/raster/picture_damage.h"
 #include "scene/stages.h"
 #include "scene_fixture.h"
 

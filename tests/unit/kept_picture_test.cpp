@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/raster/canvas.h"
 #include "saver/kept_picture.h"
 
 using lumaris::saver::KeptPicture;

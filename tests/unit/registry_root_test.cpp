@@ -16,7 +16,7 @@
 #include "file_fixture.h"
 #include "headless_fixture.h"
 #include "platform/posix/file_identity.h"
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 #include "store/settings_store.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 
 #include "headless_fixture.h"
 #include "saver/lumaris_window.h"
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 #include "saver/saver_reading.h"
 
 class SaverReadingTest : public HeadlessTest {

@@ -2,7 +2,7 @@
 
 #include "app/startup.h"
 #include "headless_fixture.h"
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 #include "settings/about_box.h"
 #include "settings/lumaris_set.h"
 #include "settings/version.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sysutils.h"
+#include "platform/model/sysutils.h"
 #include "scene/random_sources.h"
 #include "scene/sun_and_moon.h"
 #include "scene_fixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_fixture.h"
-#include "platform/timer.h"
+#include "platform/model/timer.h"
 
 using TimerTest = HeadlessTest;
 

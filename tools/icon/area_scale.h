@@ -4,7 +4,7 @@
 // by a whole factor, the mean of a square of them.
 #pragma once
 
-#include "platform/bitmap.h"
+#include "platform/raster/bitmap.h"
 
 namespace lumaris::tools {
 

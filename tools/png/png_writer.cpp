@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "platform/raster/bitmap.h"
 
 namespace lumaris::tools {
 

@@ -7,8 +7,8 @@
 
 #include "platform/backends/fltk/fltk_widgets.h"
 #include "platform/backends/fltk/peer_support.h"
-#include "platform/controls.h"
-#include "platform/image.h"
+#include "platform/model/controls.h"
+#include "platform/model/image.h"
 
 namespace lumaris::platform::fltk {
 namespace {

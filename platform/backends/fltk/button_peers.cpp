@@ -4,7 +4,7 @@
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Round_Button.H>
 
-#include "platform/controls.h"
+#include "platform/model/controls.h"
 
 namespace lumaris::platform::fltk {
 

@@ -1,8 +1,8 @@
 // FLTK's event state in the object model's terms: keys and modifiers.
 #pragma once
 
-#include "platform/types.h"
-#include "platform/winapi.h"
+#include "platform/base/types.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::fltk {
 

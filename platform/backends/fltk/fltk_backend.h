@@ -2,7 +2,7 @@
 // of its own; the X display, opened when first needed, is what they share.
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/seams/backend.h"
 #include "platform/backends/fltk/fltk_desktop.h"
 #include "platform/backends/fltk/fltk_display.h"
 #include "platform/backends/fltk/fltk_forms.h"

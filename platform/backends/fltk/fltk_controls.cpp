@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/form.h"
-#include "platform/peer_registry.h"
+#include "platform/model/application.h"
+#include "platform/model/form.h"
+#include "platform/model/peer_registry.h"
 #include "platform/backends/fltk/box_peers.h"
 #include "platform/backends/fltk/button_peers.h"
 #include "platform/backends/fltk/peer_support.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/seams/backend.h"
 
 namespace lumaris::platform::fltk {
 

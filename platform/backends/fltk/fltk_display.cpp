@@ -15,7 +15,7 @@
 #include "platform/backends/fltk/toolkit_options.h"
 #include "platform/xlib/x_errors.h"
 #include "platform/xlib/x_image_pixels.h"
-#include "platform/font.h"
+#include "platform/model/font.h"
 
 namespace lumaris::platform::fltk {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/xlib/x_errors.h"
 #include "platform/xlib/x_image_pixels.h"
 #include "platform/xlib/x_presenter.h"
-#include "platform/form.h"
+#include "platform/model/form.h"
 
 namespace lumaris::platform::fltk {
 namespace {

@@ -3,7 +3,7 @@
 // keyboard and the pointer while it shows.
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/seams/backend.h"
 
 namespace lumaris::platform::fltk {
 

@@ -2,7 +2,7 @@
 // kept from the timers' drawing.
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/seams/backend.h"
 
 namespace lumaris::platform::fltk {
 

@@ -7,7 +7,7 @@
 #include "platform/backends/fltk/form_window.h"
 #include "platform/xlib/x_image_pixels.h"
 #include "platform/xlib/x_presenter.h"
-#include "platform/image.h"
+#include "platform/model/image.h"
 
 namespace lumaris::platform::fltk {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/seams/backend.h"
 
 struct _XDisplay;  // Xlib's Display
 

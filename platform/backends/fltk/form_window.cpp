@@ -7,8 +7,8 @@
 #include "platform/backends/fltk/event_keys.h"
 #include "platform/backends/fltk/fltk_controls.h"
 #include "platform/xlib/x_presenter.h"
-#include "platform/form.h"
-#include "platform/form_pictures.h"
+#include "platform/model/form.h"
+#include "platform/model/form_pictures.h"
 
 namespace lumaris::platform::fltk {
 

@@ -5,7 +5,7 @@
 
 #include <FL/Fl_Window.H>
 
-#include "platform/control.h"
+#include "platform/model/control.h"
 
 class TForm;
 

@@ -4,7 +4,7 @@
 
 #include <FL/Enumerations.H>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 class TControl;
 class TForm;

@@ -10,8 +10,8 @@
 
 #include "platform/backends/fltk/peer_support.h"
 #include "platform/backends/fltk/widget_fonts.h"
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/model/controls.h"
+#include "platform/model/form.h"
 
 namespace lumaris::platform::fltk {
 namespace {

@@ -3,7 +3,7 @@
 #include <FL/Fl_Choice.H>
 
 #include "platform/backends/fltk/fltk_widgets.h"
-#include "platform/controls.h"
+#include "platform/model/controls.h"
 
 namespace lumaris::platform::fltk {
 

@@ -7,7 +7,7 @@
 
 #include "platform/backends/fltk/caption_fonts.h"
 #include "platform/posix/message_catalog.h"
-#include "platform/font.h"
+#include "platform/model/font.h"
 
 namespace lumaris::platform::fltk {
 namespace {

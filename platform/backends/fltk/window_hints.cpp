@@ -6,7 +6,7 @@
 #include <X11/Xutil.h>
 
 #include "platform/backends/fltk/widget_fonts.h"
-#include "platform/form.h"
+#include "platform/model/form.h"
 
 namespace lumaris::platform::fltk {
 namespace {

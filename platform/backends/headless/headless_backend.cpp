@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/application.h"
-#include "platform/form.h"
-#include "platform/image.h"
-#include "platform/timer.h"
+#include "platform/model/application.h"
+#include "platform/model/form.h"
+#include "platform/model/image.h"
+#include "platform/model/timer.h"
 
 namespace lumaris::platform::headless {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/registry_storage.h"
+#include "platform/seams/backend.h"
+#include "platform/seams/registry_storage.h"
 
 namespace lumaris::platform::headless {
 

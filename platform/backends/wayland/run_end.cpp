@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/application.h"
+#include "platform/model/application.h"
 
 namespace lumaris::platform::wayland {
 

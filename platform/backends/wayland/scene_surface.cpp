@@ -2,7 +2,7 @@
 
 #include "platform/backends/wayland/globals.h"
 #include "platform/backends/wayland/output.h"
-#include "platform/form.h"
+#include "platform/model/form.h"
 
 namespace lumaris::platform::wayland {
 

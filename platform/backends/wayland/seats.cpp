@@ -7,7 +7,7 @@
 
 #include "platform/backends/wayland/globals.h"
 #include "platform/backends/wayland/scene_surface.h"
-#include "platform/form.h"
+#include "platform/model/form.h"
 
 namespace lumaris::platform::wayland {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/backends/wayland/key_releases.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 class TForm;
 

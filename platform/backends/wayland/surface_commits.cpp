@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "platform/backends/wayland/surface_role.h"
-#include "platform/form.h"
-#include "platform/image.h"
-#include "platform/picture_damage.h"
+#include "platform/model/form.h"
+#include "platform/model/image.h"
+#include "platform/raster/picture_damage.h"
 
 namespace lumaris::platform::wayland {
 namespace {

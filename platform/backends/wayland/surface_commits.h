@@ -10,8 +10,8 @@
 
 #include "platform/backends/wayland/run_end.h"
 #include "platform/backends/wayland/shm_buffers.h"
-#include "platform/present_target.h"
-#include "platform/types.h"
+#include "platform/seams/present_target.h"
+#include "platform/base/types.h"
 
 class TControl;
 class TForm;

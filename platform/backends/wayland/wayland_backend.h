@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/seams/backend.h"
 #include "platform/backends/wayland/globals.h"
 #include "platform/backends/wayland/output.h"
 #include "platform/backends/wayland/run_end.h"

@@ -1,9 +1,9 @@
 #include "platform/backends/win32/box_peers.h"
 
 #include "platform/backends/win32/peer_support.h"
-#include "platform/controls.h"
-#include "platform/form.h"
-#include "platform/image.h"
+#include "platform/model/controls.h"
+#include "platform/model/form.h"
+#include "platform/model/image.h"
 
 namespace lumaris::platform::win32 {
 

@@ -1,7 +1,7 @@
 #include "platform/backends/win32/button_peers.h"
 
 #include "platform/backends/win32/peer_support.h"
-#include "platform/controls.h"
+#include "platform/model/controls.h"
 
 namespace lumaris::platform::win32 {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::win32 {
 namespace {

@@ -3,7 +3,7 @@
 // rounds, as a form whose Scaled property is on. At 96 DPI nothing changes.
 #pragma once
 
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::win32 {
 

@@ -1,7 +1,7 @@
 #include "platform/backends/win32/form_creation.h"
 
 #include "platform/backends/win32/dpi_scaling.h"
-#include "platform/form.h"
+#include "platform/model/form.h"
 
 namespace lumaris::platform::win32 {
 

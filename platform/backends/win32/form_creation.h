@@ -2,7 +2,7 @@
 // and size in the design's pixels (96 DPI) on the saver's monitor.
 #pragma once
 
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 class TForm;
 

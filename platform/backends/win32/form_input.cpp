@@ -2,7 +2,7 @@
 
 #include "platform/backends/win32/form_window.h"
 #include "platform/backends/win32/win32_controls.h"
-#include "platform/form.h"
+#include "platform/model/form.h"
 
 namespace lumaris::platform::win32 {
 namespace {

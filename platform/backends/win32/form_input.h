@@ -1,8 +1,8 @@
 // The keyboard and the mouse on the forms' windows.
 #pragma once
 
-#include "platform/types.h"
-#include "platform/winapi.h"
+#include "platform/base/types.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::win32 {
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "platform/backends/win32/form_window.h"
-#include "platform/form.h"
-#include "platform/form_pictures.h"
-#include "platform/image.h"
-#include "platform/picture_damage.h"
+#include "platform/model/form.h"
+#include "platform/model/form_pictures.h"
+#include "platform/model/image.h"
+#include "platform/raster/picture_damage.h"
 
 namespace lumaris::platform::win32 {
 namespace {

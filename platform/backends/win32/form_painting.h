@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/backend.h"
-#include "platform/winapi.h"
+#include "platform/seams/backend.h"
+#include "platform/base/winapi.h"
 
 class TForm;
 

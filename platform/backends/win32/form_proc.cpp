@@ -1,10 +1,10 @@
 // The procedure of every form's window: its painting, its focus across
 // activations, the form's own messages and its controls' notifications.
-#include "platform/application.h"
+#include "platform/model/application.h"
 #include "platform/backends/win32/form_painting.h"
 #include "platform/backends/win32/form_window.h"
 #include "platform/backends/win32/win32_controls.h"
-#include "platform/form.h"
+#include "platform/model/form.h"
 
 namespace lumaris::platform::win32 {
 namespace {

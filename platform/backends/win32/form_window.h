@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/control.h"
-#include "platform/winapi.h"
+#include "platform/model/control.h"
+#include "platform/base/winapi.h"
 
 class TForm;
 

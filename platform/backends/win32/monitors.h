@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::win32 {
 

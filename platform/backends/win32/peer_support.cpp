@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/backends/win32/captions.h"
-#include "platform/form.h"
+#include "platform/model/form.h"
 
 namespace lumaris::platform::win32 {
 

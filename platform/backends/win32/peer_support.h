@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/backends/win32/win32_controls.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace lumaris::platform::win32 {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/backends/win32/companions.h"
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::win32 {
 

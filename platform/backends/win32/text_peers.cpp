@@ -6,8 +6,8 @@
 #include "platform/backends/win32/captions.h"
 #include "platform/backends/win32/dpi_scaling.h"
 #include "platform/backends/win32/peer_support.h"
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/model/controls.h"
+#include "platform/model/form.h"
 
 namespace lumaris::platform::win32 {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/backends/win32/peer_support.h"
-#include "platform/controls.h"
+#include "platform/model/controls.h"
 
 namespace lumaris::platform::win32 {
 

@@ -1,6 +1,6 @@
 #include "platform/backends/win32/wide_text.h"
 
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::win32 {
 

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "platform/backend.h"
+#include "platform/seams/backend.h"
 #include "platform/backends/win32/companions.h"
 #include "platform/backends/win32/form_painting.h"
 #include "platform/backends/win32/saver_copies.h"
@@ -17,7 +17,7 @@
 #include "platform/backends/win32/win32_forms.h"
 #include "platform/backends/win32/win32_loop.h"
 #include "platform/backends/win32/win32_services.h"
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::win32 {
 

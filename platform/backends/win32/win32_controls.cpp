@@ -12,8 +12,8 @@
 #include "platform/backends/win32/peer_support.h"
 #include "platform/backends/win32/text_peers.h"
 #include "platform/backends/win32/value_peers.h"
-#include "platform/form.h"
-#include "platform/peer_registry.h"
+#include "platform/model/form.h"
+#include "platform/model/peer_registry.h"
 
 namespace lumaris::platform::win32 {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/backends/win32/wide_text.h"
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 
 class TControl;
 class TForm;

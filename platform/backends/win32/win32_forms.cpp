@@ -10,7 +10,7 @@
 #include "platform/backends/win32/saver_copies.h"
 #include "platform/backends/win32/wide_text.h"
 #include "platform/backends/win32/win32_controls.h"
-#include "platform/form.h"
+#include "platform/model/form.h"
 
 namespace lumaris::platform::win32 {
 namespace {

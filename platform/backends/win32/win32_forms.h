@@ -2,8 +2,8 @@
 // classes' names, their controls as native child windows (win32_controls.h).
 #pragma once
 
-#include "platform/backend.h"
-#include "platform/winapi.h"
+#include "platform/seams/backend.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::win32 {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/application.h"
+#include "platform/model/application.h"
 #include "platform/backends/win32/form_input.h"
 #include "platform/backends/win32/form_window.h"
 #include "platform/backends/win32/saver_copies.h"
-#include "platform/form.h"
+#include "platform/model/form.h"
 
 namespace lumaris::platform::win32 {
 

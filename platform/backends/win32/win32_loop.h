@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "platform/backend.h"
-#include "platform/winapi.h"
+#include "platform/seams/backend.h"
+#include "platform/base/winapi.h"
 
 namespace lumaris::platform::win32 {
 

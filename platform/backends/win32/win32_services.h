@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/services.h"
+#include "platform/seams/services.h"
 
 namespace lumaris::platform::win32 {
 

@@ -2,13 +2,13 @@
 
 #include <X11/keysym.h>
 
-#include "platform/application.h"
+#include "platform/model/application.h"
 #include "platform/posix/stop_request.h"
 #include "platform/xlib/x_errors.h"
 #include "platform/xlib/x_image_pixels.h"
 #include "platform/xlib/x_presenter.h"
-#include "platform/form.h"
-#include "platform/image.h"
+#include "platform/model/form.h"
+#include "platform/model/image.h"
 
 namespace lumaris::platform::x11 {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/seams/backend.h"
 #include "platform/posix/front_end_desktop.h"
 #include "platform/posix/posix_services.h"
 #include "platform/xlib/x_image_pixels.h"

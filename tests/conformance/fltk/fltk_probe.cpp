@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "platform/application.h"
+#include "platform/model/application.h"
 #include "platform/backends/fltk/fltk_backend.h"
 #include "platform/xlib/x_image_pixels.h"
 #include "tests/conformance/conformance.h"

@@ -4,12 +4,12 @@
 #include <functional>
 #include <memory>
 
-#include "platform/application.h"
+#include "platform/model/application.h"
 #include "platform/backends/headless/headless_backend.h"
-#include "platform/bitmap.h"
-#include "platform/form.h"
-#include "platform/image.h"
-#include "platform/picture_damage.h"
+#include "platform/raster/bitmap.h"
+#include "platform/model/form.h"
+#include "platform/model/image.h"
+#include "platform/raster/picture_damage.h"
 #include "tests/conformance/conformance.h"
 
 using namespace lumaris;

@@ -1,6 +1,6 @@
 // The watchdog on a Win32 thread: the cross compiler's C++ library may have
 // no std::thread.
-#include "platform/winapi.h"
+#include "platform/base/winapi.h"
 #include "tests/conformance/watchdog.h"
 
 namespace lumaris::conformance {

@@ -4,10 +4,10 @@
 // window's pixels read back with GetPixel.
 #include <cstdio>
 
-#include "platform/application.h"
+#include "platform/model/application.h"
 #include "platform/backends/win32/win32_backend.h"
-#include "platform/form.h"
-#include "platform/image.h"
+#include "platform/model/form.h"
+#include "platform/model/image.h"
 #include "tests/conformance/conformance.h"
 
 using namespace lumaris;

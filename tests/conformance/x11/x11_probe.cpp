@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "platform/backends/x11/x11_backend.h"
-#include "platform/image.h"
+#include "platform/model/image.h"
 #include "tests/conformance/conformance.h"
 
 using namespace lumaris;

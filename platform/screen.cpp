@@ -1,8 +1,0 @@
-#include "platform/screen.h"
-
-#include "platform/backend.h"
-
-TScreen Screen;
-
-int TScreen::Width() const { return lumaris::platform::CurrentDesktop().ScreenWidth(); }
-int TScreen::Height() const { return lumaris::platform::CurrentDesktop().ScreenHeight(); }
