@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/model/application.h"
-#include "platform/model/timer.h"
-
 namespace lumaris::platform {
 namespace {
 
@@ -29,36 +26,6 @@ Role& Installed(Role* role) {
 }
 
 }  // namespace
-
-void EventLoop::RunMessageLoop() {
-    RunLoop([] { return Application.Terminated(); });
-}
-
-void EventLoop::RunModalLoop(TForm& form) {
-    RunLoop([&form] { return form.ModalResult != mrNone || Application.Terminated(); });
-}
-
-void EventLoop::RunLoop(const std::function<bool()>& done) {
-    while (!done()) {
-        HandlePendingEvents(done);
-        if (done()) break;
-        if (TimersMayFire()) {
-            BeforeTimers();
-            const std::uint64_t now = CurrentServices().MonotonicMs();
-            while (!done() && TimersMayFire() && TimerSchedule::FireOneDue(now)) {
-            }
-            AfterTimers();
-        }
-        if (done()) break;
-        // Coalesced timers never wake the program themselves.
-        std::optional<std::uint64_t> timeout;
-        if (auto due = TimerSchedule::NextDue(); due && TimersMayFire()) {
-            const std::uint64_t t = CurrentServices().MonotonicMs();
-            timeout = *due > t ? *due - t : 0;
-        }
-        if (!WaitForEvents(timeout)) break;
-    }
-}
 
 TargetScope::TargetScope(const Target& target)
     : previousLoop_(g_loop), previousPresenter_(g_presenter), previousWidgets_(g_widgets), previousDesktop_(g_desktop),

@@ -36,11 +36,11 @@ add_library(lumaris_win32 STATIC
   ${win32_dir}/win32_forms.cpp
   ${win32_dir}/win32_loop.cpp
   ${win32_dir}/win32_services.cpp)
-lumaris_uses(lumaris_win32 platform/base platform/raster platform/seams platform/model platform/backends/win32)
+lumaris_uses(lumaris_win32 platform/backends/win32)
 target_include_directories(lumaris_win32 PRIVATE ${PROJECT_BINARY_DIR}/captions)
 target_link_libraries(lumaris_win32 PRIVATE lumaris_layer)
 add_executable(lumaris WIN32 ${win32_dir}/main.cpp ${generated}/lumaris.rc)
-lumaris_uses(lumaris platform/base platform/raster platform/seams platform/model platform/backends/win32 app)
+lumaris_uses(lumaris platform/backends/win32/main.cpp)
 set_source_files_properties(${generated}/lumaris.rc PROPERTIES
   INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR}/cmake/packaging;${generated}"
   OBJECT_DEPENDS "${generated}/lumaris.manifest;${PROJECT_SOURCE_DIR}/cmake/packaging/lumaris.ico")
