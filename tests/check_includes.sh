@@ -7,7 +7,7 @@
 # Usage: check_includes.sh SOURCE-DIR
 set -uo pipefail
 set -f  # the rules' words are patterns, never file names
-cd "$1"
+cd "$1" || exit 1
 table=cmake/layering.txt
 
 declare -A rule=()
