@@ -67,7 +67,7 @@ PolarPoint ExtendedPoint(double u1, double u2) {
 // point lies outside the unit circle; for the rare points the double
 // precision path leaves.
 [[gnu::noinline]] std::optional<std::int32_t> ExtendedTruncated(long double mean, long double sd, double u1,
-                                                               double u2) {
+                                                                double u2) {
     const PolarPoint p = ExtendedPoint(u1, u2);
     if (p.s >= 1.0L) return std::nullopt;
     return TruncToInt(Deviate(mean, sd, p));

@@ -42,9 +42,9 @@ private:
     std::uint32_t interval_ = 1000;
     bool enabled_ = true;
     bool coalesced_ = false;
-    std::optional<std::uint64_t> due_;  // set while the timer will tick
+    std::optional<std::uint64_t> due_;                             // set while the timer will tick
     std::optional<lumaris::platform::TickDeliveries> deliveries_;  // a coalesced timer's ticks
-    std::uint64_t order_ = 0;           // breaks ties between equal due times
+    std::uint64_t order_ = 0;                                      // breaks ties between equal due times
 };
 
 namespace lumaris::platform {

@@ -61,8 +61,7 @@ inline constexpr int kSpareOfShortRuns = 16;
 // ones likewise (inside any run of 1 pixel or more); the stores a run does
 // not take go to `spare` (kSpareOfShortRuns pixels, whatever they hold
 // afterwards).
-inline void FillShortRunWithoutBranch(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t value,
-                                      std::uint32_t* spare) {
+inline void FillShortRunWithoutBranch(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t value, std::uint32_t* spare) {
     std::uint32_t* four = spare + 4;
     std::uint32_t* one = four;
     // The targets chosen by conditional moves: compilers otherwise turn

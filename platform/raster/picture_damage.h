@@ -137,7 +137,7 @@ private:
     std::size_t stride_ = 0;
     bool all_ = false;
     std::vector<std::uint8_t> marks_;
-    std::vector<std::uint64_t> rowBits_;  // a row's marks as bits, while the rectangles are made
+    std::vector<std::uint64_t> rowBits_;    // a row's marks as bits, while the rectangles are made
     std::vector<std::uint8_t> joinedRows_;  // the marks of rows of tiles that make one row of rectangles
     std::vector<TRect> rects_;
     // Puts the rectangles of the runs of marks in rows [r, r + shape.tileRows) in rects_.

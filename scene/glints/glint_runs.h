@@ -22,12 +22,12 @@ namespace lumaris::scene::glints {
 
 // Runs of a chunk of slots on the rows of one band.
 struct GlintRunsOfBand {
-    std::int32_t top;         // the band's first row
-    std::uint32_t rows;       // its rows above where later parts cover it
-    std::int32_t width;       // the picture's
-    std::uint32_t markStride; // a row of tiles in the marks (TileDamage::ShortSpans::Stride)
-    std::uint32_t spareMark;  // a place marked for nothing (TileDamage::ShortSpans::Spare)
-    std::uint32_t emptyAt;    // where a slot that draws nothing on the band's rows lies (its length 0)
+    std::int32_t top;          // the band's first row
+    std::uint32_t rows;        // its rows above where later parts cover it
+    std::int32_t width;        // the picture's
+    std::uint32_t markStride;  // a row of tiles in the marks (TileDamage::ShortSpans::Stride)
+    std::uint32_t spareMark;   // a place marked for nothing (TileDamage::ShortSpans::Spare)
+    std::uint32_t emptyAt;     // where a slot that draws nothing on the band's rows lies (its length 0)
 };
 
 // Where slots draw on their band's rows, in arrays of a slot each.
@@ -91,12 +91,12 @@ inline std::int32_t EightAtATime(const unsigned char* bytes, std::int32_t count,
         const __m128i length = _mm_and_si128(_mm_sub_epi16(b0, a0), drawn);
         const __m128i row = _mm_or_si128(_mm_and_si128(drawn, y), _mm_andnot_si128(drawn, top));
         const __m128i start = _mm_and_si128(a0, drawn);
-        const __m128i tileRow = _mm_or_si128(
-            _mm_and_si128(drawn, _mm_srai_epi16(y, lumaris::platform::TileDamage::kTileRowsShift)),
-            _mm_andnot_si128(drawn, spare));
+        const __m128i tileRow =
+            _mm_or_si128(_mm_and_si128(drawn, _mm_srai_epi16(y, lumaris::platform::TileDamage::kTileRowsShift)),
+                         _mm_andnot_si128(drawn, spare));
         const __m128i firstColumn = _mm_srai_epi16(start, lumaris::platform::TileDamage::kTileShift);
-        const __m128i lastColumn = _mm_and_si128(
-            _mm_srai_epi16(_mm_sub_epi16(b0, one), lumaris::platform::TileDamage::kTileShift), drawn);
+        const __m128i lastColumn =
+            _mm_and_si128(_mm_srai_epi16(_mm_sub_epi16(b0, one), lumaris::platform::TileDamage::kTileShift), drawn);
         const auto store = [i](std::uint32_t* to, __m128i low, __m128i high) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4), high);
@@ -232,7 +232,8 @@ inline void OffsetsAtMost(const std::uint32_t* records, std::int32_t count, std:
     for (; i + 4 <= count; i += 4) {
         I4 four;
         std::memcpy(&four, records + i, sizeof four);
-        const I4 at = (I4)((std::uint32_t __attribute__((vector_size(16))))four >> lumaris::platform::ShortRuns::kLengthBits);
+        const I4 at =
+            (I4)((std::uint32_t __attribute__((vector_size(16))))four >> lumaris::platform::ShortRuns::kLengthBits);
         const I4 kept = at > most ? most : at;
         std::memcpy(offsets + i, &kept, sizeof kept);
     }

@@ -125,14 +125,9 @@ TEST(CanvasLines, RunsGiveThePixelsOfThePlainLines) {
 // that draws nothing.
 TEST(CanvasLines, FarAndHugeLinesAgreeWithThePlainPath) {
     const TPoint lines[][2] = {
-        {{-32768, 4}, {32767, 9}},
-        {{-1000, -1000}, {1000, 1003}},
-        {{INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}},
-        {{INT_MIN, 15}, {INT_MAX, 16}},
-        {{17, INT_MIN}, {18, INT_MAX}},
-        {{3, 2}, {INT_MAX, INT_MAX / 7}},
-        {{-5, 50}, {50, 60}},
-        {{INT_MAX, 3}, {INT_MAX - 1, 3}},
+        {{-32768, 4}, {32767, 9}},      {{-1000, -1000}, {1000, 1003}},   {{INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}},
+        {{INT_MIN, 15}, {INT_MAX, 16}}, {{17, INT_MIN}, {18, INT_MAX}},   {{3, 2}, {INT_MAX, INT_MAX / 7}},
+        {{-5, 50}, {50, 60}},           {{INT_MAX, 3}, {INT_MAX - 1, 3}},
     };
     for (const PenSetup& setup : PenSetups())
         for (const auto& line : lines) {
@@ -190,7 +185,7 @@ TEST(CanvasLines, CurvesAgreeWithThePlainPath) {
         const TPoint dot[4] = {{9, 9}, {9, 9}, {9, 9}, {9, 9}};
         ExpectSameBothWays(setup, curve(dot, 4), "dot");
         const TPoint huge[7] = {{INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MIN}, {20, 15},
-                                {INT_MAX, INT_MAX}, {-5, 40},          {INT_MAX, INT_MIN}};
+                                {INT_MAX, INT_MAX}, {-5, 40},           {INT_MAX, INT_MIN}};
         ExpectSameBothWays(setup, curve(huge, 7), "huge");
         const TPoint steep[4] = {{10, -400}, {30, 900}, {-20, 0}, {25, 500}};  // long segments of every slope
         ExpectSameBothWays(setup, curve(steep, 4), "steep");

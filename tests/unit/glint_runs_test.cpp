@@ -9,8 +9,8 @@
 #include "platform/raster/short_runs.h"
 #include "scene/glints/glint_runs.h"
 
-using lumaris::platform::TileDamage;
 using lumaris::platform::ShortRuns;
+using lumaris::platform::TileDamage;
 using lumaris::scene::glints::GlintRunsOfBand;
 using lumaris::scene::glints::GlintRunsOfChunk;
 using lumaris::scene::glints::GlintRunsOfSlots;
@@ -46,8 +46,8 @@ PlainRun PlainRunOf(const TGlint& g, std::int32_t top, std::int32_t rows, std::i
 // a negative row), rightwards and leftwards, clipped at either edge or
 // wholly outside, of every life from 0 to 10.
 std::vector<TGlint> SlotsOfEveryKind(std::int32_t top, std::int32_t rows, std::int32_t width) {
-    const std::int16_t ys[] = {std::int16_t(top), std::int16_t(top + rows / 2), std::int16_t(top + rows - 1),
-                               std::int16_t(top - 1), std::int16_t(top + rows), -3};
+    const std::int16_t ys[] = {std::int16_t(top),     std::int16_t(top + rows / 2), std::int16_t(top + rows - 1),
+                               std::int16_t(top - 1), std::int16_t(top + rows),     -3};
     // A slot's x is 16 bits: wider pictures have none near their right edge.
     const std::int32_t xs[] = {0, 3, 9, width / 2, width - 4, width - 1, width, -2, -20, 15, 16, 17, 32767};
     std::vector<TGlint> slots;
@@ -76,17 +76,16 @@ TEST(GlintRunsOfChunkTest, GivesEachSlotItsRunItsRecordAndTheTilesOfItsEnds) {
         const std::uint32_t emptyAt = std::uint32_t(top * width);
         std::vector<std::uint32_t> records(slots.size() + 1, 0xDEADu), offset(slots.size() + 3),
             length(slots.size() + 3), first(slots.size() + 3), last(slots.size() + 3);
-        const bool someOff = GlintRunsOfChunk(
-            slots.data(), count,
-            GlintRunsOfBand{top, std::uint32_t(rows), width, marker.Stride(), marker.Spare(), emptyAt},
-            records.data(), GlintRunsOfSlots{offset.data(), length.data(), first.data(), last.data()});
+        const bool someOff =
+            GlintRunsOfChunk(slots.data(), count,
+                             GlintRunsOfBand{top, std::uint32_t(rows), width, marker.Stride(), marker.Spare(), emptyAt},
+                             records.data(), GlintRunsOfSlots{offset.data(), length.data(), first.data(), last.data()});
         EXPECT_TRUE(someOff);
         EXPECT_EQ(records[slots.size()], 0xDEADu) << "written past the last record";
         for (std::int32_t i = 0; i < count; ++i) {
             const PlainRun run = PlainRunOf(slots[i], top, rows, width);
             SCOPED_TRACE(testing::Message() << "width " << width << " slot " << i << " x " << slots[i].x << " y "
-                                            << run.y << " dir " << int(slots[i].dir) << " life "
-                                            << int(slots[i].life));
+                                            << run.y << " dir " << int(slots[i].dir) << " life " << int(slots[i].life));
             if (!run.inBand || run.a0 >= run.b0) {
                 EXPECT_EQ(records[i], ShortRuns::Pack(emptyAt, 0));
                 EXPECT_EQ(length[i], 0u);

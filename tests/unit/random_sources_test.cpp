@@ -20,7 +20,8 @@ TEST(Divisor, GivesThePlainRemainderForEveryDivisorAndDraw) {
     std::vector<std::int32_t> divisors;
     for (std::int32_t n = 1; n <= 1500; ++n) divisors.insert(divisors.end(), {n, -n});
     for (int bit = 11; bit <= 30; ++bit)
-        for (const std::int32_t n : {(1 << bit) - 1, 1 << bit, (1 << bit) + 1}) divisors.insert(divisors.end(), {n, -n});
+        for (const std::int32_t n : {(1 << bit) - 1, 1 << bit, (1 << bit) + 1})
+            divisors.insert(divisors.end(), {n, -n});
     for (const std::int32_t n : {65521, 999983, 46341, 1000000007, 1431655765, 2147483647})
         divisors.insert(divisors.end(), {n, -n});
     divisors.push_back(std::numeric_limits<std::int32_t>::min());
@@ -30,8 +31,18 @@ TEST(Divisor, GivesThePlainRemainderForEveryDivisorAndDraw) {
     for (const std::int32_t n : divisors) {
         const Divisor divisor(n);
         const std::uint32_t m = n < 0 ? 0u - std::uint32_t(n) : std::uint32_t(n);
-        std::vector<std::uint32_t> draws = {0, 1, 2, m - 1, m, m + 1, kLargest, kLargest - 1, kLargest - m,
-                                            kLargest / m * m, kLargest / m * m - 1, kLargest / 2 / m * m};
+        std::vector<std::uint32_t> draws = {0,
+                                            1,
+                                            2,
+                                            m - 1,
+                                            m,
+                                            m + 1,
+                                            kLargest,
+                                            kLargest - 1,
+                                            kLargest - m,
+                                            kLargest / m * m,
+                                            kLargest / m * m - 1,
+                                            kLargest / 2 / m * m};
         for (int i = 0; i < 300; ++i) {
             mix = mix * 6364136223846793005ull + 1442695040888963407ull;
             draws.push_back(std::uint32_t(mix >> 33));
@@ -73,8 +84,8 @@ struct GaussCase {
 // The spreads the scene uses, results that land on whole numbers (sd 0), and
 // results so close to a large whole number that double precision rounds
 // them onto it.
-const GaussCase kGaussCases[] = {{87, 250},    {-300, 140}, {960, 320}, {7, 0},
-                                 {0, 0.5L},    {32767, 3e4L}, {1e8L, 1e-8L}, {-1e8L, 1e-8L}};
+const GaussCase kGaussCases[] = {{87, 250}, {-300, 140},   {960, 320},    {7, 0},
+                                 {0, 0.5L}, {32767, 3e4L}, {1e8L, 1e-8L}, {-1e8L, 1e-8L}};
 
 // TruncToInt(GaussRandom(c)) `count` times from the real source's state
 // `seed`, and the value the source gives next.

@@ -146,7 +146,8 @@ TEST_F(SettingsDialogTest, IndicesWithoutAnItemAndAirplaneValuesWrapAsTheSaverRe
         EXPECT_EQ(d.AirPlaneCount->Position(), c.position) << c.airplane;
         d.Button1->Click();
         EXPECT_TRUE(Stored("time", 1) && Stored("hour", c.storedHour) && Stored("minute", c.storedMinute))
-            << c.hour << ":" << c.minute << "\n" << RegistryText();
+            << c.hour << ":" << c.minute << "\n"
+            << RegistryText();
         EXPECT_TRUE(Stored("airplane", c.storedAirplane)) << c.airplane << "\n" << RegistryText();
         Application.FreeForms();
         Application.Initialize();
