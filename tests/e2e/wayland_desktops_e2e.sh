@@ -218,18 +218,22 @@ kill -TERM "$WATCH"
 PID=$WATCH
 check "SIGTERM ends the watch and the saver with 0" ended_with 3 0
 check "... no copy is left" poll 3 copies_are -eq 0
-if [ "$DESKTOP" = kwin ]; then
-  # A fractional scale, told by wp_fractional_scale_v1: one output of
-  # 1200x768 logical pixels at 1.5, 1800x1152 of the output's own.
+# kwin_again COMMAND...: KWin ended and started anew on the same socket by
+# COMMAND, then the saver started under it.
+kwin_again() {
   kill "$COMPOSITOR"
   wait "$COMPOSITOR" 2>/dev/null || true
   rm -f "$RUN/$DISPLAY_NAME" "$RUN/$DISPLAY_NAME.lock"
-  background compositor.log "$TMP/kwin_wayland" --virtual --no-lockscreen --socket $DISPLAY_NAME --width 1200 \
-    --height 768 --scale 1.5
+  background compositor.log "$@"
   COMPOSITOR=$LAST
   poll 15 test -S "$RUN/$DISPLAY_NAME" || true
   sleep 2
   start
+}
+if [ "$DESKTOP" = kwin ]; then
+  # A fractional scale, told by wp_fractional_scale_v1: one output of
+  # 1200x768 logical pixels at 1.5, 1800x1152 of the output's own.
+  kwin_again "$TMP/kwin_wayland" --virtual --no-lockscreen --socket $DISPLAY_NAME --width 1200 --height 768 --scale 1.5
   check "at scale 1.5 the saver covers the output (a supervisor and a copy)" poll 10 copies_are -eq 2
   pixel_check "... which shows the snapshot at its pixel size (1800x1152)" poll 10 same_sky 0 1800x1152
   kill -TERM "$PID"
@@ -239,20 +243,13 @@ if [ "$DESKTOP" = kwin ] && [ -n "$NO_SHOTS" ]; then
   # No ScreenShot2: KWin in a window of an X server of its own (its X11
   # backend, drawn in software) shows its output there, read back from the
   # X server.
-  kill "$COMPOSITOR"
-  wait "$COMPOSITOR" 2>/dev/null || true
-  rm -f "$RUN/$DISPLAY_NAME" "$RUN/$DISPLAY_NAME.lock"
   user_command Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset
   "${CMD[@]}" 3>"$TMP/x-display" >>"$TMP/xvfb.log" 2>&1 &
   PIDS+=("$!")
   poll 10 test -s "$TMP/x-display" || true
   X_SHOT=:$(head -1 "$TMP/x-display")
-  background compositor.log env QT_QPA_PLATFORM=xcb DISPLAY="$X_SHOT" "$TMP/kwin_wayland" --x11-display "$X_SHOT" \
+  kwin_again env QT_QPA_PLATFORM=xcb DISPLAY="$X_SHOT" "$TMP/kwin_wayland" --x11-display "$X_SHOT" \
     --no-lockscreen --socket $DISPLAY_NAME --width 1024 --height 768
-  COMPOSITOR=$LAST
-  poll 15 test -S "$RUN/$DISPLAY_NAME" || true
-  sleep 2
-  start
   check "in an X server's window (no ScreenShot2) the saver covers KWin's output" poll 10 copies_are -eq 2
   check "... which shows the scene the snapshot renders at 1024x768" poll 10 same_sky 0 1024x768
   kill -TERM "$PID"
