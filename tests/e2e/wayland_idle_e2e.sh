@@ -6,7 +6,8 @@
 # inhibitor keeps it away; a second watch and nineteen of twenty savers
 # started at once on one display exit 0 at once; SIGTERM ends the watch and
 # its saver with 0; an inhibitor that comes and goes while the saver shows
-# leaves the watch as it was; a saver started while swaylock holds the
+# leaves the watch as it was, and a saver that failed waits for the next
+# input; a saver started while swaylock holds the
 # screen ends at the first key and swaylock stays; the copies end with a
 # supervisor killed outright; SIGTERM is answered while a stopped compositor
 # keeps start-up waiting; a scale-1.5 output shows the snapshot at its pixel
@@ -79,6 +80,7 @@ ended_with 3 0 || true
 # after its end, the saver stays away while it is held and comes again 2 s
 # after both, without more input.
 for order in "key, then the inhibitor's end" "the inhibitor's end, then the key"; do
+  before=$FAILURES
   start --idle 2
   WATCH=$PID
   poll 10 copies_are -eq $WITH_SAVER || true
@@ -100,7 +102,25 @@ for order in "key, then the inhibitor's end" "the inhibitor's end, then the key"
   kill -TERM "$WATCH"
   PID=$WATCH
   ended_with 3 0 || true
+  # Each start begins front.log afresh: what this watch said, while it is there.
+  [ "$FAILURES" = "$before" ] || { echo "--- the watch said ($order):"; cat "$TMP/front.log"; }
 done
+
+# A saver that fails (its supervisor killed outright) is not started again
+# before the next input, and the watch says why.
+start --idle 2
+WATCH=$PID
+poll 10 copies_are -eq $WITH_SAVER || true
+kill -9 $(pgrep -P "$WATCH")
+check "a saver killed outright: the watch says it starts again after the next input" \
+  poll 3 grep -q "the saver ended by signal 9; it starts again after the next input" "$TMP/front.log"
+sleep 4
+check "... and starts none before it (4 s)" copies_are -eq $WATCH_ONLY
+key
+check "... the next input's idle time starts it again" poll 6 copies_are -eq $WITH_SAVER
+kill -TERM "$WATCH"
+PID=$WATCH
+ended_with 3 0 || true
 
 # Started at once on one display, twenty savers give one.
 pids=()

@@ -141,9 +141,25 @@ private:
             saver_ = -1;
             // Input ended it and the source said nothing of it (a saver
             // that failed is not started again before the next input).
-            if (std::exchange(idle_, false) && WIFEXITED(status) && WEXITSTATUS(status) == 0) source_->Rearm();
+            if (std::exchange(idle_, false)) {
+                if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                    source_->Rearm();
+                else
+                    SaverFailed(status);
+            }
         }
         return end;
+    }
+
+    // Said once per failure: otherwise nothing tells why no saver comes.
+    static void SaverFailed(int status) {
+        if (WIFEXITED(status))
+            std::fprintf(stderr, "lumaris-wayland: the saver failed with %d; it starts again after the next input\n",
+                         WEXITSTATUS(status));
+        else
+            std::fprintf(stderr,
+                         "lumaris-wayland: the saver ended by signal %d; it starts again after the next input\n",
+                         WTERMSIG(status));
     }
 
     int Lost() {
