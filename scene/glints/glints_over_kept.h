@@ -204,13 +204,15 @@ private:
     }
 
     // A glint off its band's rows: on a row of an earlier band (kept from
-    // an hour of another density), above the sea (kept from a smaller
-    // picture) on the moving canvas and its log, or on rows that later
-    // bands cover, not at all.
+    // an hour of another density) straight, where that row holds its
+    // colour alone; above the sea (kept from a smaller picture) or on a row
+    // a later stage's kept parts share, on the moving canvas and its log,
+    // so that those parts cover it again; on rows that later bands cover,
+    // not at all.
     void DrawOffItsBand(const TGlint& g, std::uint32_t& record, TColor colour, std::int32_t rowsEnd,
                         TCanvas& waves) const {
         const std::int32_t y = g.y;
-        if (y < seaTop_) {
+        if (y < seaTop_ || (y < rowsEnd && !OneColourRows(y, y + 1))) {
             waves.Pen.Color = colour;
             waves.MoveTo(g.x, g.y);
             waves.LineTo(g.x + g.dir * g.life, g.y);
