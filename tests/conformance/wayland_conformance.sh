@@ -52,7 +52,12 @@ sleep 0.5
 answer() {
   case $1 in
     key) as_user wtype a ;;
-    click) as_user "$POINTER" click ;;
+    # The pointer brought over the surface before it clicks, as a hand's
+    # is: while its pointer focus is on no surface (the layer surface mapped
+    # after the window's end, no device between two answers) sway 1.10 gives
+    # the first event of a new device to no client, it only enters the
+    # surface under the pointer.
+    click) as_user "$POINTER" move 0,0 && as_user "$POINTER" click ;;
     move) as_user "$POINTER" move 5,5 ;;
     shot\ *) as_user sh -c 'grim -t ppm -o HEADLESS-1 "$1.part" && mv "$1.part" "$1"' grim "${1#shot }" ;;
     resize) as_user swaymsg output HEADLESS-1 mode 640x480 >/dev/null ;;
