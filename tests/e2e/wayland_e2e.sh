@@ -3,8 +3,9 @@
 # refuses root): every output shows the scene exactly as the snapshot tool
 # renders it at that output's pixel size, an output added later gets its own
 # scene, a scaled output is drawn at its pixel size, a key ends it with 0, a
-# pointer resting over an output (held all the while) shows no arrow over the scene, a
-# pointer jump of 51 pixels ends it and one of 50 does not, with every stop
+# pointer resting over an output (held all the while; on sway 1.10 moved 1
+# pixel) shows no arrow over the scene, a pointer jump of 51 pixels ends it
+# and one of 50 does not, with every stop
 # rule off input leaves it running and SIGTERM ends it with 0, nothing wakes
 # without frame callbacks, fullscreen windows (as where there is no layer
 # shell) show it too, swayidle starts it (and a lock timeout after it fires on
@@ -95,8 +96,17 @@ arrow=$(identify -format %k "$TMP/shots/arrow.png" 2>/dev/null || echo 0)
 check "the pointer's arrow shows on the plain desktop ($arrow colours around it)" test "$arrow" -gt 1
 start
 poll 10 same_sky HEADLESS-1 800x600 || true
+# From 1.10 on sway at times sends no wl_pointer.enter at all to a layer
+# surface mapped under a pointer at rest (until the pointer moves): no client
+# can hide an arrow before it is entered. There the pointer first moves 1
+# pixel (far below the 50-pixel stop rule), which brings the enter.
+nudged=""
+if printf '1.10\n%s\n' "$(sway --version | awk '{print $3}')" | sort -VC; then
+  as_user swaymsg seat - cursor move 1 0 >/dev/null
+  nudged=" (after a 1-pixel move: sway 1.10 may send a surface mapped under a resting pointer no enter)"
+fi
 WITH_CURSOR=1
-check "... and not over the scene" poll 3 same_sky HEADLESS-1 800x600
+check "... and not over the scene$nudged" poll 3 same_sky HEADLESS-1 800x600
 WITH_CURSOR=
 check "... the pointer there all the while" kill -0 "$HOLD"
 key
