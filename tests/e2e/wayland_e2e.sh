@@ -131,6 +131,9 @@ check "a jump of 51 pixels ends it with 0" ended_with 5 0
 start --no-stop-on-key --no-stop-on-move --no-stop-on-click
 poll 10 same_sky HEADLESS-1 800x600 || true
 key
+# The pointer brought over the scene first: sway 1.10 gives a new pointer
+# device's first event to no client while its focus is on no surface.
+as_user "$POINTER" move 0,0
 as_user "$POINTER" click
 as_user "$POINTER" scroll
 as_user "$POINTER" move 2,0 200,0 -200,0 0,150
